@@ -1,0 +1,41 @@
+// One conversion run: PLY lines in, a DXF file out, and exactly one outcome for the caller
+// to show (or a floating-point fault thrown). The window and the command line both drive it.
+#pragma once
+
+#include <string>
+
+#include "conversion/format_settings.h"
+#include "conversion/line_source.h"
+
+namespace pelmora {
+
+struct ConversionOptions {
+  bool FlipY = true;
+  bool FlipZ = true;
+  bool MakeMesh = true;
+  std::u16string PitchText = u"50.0";  // read with Settings, as a person typed it
+  TFormatSettings Settings;            // the user's; vertex fields and the DXF always use "."
+  int CodePage = 1252;                 // the legacy code page the DXF is written in
+  std::string OutputPath;              // the DXF to write (see OutputFileName)
+  unsigned Threads = 1;                // workers for the vertex phase; the bytes never change
+};
+
+enum class ConversionOutcome {
+  kRefused,           // the header check failed; nothing was touched
+  kWritten,           // the DXF was written
+  kNotWritten,        // writing failed; an existing file is left as it was
+  kTooManyMeshLines,  // the grid would be too large; nothing was written
+};
+
+// Runs the whole conversion. Throws EZeroDivide, EInvalidOp or EOverflow for a floating-point
+// fault, and passes on whatever the line source throws; no file is written or changed then.
+ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options);
+
+// The message the user sees for an outcome.
+std::u16string OutcomeMessage(ConversionOutcome outcome);
+
+// The output name for a source file: its extension replaced by ".dxf". The last "." or "/"
+// decides: "/scans/room.ply" gives "/scans/room.dxf", "a.b/c" gives "a.b/c.dxf".
+std::string OutputFileName(std::string_view source_file_name);
+
+}  // namespace pelmora

@@ -1,0 +1,44 @@
+// The failures that leave the engine as exceptions, each with its fixed message.
+// Every error carries its message as UTF-16 (what the user sees) and as UTF-8 (what()).
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace pelmora {
+
+// The root of every error this system raises; shown to the user by its Message().
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::u16string message);
+  const std::u16string& Message() const noexcept { return message_; }
+  const char* what() const noexcept override { return utf8_.c_str(); }
+
+ private:
+  std::u16string message_;
+  std::string utf8_;
+};
+
+// Floating-point faults. They are found by explicit checks, never by traps.
+class EMathError : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EZeroDivide : public EMathError {
+ public:
+  EZeroDivide();
+};
+class EInvalidOp : public EMathError {
+ public:
+  EInvalidOp();
+};
+class EOverflow : public EMathError {
+ public:
+  EOverflow();
+};
+
+// UTF-16 <-> UTF-8 for messages and paths; ill-formed input becomes U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+std::u16string FromUtf8(std::string_view text);
+
+}  // namespace pelmora

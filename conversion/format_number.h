@@ -1,0 +1,23 @@
+// Writing an 80-bit extended number in the general format: at most 15 significant digits,
+// fixed notation for magnitudes from 0.0001 up to below 1E15, scientific notation otherwise.
+// Never fails; "0" for zeros and subnormals, "INF", "-INF", "NAN" for the special values.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "conversion/extended.h"
+#include "conversion/format_settings.h"
+
+namespace pelmora {
+
+inline constexpr std::size_t kMaxFormattedLength = 23;
+
+// Writes the text into `out` (room for kMaxFormattedLength code units, no terminator) and
+// returns its length. Allocates nothing. The caller's x87 status flags are left as they were.
+std::size_t FormatNumberInto(Extended value, char16_t decimal_separator, char16_t* out);
+
+// Example: FormatNumber(-0.125L, {u','}) == u"-0,125".
+std::u16string FormatNumber(Extended value, const TFormatSettings& settings);
+
+}  // namespace pelmora

@@ -1,0 +1,47 @@
+// Loading a text file as the window's "Open PLY" does: decoded by its byte-order mark (UTF-8,
+// UTF-16 LE or BE) or else by the legacy code page, every line break made CR LF, the text
+// ending before its first U+0000. Whole, for the window; streamed, for the command line.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "conversion/errors.h"
+#include "conversion/line_source.h"
+
+namespace pelmora {
+
+// "ファイル <path> は開けません。 <the system's reason> ".
+class EFOpenError : public Exception {
+ public:
+  EFOpenError(const std::string& path, int error_number);
+};
+
+// Ill-formed UTF-8 after a UTF-8 mark, or exactly one byte after a UTF-16 mark.
+class EEncodingError : public Exception {
+ public:
+  EEncodingError();
+};
+
+// The whole text. Throws EFOpenError or EEncodingError; the file is never written.
+std::u16string LoadTextFile(const std::string& path, int legacy_code_page);
+
+// The lines of the same text, exactly those of TextLineSource(LoadTextFile(path)), read in
+// bounded memory. The constructor throws EFOpenError; Next() may throw EEncodingError when
+// it meets ill-formed UTF-8 (the lines before it have been handed out by then).
+class TextFileLineSource : public LineSource {
+ public:
+  TextFileLineSource(const std::string& path, int legacy_code_page);
+  ~TextFileLineSource() override;
+  bool Next(std::u16string_view& line) override;
+
+  std::uint64_t FileSize() const;   // bytes, as found when opened
+  std::uint64_t BytesRead() const;  // bytes consumed so far, for progress
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace pelmora

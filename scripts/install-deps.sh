@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Pelmora needs, only those missing; quiet when all are there.
+# Usage: scripts/install-deps.sh [--bench]   (--bench adds the tools the benchmarks compare with)
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build pkg-config
+  # libraries
+  libicu-dev libcli11-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # tests: real DXF readers, the window on a virtual screen, fonts for its Japanese captions
+  python3 python3-ezdxf gdal-bin xvfb xauth fonts-noto-cjk
+)
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(time hyperfine imagemagick cloudcompare linux-perf)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+echo "Installing: ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
