@@ -1,0 +1,138 @@
+#include "conversion/code_page.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "conversion/ascii_widen.h"
+
+namespace pelmora {
+namespace {
+
+// Invalid bytes become U+FFFD. ICU's own substitute for some tables is U+001A, which would
+// read as a blank between fields.
+void ReplaceWithReplacementCharacter(const void*, UConverterToUnicodeArgs* args, const char*,
+                                     int32_t, UConverterCallbackReason reason,
+                                     UErrorCode* error) {
+  if (reason > UCNV_IRREGULAR) return;  // reset, close, clone
+  *error = U_ZERO_ERROR;
+  static const UChar kReplacement = 0xFFFD;
+  ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, error);
+}
+
+inline bool IsAscii(unsigned char byte) { return byte < 0x80; }
+
+}  // namespace
+
+struct CodePage::Converter {
+  UConverter* handle = nullptr;
+  ~Converter() {
+    if (handle != nullptr) ucnv_close(handle);
+  }
+  // True while the converter holds the start of a multi-byte sequence from an earlier call.
+  bool HasPendingBytes() const {
+    UErrorCode error = U_ZERO_ERROR;
+    return ucnv_toUCountPending(handle, &error) > 0;
+  }
+};
+
+CodePage::CodePage(int code_page) : number_(code_page), converter_(new Converter) {
+  const std::string name = "windows-" + std::to_string(code_page);
+  UErrorCode error = U_ZERO_ERROR;
+  converter_->handle = ucnv_open(name.c_str(), &error);
+  if (U_FAILURE(error) || converter_->handle == nullptr) {
+    throw std::invalid_argument("no converter for code page " + std::to_string(code_page));
+  }
+  error = U_ZERO_ERROR;
+  ucnv_setSubstChars(converter_->handle, "?", 1, &error);
+  error = U_ZERO_ERROR;
+  ucnv_setToUCallBack(converter_->handle, ReplaceWithReplacementCharacter, nullptr, nullptr,
+                      nullptr, &error);
+}
+
+CodePage::~CodePage() = default;
+CodePage::CodePage(CodePage&&) noexcept = default;
+CodePage& CodePage::operator=(CodePage&&) noexcept = default;
+
+void CodePage::Decode(std::string_view bytes, bool last, std::u16string& out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  // Every byte gives at most one UTF-16 unit in these code pages (an invalid one included),
+  // plus what the converter held from the last call; should ICU want more, it gets more.
+  std::size_t written = out.size();
+  out.resize(written + bytes.size() + 4);
+  bool pending = converter_->HasPendingBytes();
+  while (p < end || (last && pending)) {
+    if (!pending) {
+      // ASCII is the same in every code page and never part of a sequence that begins here.
+      const std::size_t widened = WidenAscii(p, end, out.data() + written);
+      written += widened;
+      p += widened;
+      if (p == end) break;
+    }
+    // Hand ICU the bytes up to and including the first ASCII byte that follows a non-ASCII
+    // one: that byte is a trail byte or a character of its own (sequences are at most two
+    // bytes and ASCII never leads one), so the converter holds nothing after it.
+    const unsigned char* chunk_end = p;
+    bool after_non_ascii = pending;
+    if (!pending) {
+      ++chunk_end;  // the non-ASCII byte at p
+      after_non_ascii = true;
+    }
+    while (chunk_end < end) {
+      const bool ascii = IsAscii(*chunk_end++);
+      if (ascii && after_non_ascii) break;
+      after_non_ascii = !ascii;
+    }
+    const bool flush = last && chunk_end == end;
+    const char* source = reinterpret_cast<const char*>(p);
+    const char* const source_end = reinterpret_cast<const char*>(chunk_end);
+    for (;;) {
+      UChar* target = reinterpret_cast<UChar*>(out.data() + written);
+      UErrorCode error = U_ZERO_ERROR;
+      ucnv_toUnicode(converter_->handle, &target,
+                     reinterpret_cast<UChar*>(out.data() + out.size()), &source, source_end,
+                     nullptr, flush, &error);
+      written = static_cast<std::size_t>(reinterpret_cast<char16_t*>(target) - out.data());
+      if (error != U_BUFFER_OVERFLOW_ERROR) break;
+      out.resize(out.size() * 2 + 16);
+    }
+    p = chunk_end;
+    pending = !flush && converter_->HasPendingBytes();
+    if (flush) break;
+  }
+  out.resize(written);
+}
+
+void CodePage::Encode(std::u16string_view text, std::string& out) {
+  const char16_t* p = text.data();
+  const char16_t* const end = p + text.size();
+  while (p < end) {
+    const char16_t* q = p;
+    while (q < end && *q < 0x80) ++q;
+    for (; p < q; ++p) out.push_back(static_cast<char>(*p));
+    if (p == end) break;
+    // A run of non-ASCII units, whole, so a surrogate pair is never cut.
+    while (q < end && *q >= 0x80) ++q;
+    const UChar* source = reinterpret_cast<const UChar*>(p);
+    const UChar* const source_end = reinterpret_cast<const UChar*>(q);
+    std::size_t room = static_cast<std::size_t>(q - p) *
+                       static_cast<std::size_t>(ucnv_getMaxCharSize(converter_->handle));
+    for (;;) {
+      const std::size_t old_size = out.size();
+      out.resize(old_size + room);
+      char* target = out.data() + old_size;
+      UErrorCode error = U_ZERO_ERROR;
+      ucnv_fromUnicode(converter_->handle, &target, out.data() + out.size(), &source,
+                       source_end, nullptr, true, &error);
+      out.resize(static_cast<std::size_t>(target - out.data()));
+      if (error != U_BUFFER_OVERFLOW_ERROR) break;
+      room *= 2;
+    }
+    p = q;
+  }
+}
+
+}  // namespace pelmora
