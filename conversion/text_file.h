@@ -3,6 +3,7 @@
 // ending before its first U+0000. Whole, for the window; streamed, for the command line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,7 +33,11 @@ std::u16string LoadTextFile(const std::string& path, int legacy_code_page);
 // it meets ill-formed UTF-8 (the lines before it have been handed out by then).
 class TextFileLineSource : public LineSource {
  public:
+  static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
+
   TextFileLineSource(const std::string& path, int legacy_code_page);
+  // Reads the file `block_size` bytes at a time (at least 1); tests cut blocks anywhere.
+  TextFileLineSource(const std::string& path, int legacy_code_page, std::size_t block_size);
   ~TextFileLineSource() override;
   bool Next(std::u16string_view& line) override;
 

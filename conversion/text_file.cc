@@ -1,0 +1,117 @@
+#include "conversion/text_file.h"
+
+#include <langinfo.h>
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+#include <cstring>
+
+#include "conversion/line_break_scan.h"
+#include "conversion/read_only_file.h"
+#include "conversion/text_decoder.h"
+
+namespace pelmora {
+namespace {
+
+// The system's text in the C library's character set: UTF-8 on any current system; else the
+// locale's own codeset; else Latin-1, byte for character, so nothing is lost.
+std::u16string DecodeSystemText(const char* text) {
+  const int32_t length = static_cast<int32_t>(std::strlen(text));
+  std::u16string out(static_cast<std::size_t>(length), u'\0');
+  int32_t out_length = 0;
+  UErrorCode error = U_ZERO_ERROR;
+  u_strFromUTF8(reinterpret_cast<UChar*>(out.data()), length, &out_length, text, length, &error);
+  if (U_SUCCESS(error)) {
+    out.resize(static_cast<std::size_t>(out_length));
+    return out;
+  }
+  error = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open(nl_langinfo(CODESET), &error);
+  if (U_SUCCESS(error)) {
+    out.resize(static_cast<std::size_t>(length) * 2 + 1);
+    error = U_ZERO_ERROR;
+    out_length = ucnv_toUChars(converter, reinterpret_cast<UChar*>(out.data()),
+                               static_cast<int32_t>(out.size()), text, length, &error);
+    ucnv_close(converter);
+    if (U_SUCCESS(error)) {
+      out.resize(static_cast<std::size_t>(out_length));
+      return out;
+    }
+  }
+  out.clear();
+  for (int32_t i = 0; i < length; ++i) out.push_back(static_cast<unsigned char>(text[i]));
+  return out;
+}
+
+// The system's description of an error number, in the language of LC_MESSAGES, without the
+// blanks and full stops at its end.
+std::u16string SystemErrorText(int error_number) {
+  char buffer[512];
+  // The GNU strerror_r, which translates by the current locale.
+  std::u16string text = DecodeSystemText(strerror_r(error_number, buffer, sizeof buffer));
+  while (!text.empty() && (text.back() <= u' ' || text.back() == u'.')) text.pop_back();
+  return text;
+}
+
+// Every lone CR and lone LF made CR LF; CR LF pairs stay.
+std::u16string MakeLineBreaksCrLf(std::u16string text) {
+  std::size_t lone = 0;
+  const char16_t* const end = text.data() + text.size();
+  for (const char16_t* p = FindLineBreak<false>(text.data(), end); p < end;
+       p = FindLineBreak<false>(p, end)) {
+    if (*p == u'\r' && p + 1 < end && p[1] == u'\n') {
+      p += 2;
+    } else {
+      ++lone;
+      ++p;
+    }
+  }
+  if (lone == 0) return text;
+  std::u16string out;
+  out.reserve(text.size() + lone);
+  const char16_t* p = text.data();
+  while (p < end) {
+    const char16_t* brk = FindLineBreak<false>(p, end);
+    out.append(p, brk);
+    if (brk == end) break;
+    out.append(u"\r\n");
+    p = brk + ((*brk == u'\r' && brk + 1 < end && brk[1] == u'\n') ? 2 : 1);
+  }
+  return out;
+}
+
+}  // namespace
+
+EFOpenError::EFOpenError(const std::string& path, int error_number)
+    : Exception(u"ファイル " + FromUtf8(path) + u" は開けません。 " +
+                SystemErrorText(error_number) + u" ") {}
+
+EEncodingError::EEncodingError()
+    : Exception(u"Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません") {}
+
+std::u16string LoadTextFile(const std::string& path, int legacy_code_page) {
+  std::string bytes;
+  {
+    ReadOnlyFile file(path);
+    // In one piece: the size found at opening, and more should the file have grown since.
+    bytes.resize(static_cast<std::size_t>(file.Size()) + 1);
+    std::size_t size = 0;
+    for (;;) {
+      size += file.Read(bytes.data() + size, bytes.size() - size);
+      if (size < bytes.size()) break;
+      bytes.resize(bytes.size() * 2);
+    }
+    bytes.resize(size);
+  }
+  std::u16string text;
+  text.reserve(bytes.size());
+  TextDecoder decoder(legacy_code_page);
+  if (!decoder.Decode(bytes, true, text)) throw EEncodingError();
+  bytes = std::string();
+  // The text ends at its first U+0000 (checked only now: all of a UTF-8 file must be valid).
+  const std::size_t nul = std::u16string_view(text).find(u'\0');
+  if (nul != std::u16string_view::npos) text.resize(nul);
+  return MakeLineBreaksCrLf(std::move(text));
+}
+
+}  // namespace pelmora

@@ -1,0 +1,120 @@
+// The lines of a text file, decoded a block at a time. Only the line being handed out and the
+// current block are held: a line longer than kMaxLineLength keeps just its first part.
+#include <algorithm>
+
+#include "conversion/line_break_scan.h"
+#include "conversion/read_only_file.h"
+#include "conversion/text_decoder.h"
+#include "conversion/text_file.h"
+
+namespace pelmora {
+
+struct TextFileLineSource::State {
+  State(const std::string& path, int legacy_code_page, std::size_t block_size)
+      : file(path), decoder(legacy_code_page), block(std::max<std::size_t>(block_size, 1), '\0') {}
+
+  // Reads and decodes the next block. Keeps the unfinished line (or, of a long one, a CR
+  // that may still pair with an LF) and drops what was handed out.
+  void Fill();
+  // After the text's end: reads the rest of a UTF-8 file, which must be valid too.
+  void CheckRest();
+
+  ReadOnlyFile file;
+  TextDecoder decoder;
+  std::string block;
+  std::uint64_t bytes_read = 0;
+
+  std::u16string text;        // decoded, from the start of the unfinished line
+  std::size_t line_start = 0;  // where the next line begins in `text`
+  std::size_t scan_from = 0;   // no break or U+0000 lies in [line_start, scan_from)
+  std::u16string long_line;    // the first kMaxLineLength units of a longer unfinished line
+  bool in_long_line = false;
+  bool input_ended = false;    // the decoder has had the last bytes (or failed)
+  bool failed = false;         // the file cannot be decoded: throw once its text runs out
+  bool text_ended = false;     // the text's end was reached (U+0000 or the end of the file)
+};
+
+void TextFileLineSource::State::Fill() {
+  std::size_t keep = line_start;
+  if (!in_long_line && scan_from - line_start > kMaxLineLength) {
+    long_line.assign(text, line_start, kMaxLineLength);
+    in_long_line = true;
+  }
+  if (in_long_line) keep = scan_from;  // the rest of a long line is never looked at again
+  text.erase(0, keep);
+  scan_from -= keep;
+  line_start = 0;
+
+  const std::size_t n = file.Read(block.data(), block.size());
+  bytes_read += n;
+  input_ended = n == 0;
+  if (!decoder.Decode(std::string_view(block.data(), n), input_ended, text)) {
+    failed = true;
+    input_ended = true;
+  }
+}
+
+void TextFileLineSource::State::CheckRest() {
+  std::u16string scratch;
+  while (!failed && !input_ended && decoder.MayStillFail()) {
+    const std::size_t n = file.Read(block.data(), block.size());
+    bytes_read += n;
+    input_ended = n == 0;
+    if (!decoder.Decode(std::string_view(block.data(), n), input_ended, scratch)) failed = true;
+    scratch.clear();
+  }
+  if (failed) throw EEncodingError();
+}
+
+TextFileLineSource::TextFileLineSource(const std::string& path, int legacy_code_page)
+    : TextFileLineSource(path, legacy_code_page, kDefaultBlockSize) {}
+
+TextFileLineSource::TextFileLineSource(const std::string& path, int legacy_code_page,
+                                       std::size_t block_size)
+    : state_(std::make_unique<State>(path, legacy_code_page, block_size)) {}
+
+TextFileLineSource::~TextFileLineSource() = default;
+
+std::uint64_t TextFileLineSource::FileSize() const { return state_->file.Size(); }
+std::uint64_t TextFileLineSource::BytesRead() const { return state_->bytes_read; }
+
+bool TextFileLineSource::Next(std::u16string_view& line) {
+  State& s = *state_;
+  if (s.text_ended) {
+    s.CheckRest();
+    return false;
+  }
+  for (;;) {
+    const char16_t* const data = s.text.data();
+    const char16_t* const end = data + s.text.size();
+    const char16_t* brk = FindLineBreak<true>(data + s.scan_from, end);
+    s.scan_from = static_cast<std::size_t>(brk - data);
+    const bool found = brk < end && !(*brk == u'\r' && brk + 1 == end && !s.input_ended);
+    if (!found && !s.input_ended) {
+      s.Fill();  // no whole line yet, or a last CR whose LF may come in the next block
+      continue;
+    }
+    if (!found && s.failed) throw EEncodingError();
+    const std::size_t length = s.scan_from - s.line_start;
+    if (s.in_long_line) {
+      line = s.long_line;
+    } else {
+      line = std::u16string_view(data + s.line_start, std::min(length, kMaxLineLength));
+    }
+    const bool had_text = length > 0 || s.in_long_line;
+    s.in_long_line = false;
+    if (!found || *brk == u'\0') {
+      // The text's end: its last line counts only if it is not empty.
+      s.text_ended = true;
+      if (had_text) return true;
+      s.CheckRest();
+      return false;
+    }
+    const bool cr_lf = *brk == u'\r' && brk + 1 < end && brk[1] == u'\n';
+    s.line_start = s.scan_from + (cr_lf ? 2 : 1);
+    s.scan_from = s.line_start;
+    return true;
+  }
+}
+
+}  // namespace pelmora

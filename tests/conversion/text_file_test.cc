@@ -1,0 +1,255 @@
+#include "conversion/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "conversion/errors.h"
+#include "conversion/line_source.h"
+
+namespace pelmora {
+namespace {
+
+using Lines = std::vector<std::u16string>;
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pelmora_text_file_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string Write(const std::string& name, std::string_view bytes) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+    return path;
+  }
+
+  std::string dir_;
+};
+
+Lines LinesOf(std::u16string_view text) {
+  Lines lines;
+  TextLineSource source(text);
+  std::u16string_view line;
+  while (source.Next(line)) lines.emplace_back(line);
+  return lines;
+}
+
+// The streamed lines, or nothing when the source threw EEncodingError.
+std::optional<Lines> StreamedLines(const std::string& path, int code_page,
+                                   std::size_t block_size) {
+  Lines lines;
+  TextFileLineSource source(path, code_page, block_size);
+  std::u16string_view line;
+  try {
+    while (source.Next(line)) lines.emplace_back(line);
+  } catch (const EEncodingError&) {
+    return std::nullopt;
+  }
+  EXPECT_FALSE(source.Next(line));  // stays at its end
+  return lines;
+}
+
+std::u16string ExpectedOpenError(const std::string& path, int error_number) {
+  std::u16string reason = FromUtf8(std::strerror(error_number));
+  while (!reason.empty() && (reason.back() <= u' ' || reason.back() == u'.')) reason.pop_back();
+  return u"ファイル " + FromUtf8(path) + u" は開けません。 " + reason + u" ";
+}
+
+TEST_F(TextFileTest, DecodesByMarkOrCodePageWithUniformLineBreaks) {
+  using namespace std::string_view_literals;
+  const struct {
+    std::string_view bytes;
+    int code_page;
+    std::u16string_view text;
+  } rows[] = {
+      {"a\rb\r", 1252, u"a\r\nb\r\n"},
+      {"a\nb\n", 1252, u"a\r\nb\r\n"},
+      {"a\r\nb\r\n", 1252, u"a\r\nb\r\n"},
+      {"a\n\rb", 1252, u"a\r\n\r\nb"},  // LF CR: two breaks
+      {"", 1252, u""},
+      {"\xEF\xBB\xBF", 1252, u""},
+      {"\xFF\xFE", 1252, u""},
+      {"\xFE\xFF", 1252, u""},
+      {"\xEF\xBB\xBFx\xE3\x81\x82\xF0\x9F\x98\x80\n", 1252, u"x\u3042\U0001F600\r\n"},
+      {"\xFF\xFE" "a\0\n\0\x42\x30"sv, 1252, u"a\r\n\u3042"},
+      {"\xFF\xFE" "a\0b"sv, 1252, u"a"},  // an odd last byte is ignored
+      {"\xFE\xFF\0a\0\r\x30\x42"sv, 1252, u"a\r\n\u3042"},
+      {"\xFF\xFE\0\0a\0"sv, 1252, u""},    // UTF-32 LE reads as UTF-16 LE: U+0000 first
+      {"a\0b\0\r\0"sv, 1252, u"a"},        // UTF-16 LE without its mark
+      {"ab\0cd\r\nef"sv, 1252, u"ab"},     // the text ends at its first U+0000
+      {"\xEF\xBB\xBF" "a\xE2\x80\xA8" "b\fc\xC2\x85" "d\v", 1252, u"a\u2028b\fc\u0085d\v"},
+      // Shorter than a mark, or a mark's beginning only: legacy bytes.
+      {"\xEF\xBB", 1252, u"\u00ef\u00bb"},
+      {"\xFF", 1252, u"\u00ff"},
+      {"\xFE\xFE", 1252, u"\u00fe\u00fe"},
+      // UTF-8 without its mark is not recognised.
+      {"\xE3\x81\x82", 1252, u"\u00e3\u0081\u201a"},
+      {"\x80 1\r", 1252, u"\u20ac 1\r\n"},
+      {"\x82\xa0\x88\xea 1\n", 932, u"\u3042\u4e00 1\r\n"},
+      {"\xC6", 1251, u"\u0416"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(std::string(row.bytes)));
+    const std::string path = Write("case.ply", row.bytes);
+    EXPECT_EQ(LoadTextFile(path, row.code_page), row.text);
+    EXPECT_EQ(StreamedLines(path, row.code_page, 1), LinesOf(row.text));
+    EXPECT_EQ(StreamedLines(path, row.code_page, 1 << 20), LinesOf(row.text));
+  }
+}
+
+TEST_F(TextFileTest, UndecodableFilesFailWithTheMappingError) {
+  using namespace std::string_view_literals;
+  const std::string_view rows[] = {
+      "\xEF\xBB\xBF" "1 2 3\n\x80",                // a lone continuation byte
+      "\xEF\xBB\xBF\xC0\x80",                      // overlong
+      "\xEF\xBB\xBF\xE0\x9F\xBF",                  // overlong, three bytes
+      "\xEF\xBB\xBF\xED\xA0\x80\xED\xB0\x80",      // a surrogate pair encoded as UTF-8
+      "\xEF\xBB\xBF\xF4\x90\x80\x80",              // beyond U+10FFFF
+      "\xEF\xBB\xBF\xF5\x80\x80\x80",
+      "\xEF\xBB\xBF\xE3\x81\n",                    // cut by a line break
+      "\xEF\xBB\xBF" "a\n\xE3\x81",                // cut by the end of the file
+      "\xEF\xBB\xBF" "a\0\xFF"sv,                  // after the text's end, still checked
+      "\xFF\xFE" "a",                              // exactly one byte after a UTF-16 mark
+      "\xFE\xFF" "a",
+  };
+  for (std::string_view bytes : rows) {
+    SCOPED_TRACE(testing::PrintToString(std::string(bytes)));
+    const std::string path = Write("bad.ply", bytes);
+    try {
+      LoadTextFile(path, 1252);
+      ADD_FAILURE() << "loaded";
+    } catch (const EEncodingError& error) {
+      EXPECT_EQ(error.Message(),
+                u"Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません");
+    }
+    for (std::size_t block : {1, 2, 5, 1 << 20}) {
+      EXPECT_EQ(StreamedLines(path, 1252, block), std::nullopt) << "block " << block;
+    }
+  }
+}
+
+TEST_F(TextFileTest, StreamedLinesBeforeAnEncodingErrorAreHandedOut) {
+  const std::string path = Write("late.ply", "\xEF\xBB\xBF" "one\r\ntwo\nthr\xFF" "ee\n");
+  TextFileLineSource source(path, 1252, 4);
+  std::u16string_view line;
+  ASSERT_TRUE(source.Next(line));
+  EXPECT_EQ(line, u"one");
+  ASSERT_TRUE(source.Next(line));
+  EXPECT_EQ(line, u"two");
+  EXPECT_THROW(source.Next(line), EEncodingError);
+}
+
+TEST_F(TextFileTest, FetchedLinesAreCutTo4096CodeUnits) {
+  const std::string longest(kMaxLineLength, '7');
+  const std::string bytes = longest + "89\r" + longest + "\r\n" + std::string(9000, 'x') + "\n.";
+  const std::string path = Write("long.ply", bytes);
+  const Lines expected{std::u16string(kMaxLineLength, u'7'), std::u16string(kMaxLineLength, u'7'),
+                       std::u16string(kMaxLineLength, u'x'), u"."};
+  EXPECT_EQ(LinesOf(LoadTextFile(path, 1252)), expected);
+  for (std::size_t block : {1, 3, 4096, 4097, 1 << 20}) {
+    EXPECT_EQ(StreamedLines(path, 1252, block), expected) << "block " << block;
+  }
+}
+
+TEST_F(TextFileTest, ProgressCountsTheBytesRead) {
+  const std::string path = Write("progress.ply", "1 2 3\n4 5 6\n");
+  TextFileLineSource source(path, 1252, 5);
+  EXPECT_EQ(source.FileSize(), 12u);
+  EXPECT_EQ(source.BytesRead(), 0u);
+  std::u16string_view line;
+  ASSERT_TRUE(source.Next(line));
+  EXPECT_GT(source.BytesRead(), 0u);
+  while (source.Next(line)) {
+  }
+  EXPECT_EQ(source.BytesRead(), 12u);
+}
+
+TEST_F(TextFileTest, OpenErrorsNameTheFileAndTheSystemsReason) {
+  const std::string plain = Write("plain.ply", "x");
+  struct Case {
+    std::string path;
+    int error_number;
+  };
+  std::vector<Case> cases = {
+      {dir_ + "/missing.ply", ENOENT},
+      {dir_, EISDIR},
+      {plain + "/below_a_file.ply", ENOTDIR},
+      {"", ENOENT},
+  };
+  if (geteuid() != 0) {  // root reads whatever the permissions say
+    const std::string locked = Write("locked.ply", "x");
+    chmod(locked.c_str(), 0);
+    cases.push_back({locked, EACCES});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::u16string expected = ExpectedOpenError(c.path, c.error_number);
+    ASSERT_EQ(expected.back(), u' ');
+    try {
+      LoadTextFile(c.path, 1252);
+      ADD_FAILURE() << "loaded";
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(error.Message(), expected);
+    }
+    try {
+      TextFileLineSource source(c.path, 1252);
+      ADD_FAILURE() << "opened";
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(error.Message(), expected);
+    }
+  }
+}
+
+// Random files of line breaks, ASCII, legacy and UTF-8 bytes, U+0000 and marks, read in
+// blocks that cut CR LF pairs and multi-byte sequences anywhere: the stream always yields
+// exactly the lines of the whole loaded text, or fails exactly when loading fails.
+TEST_F(TextFileTest, StreamedLinesEqualTheLinesOfTheLoadedText) {
+  std::mt19937 random(20240611);
+  const std::string_view marks[] = {"", "", "\xEF\xBB\xBF", "\xEF\xBB\xBF", "\xFF\xFE",
+                                    "\xFE\xFF", "\xEF\xBB", "\xFF"};
+  const std::string_view pieces[] = {
+      "\r", "\n", "\r\n", "\n\r", "1.5", " ", "-160.32 0.00447467 1021.7 255 255 255",
+      "\xE3\x81\x82", "\xF0\x9F\x98\x80", "\xC3\xA9", "\x82\xA0", "\x83\x5C", "\x80", "\xFF",
+      std::string_view("\0", 1), "\xE3", "\xA0\x80"};
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes(marks[random() % std::size(marks)]);
+    const int count = static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) {
+      const std::size_t pick = random() % (std::size(pieces) + 1);
+      if (pick == std::size(pieces)) {
+        bytes.append(random() % 8 == 0 ? 4200 : random() % 20, 'x');
+      } else {
+        bytes.append(pieces[pick]);
+      }
+    }
+    const int code_page = round % 2 == 0 ? 1252 : 932;
+    const std::string path = Write("random.ply", bytes);
+    std::optional<Lines> expected;
+    try {
+      expected = LinesOf(LoadTextFile(path, code_page));
+    } catch (const EEncodingError&) {
+    }
+    for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3},
+                              std::size_t{1} + random() % 64, std::size_t{4096}}) {
+      ASSERT_EQ(StreamedLines(path, code_page, block), expected)
+          << "round " << round << ", block " << block << ", bytes "
+          << testing::PrintToString(bytes);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pelmora
