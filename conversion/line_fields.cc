@@ -27,7 +27,6 @@ class LineCursor {
 
   bool AtEnd(std::size_t p) const { return p >= end_ || s_[p] == u'\0'; }
   char16_t At(std::size_t p) const { return s_[p]; }
-  const char16_t* Data(std::size_t p) const { return s_ + p; }
 
   // One character on: one code unit, one more if that reached a low surrogate (a surrogate
   // pair is one character), then every non-spacing mark after it. At the end it stays put.
@@ -36,6 +35,19 @@ class LineCursor {
     ++p;
     if (p < end_ && IsLowSurrogate(s_[p])) ++p;
     while (p < end_ && IsNonSpacingMark(s_[p])) ++p;
+    return p;
+  }
+
+  // Copies the unquoted field from p to the first blank, comma or end, and returns where it
+  // ended. Stepping there passes only over low surrogates and marks, none of which ends a
+  // field, so looking at every code unit finds the same place.
+  std::size_t CopyUnquotedField(std::size_t p, char16_t* out, std::size_t& written) const {
+    while (p < end_) {
+      const char16_t c = s_[p];
+      if (c <= 0x0020 || c == kComma) break;  // U+0000 included: the line ends there
+      out[written++] = c;
+      ++p;
+    }
     return p;
   }
 
@@ -52,43 +64,41 @@ class LineCursor {
 }  // namespace
 
 void FieldList::AssignCommaText(std::u16string_view line) {
-  text_.clear();
+  // Every field unit comes from a unit of its own in the line, so the fields fit in the
+  // line's length: they are written straight into the kept buffer, then it is cut to size.
   ends_.clear();
+  text_.resize(line.size());
+  char16_t* const out = text_.data();
+  std::size_t written = 0;
   const LineCursor cur(line);
   std::size_t p = cur.SkipBlanks(0);
   while (!cur.AtEnd(p)) {
     if (cur.At(p) == kQuote) {
       // Quoted: up to the first quote not doubled, or to the end if none closes it.
-      std::size_t q = p + 1;
+      ++p;
       for (;;) {
-        std::size_t r = q;
-        while (!cur.AtEnd(r) && cur.At(r) != kQuote) ++r;
-        text_.append(cur.Data(q), r - q);
-        if (cur.AtEnd(r)) {
-          p = r;
-          break;
-        }
-        if (!cur.AtEnd(r + 1) && cur.At(r + 1) == kQuote) {
-          text_.push_back(kQuote);
-          q = r + 2;
+        while (!cur.AtEnd(p) && cur.At(p) != kQuote) out[written++] = cur.At(p++);
+        if (cur.AtEnd(p)) break;
+        if (!cur.AtEnd(p + 1) && cur.At(p + 1) == kQuote) {
+          out[written++] = kQuote;
+          p += 2;
           continue;
         }
-        p = r + 1;  // right after the closing quote, not a step: a mark there starts a field
+        ++p;  // right after the closing quote, not a step: a mark there starts a field
         break;
       }
     } else {
-      const std::size_t start = p;
-      while (!cur.AtEnd(p) && !IsBlank(cur.At(p)) && cur.At(p) != kComma) p = cur.Step(p);
-      text_.append(cur.Data(start), p - start);
+      p = cur.CopyUnquotedField(p, out, written);
     }
-    ends_.push_back(text_.size());
+    ends_.push_back(written);
     p = cur.SkipBlanks(p);
     if (cur.AtEnd(p) || cur.At(p) != kComma) continue;
     // A comma: one that is the line's last character leaves an empty field after it.
     const std::size_t after = cur.Step(p);
-    if (cur.AtEnd(after)) ends_.push_back(text_.size());
+    if (cur.AtEnd(after)) ends_.push_back(written);
     p = cur.SkipBlanks(after);
   }
+  text_.resize(written);
 }
 
 std::u16string_view FieldList::operator[](std::size_t i) const {
