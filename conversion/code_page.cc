@@ -109,6 +109,7 @@ void CodePage::Decode(std::string_view bytes, bool last, std::u16string& out) {
 void CodePage::Encode(std::u16string_view text, std::string& out) {
   const char16_t* p = text.data();
   const char16_t* const end = p + text.size();
+  out.reserve(out.size() + text.size());  // exact for ASCII, which is nearly every line
   while (p < end) {
     const char16_t* q = p;
     while (q < end && *q < 0x80) ++q;

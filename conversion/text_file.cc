@@ -4,6 +4,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "conversion/line_break_scan.h"
@@ -53,8 +54,9 @@ std::u16string SystemErrorText(int error_number) {
   return text;
 }
 
-// Every lone CR and lone LF made CR LF; CR LF pairs stay.
-std::u16string MakeLineBreaksCrLf(std::u16string text) {
+// Every lone CR and lone LF made CR LF; CR LF pairs stay. Done in place, from the back, in
+// the room the caller reserved (it grows the text otherwise).
+void MakeLineBreaksCrLf(std::u16string& text) {
   std::size_t lone = 0;
   const char16_t* const end = text.data() + text.size();
   for (const char16_t* p = FindLineBreak<false>(text.data(), end); p < end;
@@ -66,18 +68,22 @@ std::u16string MakeLineBreaksCrLf(std::u16string text) {
       ++p;
     }
   }
-  if (lone == 0) return text;
-  std::u16string out;
-  out.reserve(text.size() + lone);
-  const char16_t* p = text.data();
-  while (p < end) {
-    const char16_t* brk = FindLineBreak<false>(p, end);
-    out.append(p, brk);
-    if (brk == end) break;
-    out.append(u"\r\n");
-    p = brk + ((*brk == u'\r' && brk + 1 < end && brk[1] == u'\n') ? 2 : 1);
+  if (lone == 0) return;
+  std::size_t read = text.size();
+  std::size_t write = read + lone;
+  text.resize(write);
+  char16_t* const d = text.data();
+  while (write != read) {  // once they meet, everything before is already in place
+    const char16_t c = d[--read];
+    if (c == u'\n' || c == u'\r') {
+      // A CR met here is lone: one before an LF goes with that LF.
+      if (c == u'\n' && read > 0 && d[read - 1] == u'\r') --read;
+      d[--write] = u'\n';
+      d[--write] = u'\r';
+    } else {
+      d[--write] = c;
+    }
   }
-  return out;
 }
 
 }  // namespace
@@ -103,15 +109,20 @@ std::u16string LoadTextFile(const std::string& path, int legacy_code_page) {
     }
     bytes.resize(size);
   }
+  // Room for the text with all its line breaks made CR LF: at most one unit per byte, plus
+  // one per CR or LF byte (in every encoding but UTF-16, where units are half the bytes).
+  const std::size_t break_bytes = static_cast<std::size_t>(
+      std::count_if(bytes.begin(), bytes.end(), [](char b) { return b == '\r' || b == '\n'; }));
   std::u16string text;
-  text.reserve(bytes.size());
+  text.reserve(bytes.size() + break_bytes + 8);
   TextDecoder decoder(legacy_code_page);
   if (!decoder.Decode(bytes, true, text)) throw EEncodingError();
   bytes = std::string();
   // The text ends at its first U+0000 (checked only now: all of a UTF-8 file must be valid).
   const std::size_t nul = std::u16string_view(text).find(u'\0');
   if (nul != std::u16string_view::npos) text.resize(nul);
-  return MakeLineBreaksCrLf(std::move(text));
+  MakeLineBreaksCrLf(text);
+  return text;
 }
 
 }  // namespace pelmora
