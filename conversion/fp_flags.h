@@ -3,7 +3,6 @@
 // faults stay masked and are found by explicit checks, never by traps.
 #pragma once
 
-#include <cfenv>
 #include <cstdint>
 
 namespace pelmora {
@@ -24,19 +23,30 @@ class FpFlagsGuard {
   ~FpFlagsGuard() {
     std::uint16_t now;
     asm volatile("fnstsw %0" : "=am"(now));
-    constexpr std::uint16_t kFlags = 0x3f;  // IE DE ZE OE UE PE
+    // IE DE ZE OE UE PE, the stack fault and the error summary.
+    constexpr std::uint16_t kFlags = 0xff;
     if ((now & kFlags) == (saved_ & kFlags)) return;
     if ((saved_ & kFlags) == 0) {
       asm volatile("fnclex");  // the common case, and cheap
-    } else {
-      std::fexcept_t flags;
-      std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
-      flags = static_cast<std::fexcept_t>((flags & ~kFlags) | (saved_ & kFlags));
-      std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+      return;
     }
+    // Only the x87 status word is put back; the SSE flags in MXCSR are not ours to touch.
+    // fnstenv masks every fault as it stores, and fldenv restores the control word too.
+    X87Environment environment;
+    asm volatile("fnstenv %0" : "=m"(environment));
+    environment.status = static_cast<std::uint16_t>((environment.status & ~kFlags) |
+                                                    (saved_ & kFlags));
+    asm volatile("fldenv %0" : : "m"(environment));
   }
 
  private:
+  // The 28-byte protected-mode x87 environment.
+  struct X87Environment {
+    std::uint16_t control, unused1, status, unused2;
+    std::uint32_t rest[5];
+  };
+  static_assert(sizeof(X87Environment) == 28);
+
   std::uint16_t saved_;
 };
 

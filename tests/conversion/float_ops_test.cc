@@ -75,6 +75,16 @@ TEST(FpFlagsGuardTest, RestoresTheCallersFlagsExactly) {
     FpFlagsGuard::Pin(nan);
   }
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_OVERFLOW | FE_INEXACT);
+
+  // glibc raises some of these in the SSE unit and some in the x87; both kinds stay.
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_UNDERFLOW);
+  {
+    FpFlagsGuard guard;
+    Extended third = one / three;
+    FpFlagsGuard::Pin(third);
+  }
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INVALID | FE_DIVBYZERO | FE_UNDERFLOW);
   std::feclearexcept(FE_ALL_EXCEPT);
 }
 
