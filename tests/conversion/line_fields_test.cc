@@ -1,7 +1,9 @@
 #include "conversion/line_fields.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,69 @@ TEST(LineFieldsTest, OneListRefilledForEveryLine) {
   list.AssignCommaText(u"-160.32 0.00447467 1021.7 255 255 255");
   EXPECT_EQ(Fields(list), (std::vector<std::u16string>{u"-160.32", u"0.00447467", u"1021.7",
                                                         u"255", u"255", u"255"}));
+}
+
+// The rule told step by step, slowly and literally, to check the fast one against.
+std::vector<std::u16string> ReferenceSplit(std::u16string_view line) {
+  line = line.substr(0, line.find(u'\0'));
+  const std::size_t end = line.size();
+  auto blank = [&](std::size_t p) { return p < end && line[p] >= 1 && line[p] <= 0x20; };
+  auto step = [&](std::size_t p) {
+    if (p >= end) return p;
+    ++p;
+    if (p < end && line[p] >= 0xDC00 && line[p] <= 0xDFFF) ++p;
+    while (p < end && u_charType(line[p]) == U_NON_SPACING_MARK) ++p;
+    return p;
+  };
+  std::vector<std::u16string> fields;
+  std::size_t p = 0;
+  while (blank(p)) p = step(p);
+  while (p < end) {
+    std::u16string field;
+    if (line[p] == u'"') {
+      std::size_t q = p + 1;
+      for (;;) {
+        if (q >= end) break;
+        if (line[q] == u'"') {
+          if (q + 1 < end && line[q + 1] == u'"') {
+            field += u'"';
+            q += 2;
+            continue;
+          }
+          ++q;
+          break;
+        }
+        field += line[q++];
+      }
+      p = q;
+    } else {
+      while (p < end && !blank(p) && line[p] != u',') {
+        const std::size_t next = step(p);
+        field.append(line.substr(p, next - p));
+        p = next;
+      }
+    }
+    fields.push_back(field);
+    while (blank(p)) p = step(p);
+    if (p >= end || line[p] != u',') continue;
+    if (step(p) >= end) fields.emplace_back();
+    p = step(p);
+    while (blank(p)) p = step(p);
+  }
+  return fields;
+}
+
+TEST(LineFieldsTest, RandomLinesSplitAsTheRuleSays) {
+  const char16_t alphabet[] = {u' ', u'\t', u',', u'"', u'a', u'1', u'.', u'\0', u'\u0301',
+                               u'\u0903', u'\xd83d', u'\xde00', u'\u3000', u'\u00a0'};
+  std::mt19937 random(1021);
+  FieldList list;  // one list for every line, as in a run
+  for (int round = 0; round < 20000; ++round) {
+    std::u16string line(random() % 24, u' ');
+    for (char16_t& unit : line) unit = alphabet[random() % std::size(alphabet)];
+    list.AssignCommaText(line);
+    ASSERT_EQ(Fields(list), ReferenceSplit(line)) << testing::PrintToString(ToUtf8(line));
+  }
 }
 
 }  // namespace
