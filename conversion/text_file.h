@@ -25,12 +25,16 @@ class EEncodingError : public Exception {
   EEncodingError();
 };
 
-// The whole text. Throws EFOpenError or EEncodingError; the file is never written.
+// The whole text. Throws EFOpenError (also for a directory, or when reading fails) or
+// EEncodingError; the file is never written.
 std::u16string LoadTextFile(const std::string& path, int legacy_code_page);
 
-// The lines of the same text, exactly those of TextLineSource(LoadTextFile(path)), read in
-// bounded memory. The constructor throws EFOpenError; Next() may throw EEncodingError when
-// it meets ill-formed UTF-8 (the lines before it have been handed out by then).
+// The lines of the same text, exactly those of TextLineSource(LoadTextFile(path)), read a
+// block at a time: memory stays about three blocks, however long the file or its lines. The
+// constructor throws EFOpenError. Next() throws EEncodingError where loading would: on
+// reaching ill-formed UTF-8 (every line before it has been handed out by then, and a UTF-8
+// file is read to its end to check it even after a U+0000), or at once for one byte after a
+// UTF-16 mark; it throws EFOpenError should reading fail.
 class TextFileLineSource : public LineSource {
  public:
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
