@@ -96,29 +96,21 @@ EEncodingError::EEncodingError()
     : Exception(u"Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません") {}
 
 std::u16string LoadTextFile(const std::string& path, int legacy_code_page) {
-  std::string bytes;
-  {
-    ReadOnlyFile file(path);
-    // In one piece: the size found at opening, and more should the file have grown since.
-    bytes.resize(static_cast<std::size_t>(file.Size()) + 1);
-    std::size_t size = 0;
-    for (;;) {
-      size += file.Read(bytes.data() + size, bytes.size() - size);
-      if (size < bytes.size()) break;
-      bytes.resize(bytes.size() * 2);
-    }
-    bytes.resize(size);
-  }
-  // Room for the text with all its line breaks made CR LF: at most one unit per byte, plus
-  // one per CR or LF byte (in every encoding but UTF-16, where units are half the bytes).
-  const std::size_t break_bytes = static_cast<std::size_t>(
-      std::count_if(bytes.begin(), bytes.end(), [](char b) { return b == '\r' || b == '\n'; }));
+  ReadOnlyFile file(path);
+  // Decoded a block at a time into the one text, so the bytes are never all held at once.
+  // Reserved room is only address space until written: ask for enough that making the line
+  // breaks CR LF rarely has to move the text (one more unit per lone break).
+  const std::size_t size = static_cast<std::size_t>(file.Size());
   std::u16string text;
-  text.reserve(bytes.size() + break_bytes + 8);
+  text.reserve(size + size / 2 + 16);
+  std::string block(std::min<std::size_t>(size + 1, TextFileLineSource::kDefaultBlockSize), '\0');
   TextDecoder decoder(legacy_code_page);
-  if (!decoder.Decode(bytes, true, text)) throw EEncodingError();
-  bytes = std::string();
-  // The text ends at its first U+0000 (checked only now: all of a UTF-8 file must be valid).
+  for (;;) {
+    const std::size_t n = file.Read(block.data(), block.size());
+    if (!decoder.Decode(std::string_view(block.data(), n), n == 0, text)) throw EEncodingError();
+    if (n == 0) break;
+  }
+  // The text ends at its first U+0000 (cut only now: all of a UTF-8 file must be valid).
   const std::size_t nul = std::u16string_view(text).find(u'\0');
   if (nul != std::u16string_view::npos) text.resize(nul);
   MakeLineBreaksCrLf(text);
