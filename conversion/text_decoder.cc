@@ -32,8 +32,7 @@ void AppendCodePoint(std::uint32_t c, char16_t*& out) {
 
 }  // namespace
 
-TextDecoder::TextDecoder(int legacy_code_page)
-    : legacy_code_page_(legacy_code_page), legacy_(legacy_code_page) {}
+TextDecoder::TextDecoder(int legacy_code_page) : legacy_(legacy_code_page) {}
 
 bool TextDecoder::Fail() {
   failed_ = true;
@@ -84,7 +83,7 @@ bool TextDecoder::RecogniseMark(std::string_view& bytes, bool last, std::u16stri
   if (mark >= held) {
     bytes.remove_prefix(mark - held);  // the mark's bytes that came in this call
   } else {
-    // Only a legacy file holds bytes beyond a mark: they come first.
+    // Bytes held from earlier calls that began no mark after all: legacy text, and first.
     legacy_.Decode(std::string_view(held_).substr(0, held), last && bytes.empty(), out);
   }
   held_.clear();
