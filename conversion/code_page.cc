@@ -14,8 +14,7 @@ namespace {
 // Invalid bytes become U+FFFD. ICU's own substitute for some tables is U+001A, which would
 // read as a blank between fields.
 void ReplaceWithReplacementCharacter(const void*, UConverterToUnicodeArgs* args, const char*,
-                                     int32_t, UConverterCallbackReason reason,
-                                     UErrorCode* error) {
+                                     int32_t, UConverterCallbackReason reason, UErrorCode* error) {
   if (reason > UCNV_IRREGULAR) return;  // reset, close, clone
   *error = U_ZERO_ERROR;
   static const UChar kReplacement = 0xFFFD;
@@ -92,9 +91,8 @@ void CodePage::Decode(std::string_view bytes, bool last, std::u16string& out) {
     for (;;) {
       UChar* target = reinterpret_cast<UChar*>(out.data() + written);
       UErrorCode error = U_ZERO_ERROR;
-      ucnv_toUnicode(converter_->handle, &target,
-                     reinterpret_cast<UChar*>(out.data() + out.size()), &source, source_end,
-                     nullptr, flush, &error);
+      ucnv_toUnicode(converter_->handle, &target, reinterpret_cast<UChar*>(out.data() + out.size()),
+                     &source, source_end, nullptr, flush, &error);
       written = static_cast<std::size_t>(reinterpret_cast<char16_t*>(target) - out.data());
       if (error != U_BUFFER_OVERFLOW_ERROR) break;
       out.resize(out.size() * 2 + 16);
@@ -126,8 +124,8 @@ void CodePage::Encode(std::u16string_view text, std::string& out) {
       out.resize(old_size + room);
       char* target = out.data() + old_size;
       UErrorCode error = U_ZERO_ERROR;
-      ucnv_fromUnicode(converter_->handle, &target, out.data() + out.size(), &source,
-                       source_end, nullptr, true, &error);
+      ucnv_fromUnicode(converter_->handle, &target, out.data() + out.size(), &source, source_end,
+                       nullptr, true, &error);
       out.resize(static_cast<std::size_t>(target - out.data()));
       if (error != U_BUFFER_OVERFLOW_ERROR) break;
       room *= 2;

@@ -22,8 +22,7 @@ inline bool IsNonSpacingMark(char16_t c) {
 // A cursor over one line that ends at its end or at its first U+0000.
 class LineCursor {
  public:
-  explicit LineCursor(std::u16string_view line)
-      : s_(line.data()), end_(line.size()) {}
+  explicit LineCursor(std::u16string_view line) : s_(line.data()), end_(line.size()) {}
 
   bool AtEnd(std::size_t p) const { return p >= end_ || s_[p] == u'\0'; }
   char16_t At(std::size_t p) const { return s_[p]; }

@@ -15,6 +15,7 @@ struct LanguageCodePage {
 };
 
 // Languages by their ISO 639 code; Chinese and the script variants are decided apart.
+// clang-format off
 constexpr LanguageCodePage kLanguages[] = {
     {"ja", 932},   {"ko", 949},   {"th", 874},   {"vi", 1258}, {"el", 1253},
     // Central European
@@ -34,6 +35,7 @@ constexpr LanguageCodePage kLanguages[] = {
     // Baltic
     {"et", 1257},  {"lv", 1257},  {"lt", 1257},
 };
+// clang-format on
 
 std::string Lower(std::string_view text) {
   std::string out(text);

@@ -33,7 +33,7 @@ class TextDecoder {
 
   Encoding encoding_ = kUnknown;
   bool failed_ = false;
-  std::string held_;             // the first bytes, while they may still begin a mark
+  std::string held_;  // the first bytes, while they may still begin a mark
   CodePage legacy_;
   // UTF-8: the character being read, its continuation bytes still to come, and the range the
   // next continuation byte must lie in (narrower after E0, ED, F0 and F4).

@@ -93,7 +93,8 @@ EFOpenError::EFOpenError(const std::string& path, int error_number)
                 SystemErrorText(error_number) + u" ") {}
 
 EEncodingError::EEncodingError()
-    : Exception(u"Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません") {}
+    : Exception(u"Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません") {
+}
 
 std::u16string LoadTextFile(const std::string& path, int legacy_code_page) {
   ReadOnlyFile file(path);

@@ -24,14 +24,14 @@ struct TextFileLineSource::State {
   std::string block;
   std::uint64_t bytes_read = 0;
 
-  std::u16string text;        // decoded, from the start of the unfinished line
+  std::u16string text;         // decoded, from the start of the unfinished line
   std::size_t line_start = 0;  // where the next line begins in `text`
   std::size_t scan_from = 0;   // no break or U+0000 lies in [line_start, scan_from)
   std::u16string long_line;    // the first kMaxLineLength units of a longer unfinished line
   bool in_long_line = false;
-  bool input_ended = false;    // the decoder has had the last bytes (or failed)
-  bool failed = false;         // the file cannot be decoded: throw once its text runs out
-  bool text_ended = false;     // the text's end was reached (U+0000 or the end of the file)
+  bool input_ended = false;  // the decoder has had the last bytes (or failed)
+  bool failed = false;       // the file cannot be decoded: throw once its text runs out
+  bool text_ended = false;   // the text's end was reached (U+0000 or the end of the file)
 };
 
 void TextFileLineSource::State::Fill() {

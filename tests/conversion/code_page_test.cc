@@ -15,6 +15,7 @@ TEST(CodePageTest, LocaleNamesMapToTheLanguagesCodePage) {
     const char* locale;
     int code_page;
   } rows[] = {
+      // clang-format off
       {"ja_JP.UTF-8", 932},  {"ja", 932},           {"zh_CN.GB18030", 936},
       {"zh_SG", 936},        {"zh", 936},           {"zh_TW.UTF-8", 950},
       {"zh_HK.UTF-8", 950},  {"zh_MO", 950},        {"ko_KR.EUC-KR", 949},
@@ -32,6 +33,7 @@ TEST(CodePageTest, LocaleNamesMapToTheLanguagesCodePage) {
       {"de_DE@euro", 1252},  {"fr_FR", 1252},       {"hi_IN", 1252},
       {"C", 1252},           {"C.UTF-8", 1252},     {"POSIX", 1252},
       {"", 1252},            {"JA_jp", 932},        {"zz", 1252},
+      // clang-format on
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.locale);
@@ -68,8 +70,8 @@ TEST(CodePageTest, EveryCodePageOpensAndKeepsAsciiAsItIs) {
   std::string ascii;
   for (int c = 0; c < 0x80; ++c) ascii.push_back(static_cast<char>(c));
   const std::u16string wide(ascii.begin(), ascii.end());
-  for (int number : {932, 936, 949, 950, 874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257,
-                     1258}) {
+  for (int number :
+       {932, 936, 949, 950, 874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}) {
     SCOPED_TRACE(number);
     CodePage code_page(number);
     EXPECT_EQ(code_page.Number(), number);
@@ -90,7 +92,7 @@ TEST(CodePageTest, EncodeWritesQuestionMarksForWhatTheCodePageLacks) {
   } rows[] = {
       {1252, u"\u20ac caf\u00e9", "\x80 caf\xe9"},
       {1252, u"\u3042\U0001F600x", "??x"},  // a surrogate pair is one character
-      {1252, u"a\xd800" u"b\xdc00", "a?b?"},  // lone surrogates
+      {1252, u"a\xd800-\xdc00", "a?-?"},  // lone surrogates
       {932, u"\u3042\u4e00 1.5", "\x82\xa0\x88\xea 1.5"},
       {932, u"\u00e9\u0410", "?\x84\x40"},
       {1251, u"\u0416\u00e9", "\xc6?"},
@@ -112,11 +114,11 @@ TEST(CodePageTest, DecodeReplacesInvalidBytesAndNeverFails) {
   } rows[] = {
       {1252, "\x80\xe9 x", u"\u20ac\u00e9 x"},
       {1251, "\xc6\xe6", u"\u0416\u0436"},
-      {932, "\x82\xa0" "A\x88\xea", u"\u3042A\u4e00"},
-      {932, "\x83\x5c", u"\u30bd"},        // the trail byte is the ASCII backslash
-      {932, "\x80 1", u"\ufffd 1"},        // not a character of 932
-      {932, "1 \x82", u"1 \ufffd"},        // a lead byte cut by the end of the text
-      {936, "\xc4\xe3" "1", u"\u4f601"},
+      {932, "\x82\xa0\x41\x88\xea", u"\u3042A\u4e00"},
+      {932, "\x83\x5c", u"\u30bd"},  // the trail byte is the ASCII backslash
+      {932, "\x80 1", u"\ufffd 1"},  // not a character of 932
+      {932, "1 \x82", u"1 \ufffd"},  // a lead byte cut by the end of the text
+      {936, "\xc4\xe3\x31", u"\u4f601"},
       {949, "\xb0\xa1", u"\uac00"},
       {950, "\xa4\x40", u"\u4e00"},
   };
