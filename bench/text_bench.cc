@@ -28,20 +28,28 @@ std::string VertexLine(std::mt19937& random) {
   return line;
 }
 
-// An ASCII PLY file of a million coloured vertices (some tens of MB), written once.
-const std::string& CloudPath() {
-  static const std::string path = [] {
-    const std::string name = "/tmp/pelmora_text_bench_" + std::to_string(getpid()) + ".ply";
-    std::ofstream out(name, std::ios::binary);
+// An ASCII PLY file of a million coloured vertices (some tens of MB), written once and
+// removed at exit.
+class CloudFile {
+ public:
+  CloudFile() : path_("/tmp/pelmora_text_bench_" + std::to_string(getpid()) + ".ply") {
+    std::ofstream out(path_, std::ios::binary);
     out << "ply\nformat ascii 1.0\nelement vertex " << kCloudLines
         << "\nproperty float x\nproperty float y\nproperty float z\n"
            "property uchar red\nproperty uchar green\nproperty uchar blue\nend_header\n";
     std::mt19937 random(7);
     for (std::size_t i = 0; i < kCloudLines; ++i) out << VertexLine(random);
-    std::atexit([] { std::remove(CloudPath().c_str()); });
-    return name;
-  }();
-  return path;
+  }
+  ~CloudFile() { std::remove(path_.c_str()); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& CloudPath() {
+  static const CloudFile cloud;
+  return cloud.Path();
 }
 
 std::int64_t FileBytes(const std::string& path) {
