@@ -65,13 +65,14 @@ int LegacyCodePageForLocale(std::string_view locale_name) {
   }
   // Serbian and Bosnian are written in either script; glibc names the other one by modifier.
   if (modifier == "latin") {
-    if (language == "sr" || language == "sh") return 1250;
+    if (language == "sr" || language == "sh" || language == "be") return 1250;
     if (language == "uz" || language == "az") return 1254;
   }
   if (modifier == "cyrillic" && (language == "uz" || language == "az" || language == "bs")) {
     return 1251;
   }
   if (language == "sh") return 1250;  // the old name of Serbo-Croatian in Latin letters
+  if (language == "az" && territory == "ir") return 1256;  // written in Arabic letters there
   for (const LanguageCodePage& entry : kLanguages) {
     if (entry.language == language) return entry.code_page;
   }

@@ -33,6 +33,7 @@ TEST(CodePageTest, LocaleNamesMapToTheLanguagesCodePage) {
       {"de_DE@euro", 1252},  {"fr_FR", 1252},       {"hi_IN", 1252},
       {"C", 1252},           {"C.UTF-8", 1252},     {"POSIX", 1252},
       {"", 1252},            {"JA_jp", 932},        {"zz", 1252},
+      {"sr_ME", 1251},       {"be_BY@latin", 1250}, {"az_IR", 1256},
       // clang-format on
   };
   for (const auto& row : rows) {
