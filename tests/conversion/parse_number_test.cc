@@ -126,9 +126,17 @@ TEST(ParseNumberTest, ExponentDigitsStopAtFiveHundred) {
   });
 }
 
+// Joins texts by appending (GCC 12 warns falsely about `literal + string` at -O3).
+std::u16string Join(std::initializer_list<std::u16string_view> parts) {
+  std::u16string joined;
+  for (const std::u16string_view part : parts) joined.append(part);
+  return joined;
+}
+
 TEST(ParseNumberTest, DigitsAreAccumulatedWithARoundingAtEveryStep) {
   const std::u16string five_thousand_ones(5000, u'1');
-  std::u16string many_zeros_then_one = u"0." + std::u16string(6000, u'0') + u"1";
+  const std::u16string six_thousand_zeros(6000, u'0');
+  const std::u16string many_zeros_then_one = Join({u"0.", six_thousand_zeros, u"1"});
   ExpectRows({
       {u"0.1", 0xCCCCCCCCCCCCCCCDp-67L},
       {u"1234567890123456789", 1234567890123456789.0L},  // nineteen digits: exact
@@ -138,12 +146,12 @@ TEST(ParseNumberTest, DigitsAreAccumulatedWithARoundingAtEveryStep) {
       // The rounded accumulation differs from the nearest value (…C5B0p+9) here.
       {u"8220033224538323640562", 0xDECDF03D0EB9C5B1p+9L},
       {u"822003322453832364056.2e1", 0xDECDF03D0EB9C5B1p+9L},
-      {u"0." + five_thousand_ones, kDefault},  // overflows though the number is below 1
-      {five_thousand_ones + u"e-4999", kDefault},
+      {Join({u"0.", five_thousand_ones}), kDefault},  // overflows though the number is below 1
+      {Join({five_thousand_ones, u"e-4999"}), kDefault},
       // 1 / 10^5120 or more is +0 however the digits went; zeros accumulate to +0.
       {many_zeros_then_one, kPositiveZero},
-      {u"-" + many_zeros_then_one, kNegativeZero},
-      {u"0." + std::u16string(6000, u'0'), kPositiveZero},
+      {Join({u"-", many_zeros_then_one}), kNegativeZero},
+      {Join({u"0.", six_thousand_zeros}), kPositiveZero},
   });
 }
 
@@ -211,7 +219,10 @@ RandomText MakeText(std::mt19937_64& random, int digits, int min_power, int max_
   } else {
     text += body.substr(0, separator_at) + "." + body.substr(separator_at);
   }
-  if (exponent != 0 || random() % 4 == 0) text += "e" + std::to_string(exponent);
+  if (exponent != 0 || random() % 4 == 0) {
+    text += 'e';
+    text += std::to_string(exponent);
+  }
   RandomText result{text, ToU16(text), kStop};
   if (random() % 2 == 0) {
     result.settings = kComma;
