@@ -1,0 +1,71 @@
+#include "conversion/conversion_run.h"
+
+#include <string>
+
+#include "conversion/dxf_writer.h"
+#include "conversion/ply_header.h"
+#include "conversion/reference_frame.h"
+#include "conversion/safe_output_file.h"
+#include "conversion/vertex_phase.h"
+
+namespace pelmora {
+
+ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options) {
+  // The header check needs only to know that there are eight lines; those are kept, as the
+  // source hands each line out only once, and the vertex phase walks them first.
+  std::u16string first_lines[kHeaderLineCount];
+  std::size_t count = 0;
+  std::u16string_view line;
+  while (count < kHeaderLineCount && lines.Next(line)) first_lines[count++].assign(line);
+  if (count < kHeaderLineCount || !PlyHeaderAccepted(first_lines)) {
+    return ConversionOutcome::kRefused;
+  }
+
+  // The document goes to a temporary file while it is made. Every way out but a commit
+  // removes it: a fault, the source's error, a refused grid.
+  SafeOutputFile file(options.OutputPath);
+  DxfWriter dxf(options.CodePage, &file);
+  AddDxfHeader(dxf);
+  AddLineTypeTable(dxf);
+  BeginEntities(dxf);
+
+  const double pitch = ReadPitch(options.PitchText, options.Settings);
+
+  VertexPhaseOptions vertex_options;
+  vertex_options.FlipY = options.FlipY;
+  vertex_options.FlipZ = options.FlipZ;
+  vertex_options.Threads = options.Threads;
+  vertex_options.CodePage = options.CodePage;
+  const PointExtents extents = RunVertexPhase(first_lines, lines, vertex_options, dxf);
+
+  const ReferenceFrame frame = SizeReferenceFrame(extents, pitch, options.FlipZ);
+  if (options.MakeMesh && !GridIsBounded(frame)) return ConversionOutcome::kTooManyMeshLines;
+  AddReferenceFrame(dxf, frame, options.MakeMesh);
+  AddDxfTrailer(dxf);
+
+  dxf.Flush();
+  return file.Commit() ? ConversionOutcome::kWritten : ConversionOutcome::kNotWritten;
+}
+
+std::u16string OutcomeMessage(ConversionOutcome outcome) {
+  switch (outcome) {
+    case ConversionOutcome::kRefused:
+      return u"対応していないファイル形式です．";
+    case ConversionOutcome::kNotWritten:
+      return u"DXF ファイルが開かれている可能性があります．";
+    case ConversionOutcome::kWritten:
+      return u"DXF ファイルを作成しました．";
+    case ConversionOutcome::kTooManyMeshLines:
+      return u"メッシュの線が多すぎます．ピッチを大きくしてください．";
+  }
+  return std::u16string();
+}
+
+std::string OutputFileName(std::string_view source_file_name) {
+  const std::size_t last = source_file_name.find_last_of("./");
+  std::string name(source_file_name);
+  if (last != std::string_view::npos && source_file_name[last] == '.') name.resize(last);
+  return name + ".dxf";
+}
+
+}  // namespace pelmora

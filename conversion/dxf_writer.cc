@@ -1,0 +1,151 @@
+#include "conversion/dxf_writer.h"
+
+#include <utility>
+
+#include "conversion/format_number.h"
+
+namespace pelmora {
+
+void DxfValue::AppendTo(std::string& out) const {
+  if (fixed_ != nullptr) {
+    out.append(fixed_);
+    return;
+  }
+  char16_t text[kMaxFormattedLength];
+  const std::size_t length = FormatNumberInto(number_, u'.', text);
+  for (std::size_t i = 0; i < length; ++i) out.push_back(static_cast<char>(text[i]));
+}
+
+DxfWriter::DxfWriter(int code_page, ByteSink* sink) : code_page_number_(code_page), sink_(sink) {
+  if (sink_ != nullptr) buffer_.reserve(kBlockSize + 64 * 1024);
+}
+
+DxfWriter::~DxfWriter() = default;
+
+void DxfWriter::AppendCode(int code) {
+  // Every code this system writes lies between 0 and 999.
+  char digits[3] = {' ', ' ', ' '};
+  int i = 2;
+  do {
+    digits[i--] = static_cast<char>('0' + code % 10);
+    code /= 10;
+  } while (code != 0 && i >= 0);
+  buffer_.append(digits, 3);
+  EndLine();
+}
+
+void DxfWriter::Group(int code, std::string_view ascii_value) {
+  AppendCode(code);
+  buffer_.append(ascii_value);
+  EndLine();
+  SpillIfFull();
+}
+
+void DxfWriter::TextGroup(int code, std::u16string_view text_value) {
+  AppendCode(code);
+  bool ascii = true;
+  for (char16_t c : text_value) ascii = ascii && c < 0x80;
+  if (ascii) {
+    for (char16_t c : text_value) buffer_.push_back(static_cast<char>(c));
+  } else {
+    if (!code_page_) code_page_ = std::make_unique<CodePage>(code_page_number_);
+    code_page_->Encode(text_value, buffer_);
+  }
+  EndLine();
+  SpillIfFull();
+}
+
+void DxfWriter::ValueGroup(int code, const DxfValue& value) {
+  AppendCode(code);
+  value.AppendTo(buffer_);
+  EndLine();
+  SpillIfFull();
+}
+
+void DxfWriter::AppendBytes(std::string_view bytes) {
+  buffer_.append(bytes);
+  SpillIfFull();
+}
+
+void DxfWriter::Flush() {
+  if (sink_ == nullptr || buffer_.empty()) return;
+  sink_->Write(buffer_);
+  buffer_.clear();
+}
+
+std::string DxfWriter::TakeBytes() { return std::exchange(buffer_, std::string()); }
+
+void AddDxfHeader(DxfWriter& dxf) {
+  dxf.Group(0, "SECTION");
+  dxf.Group(2, "HEADER");
+  dxf.Group(9, "$ACADVER");
+  dxf.Group(1, "AC1009");
+  dxf.Group(9, "$CELTYPE");
+  dxf.Group(6, "BYLAYER");
+  dxf.Group(9, "$CECOLOR");
+  dxf.Group(62, "256");
+  dxf.Group(0, "ENDSEC");
+  dxf.Group(0, "SECTION");
+  dxf.Group(2, "TABLES");
+}
+
+void AddLineTypeTable(DxfWriter& dxf) {
+  // The entry count says 2 while one entry follows; readers take it as an upper bound.
+  dxf.Group(0, "TABLE");
+  dxf.Group(2, "LTYPE");
+  dxf.Group(70, "     2");
+  dxf.Group(0, "LTYPE");
+  dxf.Group(2, "CONTINUOUS");
+  dxf.Group(70, "     0");
+  dxf.Group(3, "Solid line");
+  dxf.Group(72, "    65");
+  dxf.Group(73, "     0");
+  dxf.Group(40, "0.0");
+  dxf.Group(0, "ENDTAB");
+}
+
+void BeginEntities(DxfWriter& dxf) {
+  dxf.Group(0, "ENDSEC");
+  dxf.Group(0, "SECTION");
+  dxf.Group(2, "ENTITIES");
+}
+
+void AddDxfTrailer(DxfWriter& dxf) {
+  dxf.Group(0, "ENDSEC");
+  dxf.Group(0, "EOF");
+}
+
+void AddPoint(DxfWriter& dxf, std::u16string_view x, std::u16string_view y,
+              std::u16string_view z) {
+  dxf.Group(0, "POINT");
+  dxf.Group(8, "0");
+  dxf.TextGroup(10, x);
+  dxf.TextGroup(20, y);
+  dxf.TextGroup(30, z);
+}
+
+void AddLine(DxfWriter& dxf, const char* colour, const DxfValue& start_x,
+             const DxfValue& start_y, const DxfValue& start_z, const DxfValue& end_x,
+             const DxfValue& end_y, const DxfValue& end_z) {
+  dxf.Group(0, "LINE");
+  dxf.Group(8, "0");
+  dxf.Group(62, colour);
+  dxf.ValueGroup(10, start_x);
+  dxf.ValueGroup(20, start_y);
+  dxf.ValueGroup(30, start_z);
+  dxf.ValueGroup(11, end_x);
+  dxf.ValueGroup(21, end_y);
+  dxf.ValueGroup(31, end_z);
+}
+
+void AddCircle(DxfWriter& dxf, const char* colour, const DxfValue& radius) {
+  dxf.Group(0, "CIRCLE");
+  dxf.Group(8, "0");
+  dxf.Group(62, colour);
+  dxf.Group(10, "0.0");
+  dxf.Group(20, "0.0");
+  dxf.Group(30, "0.0");
+  dxf.ValueGroup(40, radius);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,61 @@
+#include "conversion/vertex_phase.h"
+
+#include "conversion/float_ops.h"
+#include "conversion/format_number.h"
+#include "conversion/format_settings.h"
+#include "conversion/parse_number.h"
+#include "conversion/ply_header.h"
+#include "conversion/vertex_workers.h"
+
+namespace pelmora {
+
+void VertexLineReader::Read(std::u16string_view line, PointExtents& extents, DxfWriter& dxf) {
+  fields_.AssignCommaText(line);
+  if (fields_.Count() < 3) return;
+  const Extended x = ParseNumber(fields_[0], 0, kFileFormatSettings);
+  const double stored_x = StoreAsDouble(x);
+  const Extended y = ParseNumber(fields_[1], 0, kFileFormatSettings);
+  const double stored_y = StoreAsDouble(y);
+  const Extended z = ParseNumber(fields_[2], 0, kFileFormatSettings);
+  const double stored_z = StoreAsDouble(z);
+  extents.Include(stored_x, stored_y, stored_z);
+
+  char16_t flipped_y[kMaxFormattedLength];
+  char16_t flipped_z[kMaxFormattedLength];
+  const std::u16string_view y_text =
+      flip_y_ ? std::u16string_view(flipped_y, FormatNumberInto(-y, u'.', flipped_y))
+              : fields_[1];
+  const std::u16string_view z_text =
+      flip_z_ ? std::u16string_view(flipped_z, FormatNumberInto(-z, u'.', flipped_z))
+              : fields_[2];
+  AddPoint(dxf, fields_[0], y_text, z_text);
+}
+
+PointExtents RunVertexPhase(std::span<const std::u16string> first_lines, LineSource& rest,
+                            const VertexPhaseOptions& options, DxfWriter& dxf) {
+  PointExtents extents;
+  VertexLineReader reader(options.FlipY, options.FlipZ);
+  bool body = false;
+  for (const std::u16string& line : first_lines) {
+    if (body) {
+      reader.Read(line, extents, dxf);
+    } else {
+      body = LowerCasedContains(line, u"end_header");
+    }
+  }
+  if (body && options.Threads > 1) {
+    extents.Merge(ReadBodyOnWorkers(rest, options, dxf));
+    return extents;
+  }
+  std::u16string_view line;
+  while (rest.Next(line)) {
+    if (body) {
+      reader.Read(line, extents, dxf);
+    } else {
+      body = LowerCasedContains(line, u"end_header");
+    }
+  }
+  return extents;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,164 @@
+#include "conversion/vertex_workers.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+// A block is closed at this many lines or this many code units, whichever comes first.
+constexpr std::size_t kLinesPerBlock = 4096;
+constexpr std::size_t kUnitsPerBlock = std::size_t{1} << 20;
+
+struct Block {
+  std::u16string text;              // the lines back to back
+  std::vector<std::size_t> ends;    // end of line i in text
+  std::string bytes;                // the POINT records of the block
+  PointExtents extents;
+  std::exception_ptr failure;       // the first fault of the block, in line order
+  bool done = false;
+
+  void Clear() {
+    text.clear();
+    ends.clear();
+    bytes.clear();
+    extents = PointExtents();
+    failure = nullptr;
+    done = false;
+  }
+};
+
+class WorkerPool {
+ public:
+  explicit WorkerPool(const VertexPhaseOptions& options) : options_(options) {
+    for (unsigned i = 0; i < options.Threads; ++i) threads_.emplace_back([this] { Work(); });
+  }
+
+  ~WorkerPool() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_ready_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  void Submit(Block* block) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(block);
+    }
+    work_ready_.notify_one();
+  }
+
+  void WaitUntilDone(const Block& block) {
+    std::unique_lock lock(mutex_);
+    block_done_.wait(lock, [&] { return block.done; });
+  }
+
+ private:
+  void Work() {
+    VertexLineReader reader(options_.FlipY, options_.FlipZ);
+    DxfWriter dxf(options_.CodePage);
+    for (;;) {
+      Block* block;
+      {
+        std::unique_lock lock(mutex_);
+        work_ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        block = queue_.front();
+        queue_.pop_front();
+      }
+      try {
+        std::size_t begin = 0;
+        for (std::size_t end : block->ends) {
+          reader.Read(std::u16string_view(block->text).substr(begin, end - begin),
+                      block->extents, dxf);
+          begin = end;
+        }
+      } catch (...) {
+        block->failure = std::current_exception();
+      }
+      block->bytes = dxf.TakeBytes();
+      {
+        std::lock_guard lock(mutex_);
+        block->done = true;
+      }
+      block_done_.notify_all();
+    }
+  }
+
+  const VertexPhaseOptions& options_;
+  std::mutex mutex_;
+  std::condition_variable work_ready_;
+  std::condition_variable block_done_;
+  std::deque<Block*> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+PointExtents ReadBodyOnWorkers(LineSource& lines, const VertexPhaseOptions& options,
+                               DxfWriter& dxf) {
+  PointExtents extents;
+  // Blocks live here, outside the pool, so that the pool's threads are joined first.
+  const std::size_t max_in_flight = 2 * std::size_t{options.Threads} + 2;
+  std::vector<std::unique_ptr<Block>> spare;
+  std::deque<std::unique_ptr<Block>> in_flight;
+  WorkerPool pool(options);
+
+  // Writes the oldest block: the first fault in line order ends the phase here.
+  auto write_oldest = [&] {
+    std::unique_ptr<Block> block = std::move(in_flight.front());
+    in_flight.pop_front();
+    pool.WaitUntilDone(*block);
+    if (block->failure) std::rethrow_exception(block->failure);
+    extents.Merge(block->extents);
+    dxf.AppendBytes(block->bytes);
+    block->Clear();
+    spare.push_back(std::move(block));
+  };
+
+  std::exception_ptr source_error;
+  for (bool more = true; more;) {
+    std::unique_ptr<Block> block;
+    if (spare.empty()) {
+      block = std::make_unique<Block>();
+    } else {
+      block = std::move(spare.back());
+      spare.pop_back();
+    }
+    try {
+      std::u16string_view line;
+      while (block->ends.size() < kLinesPerBlock && block->text.size() < kUnitsPerBlock) {
+        more = lines.Next(line);
+        if (!more) break;
+        block->text.append(line);
+        block->ends.push_back(block->text.size());
+      }
+    } catch (...) {
+      // A fault of an earlier line comes first, as it would on one thread: the lines in
+      // hand are read before the source's error is passed on.
+      source_error = std::current_exception();
+      more = false;
+    }
+    if (!block->ends.empty()) {
+      pool.Submit(block.get());
+      in_flight.push_back(std::move(block));
+    }
+    if (in_flight.size() >= max_in_flight) write_oldest();
+  }
+  while (!in_flight.empty()) write_oldest();
+  if (source_error) std::rethrow_exception(source_error);
+  return extents;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,17 @@
+// Reading body lines on worker threads: the lines are copied into blocks, each block is read
+// on a worker into its own bytes and extents, and the blocks are written in their order, so
+// the document is byte for byte the one a single thread makes.
+#pragma once
+
+#include "conversion/dxf_writer.h"
+#include "conversion/line_source.h"
+#include "conversion/point_extents.h"
+#include "conversion/vertex_phase.h"
+
+namespace pelmora {
+
+// Reads every further line of `lines` as a body line on options.Threads workers.
+PointExtents ReadBodyOnWorkers(LineSource& lines, const VertexPhaseOptions& options,
+                               DxfWriter& dxf);
+
+}  // namespace pelmora

@@ -1,0 +1,85 @@
+#include "conversion/dxf_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+class RecordingSink : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override { writes.emplace_back(bytes); }
+  std::vector<std::string> writes;
+};
+
+TEST(DxfWriterTest, GroupsAreCodeAndValueLinesEndingInCrLf) {
+  DxfWriter dxf(1252);
+  dxf.Group(0, "SECTION");
+  dxf.Group(62, "256");
+  dxf.Group(100, "x");
+  dxf.ValueGroup(40, DxfValue(-0.125L));
+  dxf.ValueGroup(40, DxfValue(1e20L));
+  dxf.ValueGroup(40, DxfValue(-0.0L));
+  dxf.ValueGroup(10, "0.0");
+  dxf.TextGroup(20, u"1.500");
+  dxf.TextGroup(30, u"");
+  EXPECT_EQ(dxf.Bytes(),
+            "  0\r\nSECTION\r\n 62\r\n256\r\n100\r\nx\r\n 40\r\n-0.125\r\n 40\r\n1E20\r\n"
+            " 40\r\n0\r\n 10\r\n0.0\r\n 20\r\n1.500\r\n 30\r\n\r\n");
+}
+
+TEST(DxfWriterTest, TextOutsideAsciiIsEncodedInTheCodePage) {
+  DxfWriter western(1252);
+  western.TextGroup(10, u"caf\u00e9 \u70b9");  // é is one byte in 1252; 点 is not there
+  EXPECT_EQ(western.Bytes(), " 10\r\ncaf\xe9 ?\r\n");
+  DxfWriter japanese(932);
+  japanese.TextGroup(10, u"\u70b9");
+  EXPECT_EQ(japanese.Bytes(), " 10\r\n\x93_\r\n");
+}
+
+TEST(DxfWriterTest, TheFixedFrameAndRecordsStreamToTheSinkInLargeBlocks) {
+  RecordingSink sink;
+  std::string whole;
+  {
+    DxfWriter dxf(1252, &sink);
+    DxfWriter copy(1252);
+    for (DxfWriter* w : {&dxf, &copy}) {
+      AddDxfHeader(*w);
+      AddLineTypeTable(*w);
+      BeginEntities(*w);
+      for (int i = 0; i < 40000; ++i) AddPoint(*w, u"1.25", u"-2", u"nan");
+      AddLine(*w, "3", "0.0", -50.0L, -301.0L, "0.0", 50.0L, -301.0L);
+      AddCircle(*w, "5", 50.0L);
+      AddDxfTrailer(*w);
+    }
+    dxf.Flush();
+    whole = copy.Bytes();
+  }
+  std::string joined;
+  for (std::size_t i = 0; i < sink.writes.size(); ++i) {
+    if (i + 1 < sink.writes.size()) {
+      EXPECT_GE(sink.writes[i].size(), DxfWriter::kBlockSize);
+    }
+    joined += sink.writes[i];
+  }
+  EXPECT_GE(sink.writes.size(), 2u);
+  EXPECT_EQ(joined, whole);
+  const std::string kHead =
+      "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n  9\r\n$CELTYPE\r\n"
+      "  6\r\nBYLAYER\r\n  9\r\n$CECOLOR\r\n 62\r\n256\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n"
+      "  2\r\nTABLES\r\n  0\r\nTABLE\r\n  2\r\nLTYPE\r\n 70\r\n     2\r\n  0\r\nLTYPE\r\n"
+      "  2\r\nCONTINUOUS\r\n 70\r\n     0\r\n  3\r\nSolid line\r\n 72\r\n    65\r\n 73\r\n"
+      "     0\r\n 40\r\n0.0\r\n  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\n"
+      "ENTITIES\r\n  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n1.25\r\n 20\r\n-2\r\n 30\r\nnan\r\n";
+  EXPECT_EQ(whole.substr(0, kHead.size()), kHead);
+  const std::string kTail =
+      "  0\r\nLINE\r\n  8\r\n0\r\n 62\r\n3\r\n 10\r\n0.0\r\n 20\r\n-50\r\n 30\r\n-301\r\n"
+      " 11\r\n0.0\r\n 21\r\n50\r\n 31\r\n-301\r\n  0\r\nCIRCLE\r\n  8\r\n0\r\n 62\r\n5\r\n"
+      " 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n 40\r\n50\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  EXPECT_EQ(whole.substr(whole.size() - kTail.size()), kTail);
+}
+
+}  // namespace
+}  // namespace pelmora
