@@ -51,6 +51,11 @@ unsigned NewFileMode() { return 0666u & ~ProcessUmask(); }
 
 SafeOutputFile::SafeOutputFile(const std::string& target_path)
     : target_path_(ResolveTarget(target_path)) {
+  // A file that may not be written is not replaced either, read-only as its owner made it.
+  if (::access(target_path_.c_str(), F_OK) == 0 && ::access(target_path_.c_str(), W_OK) != 0) {
+    Fail(errno);
+    return;
+  }
   const std::size_t slash = target_path_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".")
                              : slash == 0               ? std::string("/")

@@ -12,8 +12,9 @@ namespace pelmora {
 
 class SafeOutputFile : public ByteSink {
  public:
-  // Creates the temporary file at once. A failure (missing folder, no permission) is only
-  // remembered: writes are then ignored and Commit() reports it.
+  // Creates the temporary file at once. A failure (missing folder, no permission, a target
+  // that may not be written) is only remembered: writes are then ignored and Commit()
+  // reports it.
   explicit SafeOutputFile(const std::string& target_path);
   ~SafeOutputFile() override;  // removes the temporary unless it was committed
   SafeOutputFile(const SafeOutputFile&) = delete;

@@ -1,5 +1,6 @@
 #include "conversion/vertex_workers.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -16,6 +17,8 @@ namespace {
 // A block is closed at this many lines or this many code units, whichever comes first.
 constexpr std::size_t kLinesPerBlock = 4096;
 constexpr std::size_t kUnitsPerBlock = std::size_t{1} << 20;
+// More workers than this gain nothing and only cost threads.
+constexpr unsigned kMaxWorkers = 64;
 
 struct Block {
   std::u16string text;              // the lines back to back
@@ -38,7 +41,8 @@ struct Block {
 class WorkerPool {
  public:
   explicit WorkerPool(const VertexPhaseOptions& options) : options_(options) {
-    for (unsigned i = 0; i < options.Threads; ++i) threads_.emplace_back([this] { Work(); });
+    const unsigned workers = options.Threads < kMaxWorkers ? options.Threads : kMaxWorkers;
+    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   }
 
   ~WorkerPool() {
@@ -110,7 +114,7 @@ PointExtents ReadBodyOnWorkers(LineSource& lines, const VertexPhaseOptions& opti
                                DxfWriter& dxf) {
   PointExtents extents;
   // Blocks live here, outside the pool, so that the pool's threads are joined first.
-  const std::size_t max_in_flight = 2 * std::size_t{options.Threads} + 2;
+  const std::size_t max_in_flight = 2 * std::size_t{std::min(options.Threads, kMaxWorkers)} + 2;
   std::vector<std::unique_ptr<Block>> spare;
   std::deque<std::unique_ptr<Block>> in_flight;
   WorkerPool pool(options);
