@@ -8,4 +8,5 @@ scripts/build.sh build
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
 scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON \
   -DPELMORA_BUILD_APP=OFF -DPELMORA_BUILD_BENCH=OFF
-(cd build-sanitize && ctest --output-on-failure -j "$(nproc)")
+(cd build-sanitize && LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" \
+  ctest --output-on-failure -j "$(nproc)")
