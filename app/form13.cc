@@ -1,0 +1,279 @@
+#include "app/form13.h"
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShowEvent>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "app/application_title.h"
+#include "app/error_box.h"
+#include "app/memo_text.h"
+#include "app/screen_layout.h"
+#include "app/user_dialogs.h"
+#include "conversion/conversion_run.h"
+#include "conversion/line_source.h"
+#include "conversion/text_file.h"
+
+namespace pelmora {
+namespace {
+
+// Client size at the design density.
+constexpr int kClientWidth = 325;
+constexpr int kClientHeight = 261;
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString ToQString(const std::u16string& text) {
+  return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// Tahoma at 11 pixels (8 points at 96 dpi); Japanese captions come from Noto Sans CJK JP,
+// which also stands in for Tahoma where that is missing.
+QFont FormFont(double scale) {
+  QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP"));
+  QFont font(QStringLiteral("Tahoma"));
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(Scaled(11, scale));
+  return font;
+}
+
+// The first local file among dropped URLs.
+std::optional<QString> DroppedFile(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls()) return std::nullopt;
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return std::nullopt;
+}
+
+// Moves a finished file to `target`, replacing it; across file systems by a copy that leaves
+// the old target intact until it is complete.
+bool MoveIntoPlace(const QString& from, const QString& target) {
+  std::error_code error;
+  std::filesystem::rename(LocalPath(from), LocalPath(target), error);
+  if (!error) return true;
+  QFile in(from);
+  QSaveFile out(target);
+  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(1 << 20);
+    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) return false;
+  }
+  return out.commit();
+}
+
+}  // namespace
+
+TForm13::TForm13(const TFormatSettings& format_settings, int code_page, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      format_settings_(format_settings),
+      code_page_(code_page) {
+  setObjectName(QStringLiteral("Form13"));
+  setWindowTitle(QStringLiteral("Pelmora"));
+  const double scale = DensityScale(QGuiApplication::primaryScreen());
+  setFont(FormFont(scale));
+  setFixedSize(Scaled(kClientWidth, scale), Scaled(kClientHeight, scale));
+  BuildControls(scale);
+  memo_text_ = new pelmora::MemoText(Memo1);
+  setAcceptDrops(true);
+  Memo1->viewport()->installEventFilter(this);
+  FormCreate();
+  Button1->setFocus();  // takes the focus when the window is first activated
+}
+
+TForm13::~TForm13() = default;
+
+void TForm13::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (centred_ || event->spontaneous()) return;
+  // Centred once, by its outer size, in the work area of its screen.
+  centred_ = true;
+  move(CentredTopLeft(WorkAreaOf(this), frameGeometry().size()));
+}
+
+void TForm13::BuildControls(double scale) {
+  const auto place = [&](QWidget* control, const char* name, int left, int top, int width,
+                         int height) {
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(Scaled(left, scale), Scaled(top, scale), Scaled(width, scale),
+                         Scaled(height, scale));
+  };
+  const auto button = [&](const char* name, const QString& caption, int left) {
+    auto* b = new QPushButton(caption, this);
+    place(b, name, left, 8, 75, 25);
+    b->setAutoDefault(true);  // a focused button is clicked by Enter as well as Space
+    return b;
+  };
+  const auto check_box = [&](const char* name, const QString& caption, int left, int width) {
+    auto* c = new QCheckBox(caption, this);
+    place(c, name, left, 45, width, 17);
+    c->setChecked(true);
+    return c;
+  };
+
+  Button1 = button("Button1", QStringLiteral("Open PLY"), 8);
+
+  Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), this);
+  place(Memo1, "Memo1", 8, 72, 311, 185);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setTabChangesFocus(true);
+
+  Button2 = button("Button2", QStringLiteral("to DXF"), 84);
+  CheckBox1 = check_box("CheckBox1", QStringLiteral("Y 反転"), 8, 56);
+  CheckBox2 = check_box("CheckBox2", QStringLiteral("Z 反転"), 89, 56);
+  CheckBox3 = check_box("CheckBox3", QStringLiteral("メッシュ作成"), 165, 76);
+
+  Edit1 = new QLineEdit(QStringLiteral("50.0"), this);
+  place(Edit1, "Edit1", 247, 43, 50, 21);
+  Edit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // Digits go straight into the box, never through a composition window.
+  Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
+
+  Label1 = new QLabel(QStringLiteral("mm"), this);
+  place(Label1, "Label1", 303, 46, 16, 13);
+
+  QWidget::setTabOrder(Button1, Memo1);
+  QWidget::setTabOrder(Memo1, Button2);
+  QWidget::setTabOrder(Button2, CheckBox1);
+  QWidget::setTabOrder(CheckBox1, CheckBox2);
+  QWidget::setTabOrder(CheckBox2, CheckBox3);
+  QWidget::setTabOrder(CheckBox3, Edit1);
+
+  connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button2Click(); }); });
+}
+
+void TForm13::FormCreate() { memo_text_->SetText(u""); }
+
+void TForm13::Button1Click() {
+  if (!OpenTextFileDialog1.Execute(this)) return;
+  LoadIntoMemo(OpenTextFileDialog1.FileName());
+}
+
+void TForm13::OpenFile(const QString& path) {
+  OpenTextFileDialog1.SetFileName(path);
+  LoadIntoMemo(path);
+}
+
+void TForm13::LoadIntoMemo(const QString& path) {
+  UpdatesSuspended quiet(Memo1);
+  const std::u16string text = LoadTextFile(LocalPath(path), code_page_);
+  memo_text_->SetText(text);
+}
+
+void TForm13::Button2Click() {
+  ConversionOptions options;
+  options.FlipY = CheckBox1->isChecked();
+  options.FlipZ = CheckBox2->isChecked();
+  options.MakeMesh = CheckBox3->isChecked();
+  const QString pitch = Edit1->text();
+  options.PitchText.assign(reinterpret_cast<const char16_t*>(pitch.utf16()),
+                           std::size_t(pitch.size()));
+  options.Settings = format_settings_;
+  options.CodePage = code_page_;
+  options.Threads = std::max(1u, std::thread::hardware_concurrency());
+
+  const std::u16string text = BoxText();
+  TextLineSource lines(text);
+  const QString& source = OpenTextFileDialog1.FileName();
+  if (source.isEmpty()) {
+    ConvertToChosenFile(options, lines);
+    return;
+  }
+  options.OutputPath = OutputFileName(LocalPath(source));
+  ShowMessageBox(OutcomeMessage(RunConversion(lines, options)));
+}
+
+// With no file ever chosen there is nothing to write beside: the drawing is made first, and
+// only a drawing that was made asks where it goes. A cancelled question leaves no file.
+void TForm13::ConvertToChosenFile(ConversionOptions& options, LineSource& lines) {
+  QTemporaryDir scratch;
+  if (!scratch.isValid()) {
+    ShowMessageBox(OutcomeMessage(ConversionOutcome::kNotWritten));
+    return;
+  }
+  const QString drawing = scratch.filePath(QStringLiteral("drawing.dxf"));
+  options.OutputPath = LocalPath(drawing);
+  const ConversionOutcome outcome = RunConversion(lines, options);
+  if (outcome != ConversionOutcome::kWritten) {
+    ShowMessageBox(OutcomeMessage(outcome));
+    return;
+  }
+  const std::optional<QString> target = Dialogs().ChooseFileToSave(this, save_file_name_);
+  if (!target) return;
+  save_file_name_ = *target;
+  ShowMessageBox(OutcomeMessage(MoveIntoPlace(drawing, *target) ? ConversionOutcome::kWritten
+                                                                  : ConversionOutcome::kNotWritten));
+}
+
+std::u16string TForm13::BoxText() const { return memo_text_->Text(); }
+
+void TForm13::ShowMessageBox(const std::u16string& text) {
+  Dialogs().ShowMessage(this, ApplicationTitle(), ToQString(text));
+}
+
+void TForm13::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void TForm13::dropEvent(QDropEvent* event) {
+  if (const std::optional<QString> file = DroppedFile(event->mimeData())) {
+    event->acceptProposedAction();
+    // Opened once the drag has ended, so that an error box does not hold up the drag source.
+    QMetaObject::invokeMethod(
+        this, [this, path = *file] { RunGuarded(this, [&] { OpenFile(path); }); },
+        Qt::QueuedConnection);
+  }
+}
+
+// A file dropped on the text box opens like one dropped on the window; text dropped there is
+// still the box's own business.
+bool TForm13::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Memo1->viewport()) {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (DroppedFile(drag->mimeData())) {
+          drag->acceptProposedAction();
+          return true;
+        }
+        break;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (DroppedFile(drop->mimeData())) {
+          dropEvent(drop);
+          return true;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,40 @@
+// Pelmora's entry: reads the user's decimal separator and code page, builds the window and
+// runs the event loop until the window is closed.
+#include <QApplication>
+#include <QIcon>
+
+#include "app/error_box.h"
+#include "app/form13.h"
+#include "conversion/code_page.h"
+#include "conversion/format_settings.h"
+
+namespace {
+
+// The last net under the handlers, which guard themselves: whatever still escapes an event
+// is shown in the error box and the loop goes on.
+class PelmoraApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    bool handled = false;
+    pelmora::RunGuarded(nullptr, [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Read once, before the window exists; QApplication sets the C locale from the environment.
+  const pelmora::TFormatSettings format_settings = pelmora::FormatSettingsFromLocale("");
+  const int code_page = pelmora::LegacyCodePageForLocale(pelmora::UserCtypeLocaleName());
+
+  PelmoraApplication app(argc, argv);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pelmora.png")));
+  QGuiApplication::setDesktopFileName(QStringLiteral("pelmora"));
+
+  pelmora::TForm13 form(format_settings, code_page);
+  form.show();
+  return app.exec();  // closing the window ends the loop: nothing to ask, nothing to save
+}

@@ -1,0 +1,495 @@
+// The main window driven as a user drives it: real controls, the real engine, real files; only
+// the modal boxes and file dialogs are answered by FakeDialogs.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+
+#include "app/application_title.h"
+#include "app/form13.h"
+#include "app/memo_text.h"
+#include "app/screen_layout.h"
+#include "fake_dialogs.h"
+
+namespace pelmora {
+namespace {
+
+const QByteArray kWorkedExample =
+    "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
+    "property float z\nend_header\n10.5 -20.25 300.125\n-120 40 12\n";
+
+const QString kRefused = QStringLiteral("対応していないファイル形式です．");
+const QString kWritten = QStringLiteral("DXF ファイルを作成しました．");
+
+QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), text.size()); }
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class Form13Test : public QObject {
+  Q_OBJECT
+
+ private:
+  QString WriteFile(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+      qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+  }
+
+  // "Open PLY", the dialog confirming `path` with filter `filter_index`.
+  void OpenThroughButton(const QString& path, int filter_index = 1) {
+    dialogs_->open_answers.push_back(OpenFileChoice{path, filter_index});
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  }
+
+  void SetPitch(const QString& text) {
+    form_->Edit1->selectAll();
+    QTest::keyClicks(form_->Edit1, text);
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<FakeDialogs> dialogs_;
+  std::unique_ptr<TForm13> form_;
+  QString previous_current_dir_;
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    // A stray output in the current folder would land here, where the tests look for it.
+    previous_current_dir_ = QDir::currentPath();
+    QDir::setCurrent(dir_->path());
+    dialogs_ = std::make_unique<FakeDialogs>();
+    form_ = std::make_unique<TForm13>(TFormatSettings{u'.'}, 1252);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    dialogs_.reset();
+    QDir::setCurrent(previous_current_dir_);
+    dir_.reset();
+  }
+
+  void controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("designGeometry");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Button1") << "Button1" << "QPushButton" << QRect(8, 8, 75, 25) << "Open PLY";
+    QTest::newRow("Memo1") << "Memo1" << "QPlainTextEdit" << QRect(8, 72, 311, 185) << "";
+    QTest::newRow("Button2") << "Button2" << "QPushButton" << QRect(84, 8, 75, 25) << "to DXF";
+    QTest::newRow("CheckBox1") << "CheckBox1" << "QCheckBox" << QRect(8, 45, 56, 17) << "Y 反転";
+    QTest::newRow("CheckBox2") << "CheckBox2" << "QCheckBox" << QRect(89, 45, 56, 17) << "Z 反転";
+    QTest::newRow("CheckBox3") << "CheckBox3" << "QCheckBox" << QRect(165, 45, 76, 17) << "メッシュ作成";
+    QTest::newRow("Edit1") << "Edit1" << "QLineEdit" << QRect(247, 43, 50, 21) << "50.0";
+    QTest::newRow("Label1") << "Label1" << "QLabel" << QRect(303, 46, 16, 13) << "mm";
+  }
+  void controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QRect, designGeometry);
+    QFETCH(QString, caption);
+    auto* control = form_->findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->metaObject()->className(), className);
+    const double scale = DensityScale(QGuiApplication::primaryScreen());
+    QCOMPARE(control->geometry(),
+             QRect(Scaled(designGeometry.x(), scale), Scaled(designGeometry.y(), scale),
+                   Scaled(designGeometry.width(), scale), Scaled(designGeometry.height(), scale)));
+    QString shown;
+    if (auto* b = qobject_cast<QAbstractButton*>(control)) shown = b->text();
+    if (auto* e = qobject_cast<QLineEdit*>(control)) shown = e->text();
+    if (auto* l = qobject_cast<QLabel*>(control)) shown = l->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(control)) shown = m->toPlainText();
+    QCOMPARE(shown, caption);
+    QCOMPARE(control->font().families().value(0), QStringLiteral("Tahoma"));
+  }
+
+  void initialState() {
+    TForm13& form = *form_;
+    QCOMPARE(form.objectName(), QStringLiteral("Form13"));
+    QCOMPARE(form.metaObject()->className(), "pelmora::TForm13");
+    QCOMPARE(form.windowTitle(), QStringLiteral("Pelmora"));
+    const double scale = DensityScale(QGuiApplication::primaryScreen());
+    const QSize client(Scaled(325, scale), Scaled(261, scale));
+    QCOMPARE(form.size(), client);
+    QCOMPARE(form.minimumSize(), client);
+    QCOMPARE(form.maximumSize(), client);
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(form.pos(), CentredTopLeft(WorkAreaOf(&form), form.frameGeometry().size()));
+
+    QVERIFY(form.BoxText().empty());
+    QVERIFY(form.Memo1->toPlainText().isEmpty());
+    for (QCheckBox* box : {form.CheckBox1, form.CheckBox2, form.CheckBox3}) {
+      QVERIFY(box->isChecked());
+      QVERIFY(!box->isTristate());
+    }
+    QCOMPARE(form.Edit1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QVERIFY(!form.Edit1->testAttribute(Qt::WA_InputMethodEnabled));
+    QCOMPARE(form.Edit1->maxLength(), 32767);  // Qt's own ceiling; the box checks nothing
+    QVERIFY(form.Edit1->validator() == nullptr);
+
+    QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(form.Memo1->tabChangesFocus());
+    QVERIFY(!form.Memo1->isReadOnly());
+    QCOMPARE(form.Label1->focusPolicy(), Qt::NoFocus);
+    QVERIFY(QFont::substitutes(QStringLiteral("Tahoma"))
+                .contains(QStringLiteral("Noto Sans CJK JP"), Qt::CaseInsensitive));
+
+    // Tab order: walk the focus chain from Button1.
+    QList<QWidget*> order;
+    QWidget* w = form.Button1;
+    do {
+      if (w->focusPolicy() & Qt::TabFocus) order << w;
+      w = w->nextInFocusChain();
+    } while (w != form.Button1);
+    const QList<QWidget*> expected{form.Button1,   form.Memo1,     form.Button2, form.CheckBox1,
+                                   form.CheckBox2, form.CheckBox3, form.Edit1};
+    QCOMPARE(order, expected);
+  }
+
+  void keyboard() {
+    TForm13& form = *form_;
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
+
+    const QList<QWidget*> order{form.Memo1,     form.Button2,   form.CheckBox1,
+                                form.CheckBox2, form.CheckBox3, form.Edit1, form.Button1};
+    for (QWidget* next : order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(form.Button1, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form.Edit1);
+    QCOMPARE(form.Edit1->selectedText(), QStringLiteral("50.0"));  // entered by keyboard
+
+    // Space toggles a check box; Enter or Space clicks a focused button, here "to DXF".
+    form.CheckBox2->setFocus();
+    QTest::keyClick(form.CheckBox2, Qt::Key_Space);
+    QVERIFY(!form.CheckBox2->isChecked());
+    form.Button2->setFocus();
+    QTest::keyClick(form.Button2, Qt::Key_Return);
+    QTest::keyClick(form.Button2, Qt::Key_Enter);
+    QTest::keyClick(form.Button2, Qt::Key_Space);
+    QCOMPARE(dialogs_->boxes.size(), 3);
+    QCOMPARE(dialogs_->boxes[2].text, kRefused);
+
+    // In the text box Enter is a line break and starts nothing.
+    form.Memo1->setFocus();
+    QTest::keyClicks(form.Memo1, "ply");
+    QTest::keyClick(form.Memo1, Qt::Key_Return);
+    QTest::keyClicks(form.Memo1, "x");
+    QCOMPARE(Q(form.BoxText()), QStringLiteral("ply\r\nx"));
+    QCOMPARE(dialogs_->boxes.size(), 3);
+    // Nor does Enter in the pitch box.
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QCOMPARE(dialogs_->boxes.size(), 3);
+  }
+
+  void emptyBoxIsRefused() {
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.size(), 1);
+    QCOMPARE(dialogs_->boxes[0].text, kRefused);
+    QCOMPARE(dialogs_->boxes[0].title, ApplicationTitle());
+    QVERIFY(!dialogs_->boxes[0].error);
+    QVERIFY(dialogs_->save_requests.isEmpty());
+    QVERIFY(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  }
+
+  void workedExampleWritesBesideThePly() {
+    const QString ply = WriteFile("scan.ply", kWorkedExample);
+    OpenThroughButton(ply);
+    QVERIFY(dialogs_->boxes.isEmpty());
+    QCOMPARE(form_->Memo1->toPlainText(), QString::fromLatin1(kWorkedExample));
+    QTest::mouseClick(form_->CheckBox3, Qt::LeftButton);
+    QVERIFY(!form_->CheckBox3->isChecked());
+
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.size(), 1);
+    QCOMPARE(dialogs_->boxes[0].text, kWritten);
+    QVERIFY(!dialogs_->boxes[0].error);
+    QVERIFY(dialogs_->save_requests.isEmpty());
+
+    const QByteArray dxf = ReadAll(dir_->filePath("scan.dxf"));
+    const QString golden = QStringLiteral(PELMORA_TEST_DATA_DIR "/worked_example_no_mesh.dxf");
+    if (QFile::exists(golden)) {
+      QCOMPARE(dxf, ReadAll(golden));
+    } else {
+      const QList<QByteArray> lines = dxf.split('\n');
+      for (const char* line : {"AC1009\r", "POINT\r", "10.5\r", "20.25\r", "-300.125\r",
+                               "-120\r", "-40\r", "-12\r", "CIRCLE\r", "-301\r", "EOF\r"}) {
+        QVERIFY2(lines.contains(line), line);
+      }
+    }
+    QCOMPARE(ReadAll(ply), kWorkedExample);  // the source is never written
+  }
+
+  // A floating-point fault reaches the error box and the window goes on.
+  void zeroPitchShowsTheErrorBox() {
+    const QString ply = WriteFile("scan.ply", kWorkedExample);
+    OpenThroughButton(ply);
+    SetPitch("0");
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.size(), 1);
+    QCOMPARE(dialogs_->boxes[0].text, QStringLiteral("0 による浮動小数点数除算."));
+    QCOMPARE(dialogs_->boxes[0].title, ApplicationTitle());
+    QVERIFY(dialogs_->boxes[0].error);
+    QVERIFY(!QFile::exists(dir_->filePath("scan.dxf")));
+    QCOMPARE(form_->Edit1->text(), QStringLiteral("0"));
+    QCOMPARE(Q(form_->BoxText()), QString::fromLatin1(kWorkedExample).replace("\n", "\r\n"));
+
+    SetPitch("50.0");
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.size(), 2);
+    QCOMPARE(dialogs_->boxes[1].text, kWritten);
+    QVERIFY(QFile::exists(dir_->filePath("scan.dxf")));
+  }
+
+  // The decimal separator read at start-up is the one the pitch is read with.
+  void pitchReadWithTheStartupSeparator_data() {
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("pitch");
+    QTest::addColumn<bool>("zero");
+    QTest::newRow("comma locale, comma pitch") << QChar(',') << "0,0" << true;
+    QTest::newRow("point locale, comma pitch is no number") << QChar('.') << "0,0" << false;
+    QTest::newRow("comma locale, point pitch is no number") << QChar(',') << "0.0" << false;
+  }
+  void pitchReadWithTheStartupSeparator() {
+    QFETCH(QChar, separator);
+    QFETCH(QString, pitch);
+    QFETCH(bool, zero);
+    form_ = std::make_unique<TForm13>(TFormatSettings{char16_t(separator.unicode())}, 1252);
+    form_->show();
+    OpenThroughButton(WriteFile("scan.ply", kWorkedExample));
+    SetPitch(pitch);
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.size(), 1);
+    QCOMPARE(dialogs_->boxes[0].error, zero);
+    QCOMPARE(QFile::exists(dir_->filePath("scan.dxf")), !zero);
+  }
+
+  // Each failure of "Open PLY" reaches the error box; the box keeps its text, while the
+  // dialog already remembers the new name and filter.
+  void openFailures_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");  // empty: no such file
+    QTest::addColumn<qsizetype>("capacity");
+    QTest::addColumn<QString>("shownStart");
+    QTest::addColumn<QString>("shownEnd");
+    QTest::newRow("missing file") << "missing.ply" << QByteArray() << MemoText::kDefaultCapacity
+                                  << "ファイル %1 は開けません。 " << " ";
+    QTest::newRow("ill-formed UTF-8 after the mark")
+        << "bad.ply" << QByteArray("\xEF\xBB\xBFply\n\xC3\x28\n") << MemoText::kDefaultCapacity
+        << "Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません."
+        << "存在しません.";
+    QTest::newRow("more than the box takes")
+        << "big.ply" << QByteArray(kWorkedExample + "1 2 3\n") << qsizetype(kWorkedExample.size() + 8)
+        << "テキストがメモの容量を超えています." << "超えています.";
+  }
+  void openFailures() {
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, capacity);
+    QFETCH(QString, shownStart);
+    QFETCH(QString, shownEnd);
+    const QString first = WriteFile("first.ply", kWorkedExample);
+    OpenThroughButton(first);
+    const std::u16string before = form_->BoxText();
+    form_->Memo1Text().SetCapacity(capacity);
+
+    const QString path = bytes.isEmpty() ? dir_->filePath(fileName) : WriteFile(fileName, bytes);
+    OpenThroughButton(path, 2);
+    QCOMPARE(dialogs_->boxes.size(), 1);
+    const FakeDialogs::Box& box = dialogs_->boxes[0];
+    QVERIFY(box.error);
+    QCOMPARE(box.title, ApplicationTitle());
+    if (shownStart.contains("%1")) shownStart = shownStart.arg(path);
+    QVERIFY2(box.text.startsWith(shownStart), qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(shownEnd), qPrintable(box.text));
+    QVERIFY(form_->BoxText() == before);
+    QCOMPARE(form_->OpenTextFileDialog1.FileName(), path);
+    QCOMPARE(form_->OpenTextFileDialog1.FilterIndex(), 2);
+
+    // The window goes on: a conversion now writes beside the new name.
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.size(), 2);
+    QCOMPARE(dialogs_->boxes[1].text, kWritten);
+    QVERIFY(QFile::exists(QFileInfo(path).path() + "/" + QFileInfo(path).completeBaseName() + ".dxf"));
+  }
+
+  void openDialogSettingsAndMemory() {
+    const QString first = WriteFile("first.ply", kWorkedExample);
+    OpenThroughButton(first, 2);
+    QCOMPARE(dialogs_->open_requests.size(), 1);
+    const OpenFileRequest& opening = dialogs_->open_requests[0];
+    QCOMPARE(opening.filters, (QStringList{"*.ply", "*.*"}));
+    QCOMPARE(opening.filterIndex, 1);
+    QVERIFY(opening.fileName.isEmpty());
+    QCOMPARE(opening.defaultSuffix, QStringLiteral("ply"));
+
+    // Cancelled: nothing changes, and the next dialog starts at the file chosen last.
+    form_->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form_->Memo1, "7 8 9");
+    const std::u16string edited = form_->BoxText();
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);  // no answer queued: cancelled
+    QCOMPARE(dialogs_->open_requests.size(), 2);
+    QCOMPARE(dialogs_->open_requests[1].fileName, first);
+    QCOMPARE(dialogs_->open_requests[1].filterIndex, 2);
+    QVERIFY(form_->BoxText() == edited);
+    QCOMPARE(form_->OpenTextFileDialog1.FileName(), first);
+    QVERIFY(dialogs_->boxes.isEmpty());
+
+    // The edited text is converted, beside the file opened before.
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.size(), 1);
+    QCOMPARE(dialogs_->boxes[0].text, kWritten);
+    QVERIFY(ReadAll(dir_->filePath("first.dxf")).contains("7\r\n"));
+  }
+
+  void equalTextLeavesTheBoxUntouched() {
+    const QString first = WriteFile("first.ply", kWorkedExample);
+    const QString same = WriteFile("same.ply", QByteArray(kWorkedExample).replace("\n", "\r\n"));
+    OpenThroughButton(first);
+    QTextCursor cursor = form_->Memo1->textCursor();
+    cursor.setPosition(7);
+    form_->Memo1->setTextCursor(cursor);
+    OpenThroughButton(same);
+    QCOMPARE(form_->Memo1->textCursor().position(), 7);
+    QCOMPARE(form_->OpenTextFileDialog1.FileName(), same);
+
+    OpenThroughButton(WriteFile("other.ply", "ply\n"));
+    QCOMPARE(Q(form_->BoxText()), QStringLiteral("ply\r\n"));
+    QCOMPARE(form_->Memo1->textCursor().position(), 0);
+  }
+
+  // The box hands the conversion exactly its text: only CR LF, CR and LF break lines.
+  void boxTextIsExact_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("held");
+    QTest::newRow("line separator") << u"a\u2028b\r\nc"_qs << u"a\u2028b\r\nc"_qs;
+    QTest::newRow("no-break space") << u"1\u00A02 3"_qs << u"1\u00A02 3"_qs;
+    QTest::newRow("form feed and NEL") << u"a\fb\u0085c"_qs << u"a\fb\u0085c"_qs;
+    QTest::newRow("paragraph separator") << u"a\u2029b\r\n\u2029"_qs << u"a\u2029b\r\n\u2029"_qs;
+    QTest::newRow("frame marks") << u"\uFDD0a\uFDD1\r\n"_qs << u"\uFDD0a\uFDD1\r\n"_qs;
+    QTest::newRow("lone LF and CR become CR LF") << u"a\nb\rc\n\r"_qs << u"a\r\nb\r\nc\r\n\r\n"_qs;
+    QTest::newRow("cut at the first NUL") << QString::fromUtf16(u"ab\0cd", 5) << u"ab"_qs;
+  }
+  void boxTextIsExact() {
+    QFETCH(QString, given);
+    QFETCH(QString, held);
+    MemoText& memo = form_->Memo1Text();
+    memo.SetText(std::u16string_view(reinterpret_cast<const char16_t*>(given.utf16()), given.size()));
+    QCOMPARE(Q(form_->BoxText()), held);
+
+    // Edits before, between and after the kept characters move them along.
+    form_->Memo1->setFocus();
+    form_->Memo1->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(form_->Memo1, "XY");
+    QTest::keyClick(form_->Memo1, Qt::Key_Backspace);
+    QTest::keyClick(form_->Memo1, Qt::Key_Return);
+    form_->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form_->Memo1, "Z");
+    QCOMPARE(Q(form_->BoxText()), "X\r\n" + held + "Z");
+  }
+
+  // Deleting a kept character removes it; the breaks after it stay what they were.
+  void deletingAKeptCharacter() {
+    form_->Memo1Text().SetText(u"a\u2029b\r\nc\u2029d");
+    QTextCursor cursor = form_->Memo1->textCursor();
+    cursor.setPosition(1);
+    cursor.deleteChar();  // the first U+2029
+    QCOMPARE(Q(form_->BoxText()), u"ab\r\nc\u2029d"_qs);
+  }
+
+  // The same characters through a file loaded by "Open PLY".
+  void loadedTextKeepsItsCharacters() {
+    const QString path = WriteFile(
+        "odd.ply", QString(u"\uFEFFply\u2028x\r\n1\u00A02\f3\u20294\n"_qs).toUtf8());
+    OpenThroughButton(path);
+    QVERIFY(dialogs_->boxes.isEmpty());
+    QCOMPARE(Q(form_->BoxText()), u"ply\u2028x\r\n1\u00A02\f3\u20294\r\n"_qs);
+  }
+
+  // With no file ever chosen the drawing is not written as a hidden ".dxf" in the current
+  // folder: a save dialog asks where; cancelling it leaves no file and no message.
+  void noFileChosenAsksWhereToSave() {
+    form_->Memo1Text().SetText(
+        std::u16string(reinterpret_cast<const char16_t*>(QString::fromLatin1(kWorkedExample).utf16())));
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->save_requests, QList<QString>{QString()});
+    QVERIFY(dialogs_->boxes.isEmpty());
+    QVERIFY(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+
+    const QString target = dir_->filePath("typed.dxf");
+    dialogs_->save_answers.push_back(target);
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->save_requests.size(), 2);
+    QCOMPARE(dialogs_->boxes.size(), 1);
+    QCOMPARE(dialogs_->boxes[0].text, kWritten);
+    const QByteArray written = ReadAll(target);
+    QVERIFY(written.contains("AC1009") || !written.isEmpty());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"typed.dxf"});
+
+    // Saved again: the dialog starts at the name chosen last and the file is replaced.
+    dialogs_->save_answers.push_back(target);
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->save_requests[2], target);
+    QCOMPARE(dialogs_->boxes.size(), 2);
+    QCOMPARE(ReadAll(target), written);
+
+    // A text that is refused asks nothing.
+    form_->Memo1Text().SetText(u"not a ply\r\n");
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->save_requests.size(), 3);
+    QCOMPARE(dialogs_->boxes.last().text, kRefused);
+  }
+
+  void droppedFileOpens_data() {
+    QTest::addColumn<bool>("onTheTextBox");
+    QTest::newRow("on the window") << false;
+    QTest::newRow("on the text box") << true;
+  }
+  void droppedFileOpens() {
+    QFETCH(bool, onTheTextBox);
+    const QString path = WriteFile("dropped.ply", kWorkedExample);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QWidget* target = onTheTextBox ? form_->Memo1->viewport() : static_cast<QWidget*>(form_.get());
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_COMPARE(form_->OpenTextFileDialog1.FileName(), path);
+    QCOMPARE(Q(form_->BoxText()), QString::fromLatin1(kWorkedExample).replace("\n", "\r\n"));
+    QVERIFY(dialogs_->open_requests.isEmpty());
+  }
+};
+
+}  // namespace pelmora
+
+QTEST_MAIN(pelmora::Form13Test)
+#include "form13_test.moc"
