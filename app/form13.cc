@@ -78,6 +78,18 @@ bool MoveIntoPlace(const QString& from, const QString& target) {
   return out.commit();
 }
 
+// A caption wider than its control (a fallback font for the Japanese captions is wider than
+// Tahoma) is condensed just enough to show whole, rather than clipped.
+void FitCaption(QAbstractButton* control) {
+  const int needed = control->sizeHint().width();
+  const int text = control->fontMetrics().horizontalAdvance(control->text());
+  const int room = control->width() - (needed - text);
+  if (needed <= control->width() || text <= 0 || room <= 0) return;
+  QFont font = control->font();
+  font.setStretch(std::max(50, 100 * room / text));
+  control->setFont(font);
+}
+
 }  // namespace
 
 TForm13::TForm13(const TFormatSettings& format_settings, int code_page, QWidget* parent)
@@ -152,6 +164,10 @@ void TForm13::BuildControls(double scale) {
 
   Label1 = new QLabel(QStringLiteral("mm"), this);
   place(Label1, "Label1", 303, 46, 16, 13);
+
+  // A static text is as wide as its text, as a label that sizes itself would be.
+  Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
+  for (QCheckBox* option : {CheckBox1, CheckBox2, CheckBox3}) FitCaption(option);
 
   QWidget::setTabOrder(Button1, Memo1);
   QWidget::setTabOrder(Memo1, Button2);

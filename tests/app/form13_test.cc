@@ -109,9 +109,21 @@ class Form13Test : public QObject {
     QVERIFY(control != nullptr);
     QCOMPARE(control->metaObject()->className(), className);
     const double scale = DensityScale(QGuiApplication::primaryScreen());
-    QCOMPARE(control->geometry(),
-             QRect(Scaled(designGeometry.x(), scale), Scaled(designGeometry.y(), scale),
-                   Scaled(designGeometry.width(), scale), Scaled(designGeometry.height(), scale)));
+    const QRect expected(Scaled(designGeometry.x(), scale), Scaled(designGeometry.y(), scale),
+                         Scaled(designGeometry.width(), scale), Scaled(designGeometry.height(), scale));
+    if (name == "Label1") {
+      // The static text grows to its text, from where it stands, and stays in the window.
+      QCOMPARE(control->geometry().topLeft(), expected.topLeft());
+      QCOMPARE(control->height(), expected.height());
+      QVERIFY(control->width() >= qMax(expected.width(), control->sizeHint().width()));
+      QVERIFY(control->geometry().right() < form_->width());
+    } else {
+      QCOMPARE(control->geometry(), expected);
+    }
+    if (auto* option = qobject_cast<QCheckBox*>(control)) {
+      // The caption shows whole: condensed if it must be, never clipped.
+      QVERIFY(option->sizeHint().width() <= option->width() + 1);
+    }
     QString shown;
     if (auto* b = qobject_cast<QAbstractButton*>(control)) shown = b->text();
     if (auto* e = qobject_cast<QLineEdit*>(control)) shown = e->text();
