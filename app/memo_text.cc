@@ -7,11 +7,12 @@
 namespace pelmora {
 namespace {
 
+constexpr char16_t kLineBreak = u'\u2028';
 constexpr char16_t kParagraphBreak = u'\u2029';
 
-// Characters that the document stores as a paragraph break although they are no line break.
-bool BecomesParagraphBreak(char16_t c) {
-  return c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1';
+// Characters that the document shows as a break although they are no line break.
+bool ShownAsBreak(char16_t c) {
+  return c == u'\u2028' || c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1';
 }
 
 }  // namespace
@@ -34,20 +35,28 @@ void MemoText::SetText(std::u16string_view text) {
   if (qsizetype(text.size()) > capacity_) throw EInvalidOperation();
   if (Text() == text) return;
 
+  // The document's text: one unit per line break (CR LF included), paragraphs of
+  // kLinesPerParagraph lines; positions are the document's.
   std::vector<KeptBreak> kept;
-  int position = 0;  // in the document, where CR LF is one break
+  QString shown(qsizetype(text.size()), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(shown.data());
+  int position = 0;
+  int lines = 0;
   for (std::size_t i = 0; i < text.size(); ++i, ++position) {
     const char16_t c = text[i];
-    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-      ++i;
-    } else if (BecomesParagraphBreak(c)) {
-      kept.push_back({position, c});
+    if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      out[position] = ++lines % kLinesPerParagraph == 0 ? kParagraphBreak : kLineBreak;
+    } else {
+      if (ShownAsBreak(c)) kept.push_back({position, c});
+      out[position] = c;
     }
   }
+  shown.truncate(position);
 
   UpdatesSuspended quiet(edit_);
   replacing_ = true;
-  edit_->setPlainText(QString::fromUtf16(text.data(), qsizetype(text.size())));
+  edit_->setPlainText(shown);
   replacing_ = false;
   kept_ = std::move(kept);
 }
@@ -55,15 +64,15 @@ void MemoText::SetText(std::u16string_view text) {
 std::u16string MemoText::Text() const {
   const QString raw = edit_->document()->toRawText();
   const auto* units = reinterpret_cast<const char16_t*>(raw.utf16());
-  const std::u16string_view all(units, std::size_t(raw.size()));
+  const std::size_t size = std::size_t(raw.size());
 
   std::u16string text;
-  text.reserve(all.size() + all.size() / 16);
+  text.reserve(size + size / 16);
   auto kept = kept_.begin();
   std::size_t from = 0;
-  for (std::size_t at = all.find(kParagraphBreak); at != std::u16string_view::npos;
-       at = all.find(kParagraphBreak, from)) {
-    text.append(all.substr(from, at - from));
+  for (std::size_t at = 0; at < size; ++at) {
+    if (units[at] != kLineBreak && units[at] != kParagraphBreak) continue;
+    text.append(units + from, at - from);
     while (kept != kept_.end() && std::size_t(kept->position) < at) ++kept;
     if (kept != kept_.end() && std::size_t(kept->position) == at) {
       text.push_back(kept->character);
@@ -72,7 +81,7 @@ std::u16string MemoText::Text() const {
     }
     from = at + 1;
   }
-  text.append(all.substr(from));
+  text.append(units + from, size - from);
   return text;
 }
 

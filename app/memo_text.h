@@ -1,6 +1,6 @@
-// The exact text of the text box. Its document makes a paragraph break of CR LF, CR and LF,
-// but also of U+2029, U+FDD0 and U+FDD1; the box remembers which breaks stand for such
-// characters of a text it was given, so that only true line breaks end a line.
+// The exact text of the text box. Its document shows a line break as U+2028 or as a paragraph
+// break (U+2029, which U+FDD0 and U+FDD1 become as well); the box remembers which of those
+// stand for characters of a text it was given, so that only true line breaks end a line.
 #pragma once
 
 #include <QObject>
@@ -58,13 +58,17 @@ class MemoText : public QObject {
   void SetCapacity(qsizetype capacity) { capacity_ = capacity; }
 
  private:
-  // A paragraph break of the document that stands for a character of the text.
+  // A break of the document that stands for a character of the text.
   struct KeptBreak {
     int position;
     char16_t character;
   };
 
   void FollowEdit(int position, int removed, int added);
+
+  // Lines of a given text go into paragraphs of this many, joined inside by U+2028: the
+  // document then holds a few thousand paragraphs rather than a million, and fills quickly.
+  static constexpr int kLinesPerParagraph = 32;
 
   QPlainTextEdit* edit_;
   std::vector<KeptBreak> kept_;  // by position

@@ -212,7 +212,8 @@ class Form13Test : public QObject {
     QTest::keyClicks(form.Memo1, "ply");
     QTest::keyClick(form.Memo1, Qt::Key_Return);
     QTest::keyClicks(form.Memo1, "x");
-    QCOMPARE(Q(form.BoxText()), QStringLiteral("ply\r\nx"));
+    QTest::keyClick(form.Memo1, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(Q(form.BoxText()), QStringLiteral("ply\r\nx\r\n"));
     QCOMPARE(dialogs_->boxes.size(), 3);
     // Nor does Enter in the pitch box.
     QTest::keyClick(form.Edit1, Qt::Key_Return);
@@ -423,6 +424,40 @@ class Form13Test : public QObject {
     form_->Memo1->moveCursor(QTextCursor::End);
     QTest::keyClicks(form_->Memo1, "Z");
     QCOMPARE(Q(form_->BoxText()), "X\r\n" + held + "Z");
+  }
+
+  // A long text is held in paragraphs of many lines; edits anywhere keep it exact, and a
+  // soft break typed with Shift+Enter is a line break like any other.
+  void longTextStaysExactUnderEdits() {
+    QString given;
+    for (int i = 0; i < 100; ++i) {
+      given += QString::number(i) + (i == 40 ? u"\u2028x"_qs : i == 64 ? u"\u2029y"_qs : u""_qs);
+      given += i % 3 == 0 ? u"\n"_qs : u"\r\n"_qs;
+    }
+    form_->Memo1Text().SetText(
+        std::u16string_view(reinterpret_cast<const char16_t*>(given.utf16()), given.size()));
+    QString held = given;
+    held.replace(u"\r\n"_qs, u"\n"_qs).replace(u"\n"_qs, u"\r\n"_qs);
+    QCOMPARE(Q(form_->BoxText()), held);
+    QCOMPARE(form_->Memo1->toPlainText().count(u'\n'), 102);  // shown: 100 lines, 2 kept chars
+
+    // Remove the break after line 31 and the one after line 63: the kept characters
+    // behind them move along.
+    form_->Memo1->setFocus();
+    for (const QString& end_of_line : {u"31\r\n"_qs, u"63\r\n"_qs}) {
+      const int at = Q(form_->BoxText()).indexOf(end_of_line);
+      const int position = at - Q(form_->BoxText()).left(at).count(u"\r\n"_qs) + 2;
+      QTextCursor cursor = form_->Memo1->textCursor();
+      cursor.setPosition(position);
+      form_->Memo1->setTextCursor(cursor);
+      QTest::keyClick(form_->Memo1, Qt::Key_Delete);
+      held.replace(end_of_line, end_of_line.left(2));
+    }
+    form_->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form_->Memo1, "a");
+    QTest::keyClick(form_->Memo1, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(form_->Memo1, "b");
+    QCOMPARE(Q(form_->BoxText()), held + u"a\r\nb"_qs);
   }
 
   // Deleting a kept character removes it; the breaks after it stay what they were.
