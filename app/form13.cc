@@ -176,8 +176,10 @@ void TForm13::BuildControls(double scale) {
   QWidget::setTabOrder(CheckBox2, CheckBox3);
   QWidget::setTabOrder(CheckBox3, Edit1);
 
-  connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button2Click(); }); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { RunGuarded(this, [this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { RunGuarded(this, [this] { Button2Click(); }); });
 }
 
 void TForm13::FormCreate() { memo_text_->SetText(u""); }
@@ -240,7 +242,7 @@ void TForm13::ConvertToChosenFile(ConversionOptions& options, LineSource& lines)
   if (!target) return;
   save_file_name_ = *target;
   ShowMessageBox(OutcomeMessage(MoveIntoPlace(drawing, *target) ? ConversionOutcome::kWritten
-                                                                  : ConversionOutcome::kNotWritten));
+                                                                : ConversionOutcome::kNotWritten));
 }
 
 std::u16string TForm13::BoxText() const { return memo_text_->Text(); }

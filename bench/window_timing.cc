@@ -22,11 +22,16 @@ class QuietDialogs final : public pelmora::UserDialogs {
  public:
   explicit QuietDialogs(QString file) : file_(std::move(file)) {}
   void ShowMessage(QWidget*, const QString&, const QString& text) override { last = text; }
-  void ShowError(QWidget*, const QString&, const QString& text) override { last = "error: " + text; }
-  std::optional<pelmora::OpenFileChoice> ChooseFileToOpen(QWidget*, const pelmora::OpenFileRequest&) override {
+  void ShowError(QWidget*, const QString&, const QString& text) override {
+    last = "error: " + text;
+  }
+  std::optional<pelmora::OpenFileChoice> ChooseFileToOpen(
+      QWidget*, const pelmora::OpenFileRequest&) override {
     return pelmora::OpenFileChoice{file_, 1};
   }
-  std::optional<QString> ChooseFileToSave(QWidget*, const QString&) override { return std::nullopt; }
+  std::optional<QString> ChooseFileToSave(QWidget*, const QString&) override {
+    return std::nullopt;
+  }
   QString last;
 
  private:

@@ -1,5 +1,7 @@
 // The main window driven as a user drives it: real controls, the real engine, real files; only
 // the modal boxes and file dialogs are answered by FakeDialogs.
+#include "app/form13.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -14,7 +16,6 @@
 #include <memory>
 
 #include "app/application_title.h"
-#include "app/form13.h"
 #include "app/memo_text.h"
 #include "app/screen_layout.h"
 #include "fake_dialogs.h"
@@ -91,14 +92,22 @@ class Form13Test : public QObject {
     QTest::addColumn<QString>("className");
     QTest::addColumn<QRect>("designGeometry");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("Button1") << "Button1" << "QPushButton" << QRect(8, 8, 75, 25) << "Open PLY";
-    QTest::newRow("Memo1") << "Memo1" << "QPlainTextEdit" << QRect(8, 72, 311, 185) << "";
-    QTest::newRow("Button2") << "Button2" << "QPushButton" << QRect(84, 8, 75, 25) << "to DXF";
-    QTest::newRow("CheckBox1") << "CheckBox1" << "QCheckBox" << QRect(8, 45, 56, 17) << "Y 反転";
-    QTest::newRow("CheckBox2") << "CheckBox2" << "QCheckBox" << QRect(89, 45, 56, 17) << "Z 反転";
-    QTest::newRow("CheckBox3") << "CheckBox3" << "QCheckBox" << QRect(165, 45, 76, 17) << "メッシュ作成";
-    QTest::newRow("Edit1") << "Edit1" << "QLineEdit" << QRect(247, 43, 50, 21) << "50.0";
-    QTest::newRow("Label1") << "Label1" << "QLabel" << QRect(303, 46, 16, 13) << "mm";
+    QTest::newRow("Button1") << "Button1"
+                             << "QPushButton" << QRect(8, 8, 75, 25) << "Open PLY";
+    QTest::newRow("Memo1") << "Memo1"
+                           << "QPlainTextEdit" << QRect(8, 72, 311, 185) << "";
+    QTest::newRow("Button2") << "Button2"
+                             << "QPushButton" << QRect(84, 8, 75, 25) << "to DXF";
+    QTest::newRow("CheckBox1") << "CheckBox1"
+                               << "QCheckBox" << QRect(8, 45, 56, 17) << "Y 反転";
+    QTest::newRow("CheckBox2") << "CheckBox2"
+                               << "QCheckBox" << QRect(89, 45, 56, 17) << "Z 反転";
+    QTest::newRow("CheckBox3") << "CheckBox3"
+                               << "QCheckBox" << QRect(165, 45, 76, 17) << "メッシュ作成";
+    QTest::newRow("Edit1") << "Edit1"
+                           << "QLineEdit" << QRect(247, 43, 50, 21) << "50.0";
+    QTest::newRow("Label1") << "Label1"
+                            << "QLabel" << QRect(303, 46, 16, 13) << "mm";
   }
   void controls() {
     QFETCH(QString, name);
@@ -110,7 +119,8 @@ class Form13Test : public QObject {
     QCOMPARE(control->metaObject()->className(), className);
     const double scale = DensityScale(QGuiApplication::primaryScreen());
     const QRect expected(Scaled(designGeometry.x(), scale), Scaled(designGeometry.y(), scale),
-                         Scaled(designGeometry.width(), scale), Scaled(designGeometry.height(), scale));
+                         Scaled(designGeometry.width(), scale),
+                         Scaled(designGeometry.height(), scale));
     if (name == "Label1") {
       // The static text grows to its text, from where it stands, and stays in the window.
       QCOMPARE(control->geometry().topLeft(), expected.topLeft());
@@ -186,8 +196,8 @@ class Form13Test : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), form.Button1);
 
-    const QList<QWidget*> order{form.Memo1,     form.Button2,   form.CheckBox1,
-                                form.CheckBox2, form.CheckBox3, form.Edit1, form.Button1};
+    const QList<QWidget*> order{form.Memo1,     form.Button2, form.CheckBox1, form.CheckBox2,
+                                form.CheckBox3, form.Edit1,   form.Button1};
     for (QWidget* next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
@@ -250,8 +260,8 @@ class Form13Test : public QObject {
       QCOMPARE(dxf, ReadAll(golden));
     } else {
       const QList<QByteArray> lines = dxf.split('\n');
-      for (const char* line : {"AC1009\r", "POINT\r", "10.5\r", "20.25\r", "-300.125\r",
-                               "-120\r", "-40\r", "-12\r", "CIRCLE\r", "-301\r", "EOF\r"}) {
+      for (const char* line : {"AC1009\r", "POINT\r", "10.5\r", "20.25\r", "-300.125\r", "-120\r",
+                               "-40\r", "-12\r", "CIRCLE\r", "-301\r", "EOF\r"}) {
         QVERIFY2(lines.contains(line), line);
       }
     }
@@ -311,14 +321,16 @@ class Form13Test : public QObject {
     QTest::addColumn<QString>("shownStart");
     QTest::addColumn<QString>("shownEnd");
     QTest::newRow("missing file") << "missing.ply" << QByteArray() << MemoText::kDefaultCapacity
-                                  << "ファイル %1 は開けません。 " << " ";
+                                  << "ファイル %1 は開けません。 "
+                                  << " ";
     QTest::newRow("ill-formed UTF-8 after the mark")
         << "bad.ply" << QByteArray("\xEF\xBB\xBFply\n\xC3\x28\n") << MemoText::kDefaultCapacity
         << "Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません."
         << "存在しません.";
     QTest::newRow("more than the box takes")
-        << "big.ply" << QByteArray(kWorkedExample + "1 2 3\n") << qsizetype(kWorkedExample.size() + 8)
-        << "テキストがメモの容量を超えています." << "超えています.";
+        << "big.ply" << QByteArray(kWorkedExample + "1 2 3\n")
+        << qsizetype(kWorkedExample.size() + 8) << "テキストがメモの容量を超えています."
+        << "超えています.";
   }
   void openFailures() {
     QFETCH(QString, fileName);
@@ -348,7 +360,8 @@ class Form13Test : public QObject {
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->boxes.size(), 2);
     QCOMPARE(dialogs_->boxes[1].text, kWritten);
-    QVERIFY(QFile::exists(QFileInfo(path).path() + "/" + QFileInfo(path).completeBaseName() + ".dxf"));
+    QVERIFY(
+        QFile::exists(QFileInfo(path).path() + "/" + QFileInfo(path).completeBaseName() + ".dxf"));
   }
 
   void openDialogSettingsAndMemory() {
@@ -412,7 +425,8 @@ class Form13Test : public QObject {
     QFETCH(QString, given);
     QFETCH(QString, held);
     MemoText& memo = form_->Memo1Text();
-    memo.SetText(std::u16string_view(reinterpret_cast<const char16_t*>(given.utf16()), given.size()));
+    memo.SetText(
+        std::u16string_view(reinterpret_cast<const char16_t*>(given.utf16()), given.size()));
     QCOMPARE(Q(form_->BoxText()), held);
 
     // Edits before, between and after the kept characters move them along.
@@ -471,8 +485,8 @@ class Form13Test : public QObject {
 
   // The same characters through a file loaded by "Open PLY".
   void loadedTextKeepsItsCharacters() {
-    const QString path = WriteFile(
-        "odd.ply", QString(u"\uFEFFply\u2028x\r\n1\u00A02\f3\u20294\n"_qs).toUtf8());
+    const QString path =
+        WriteFile("odd.ply", QString(u"\uFEFFply\u2028x\r\n1\u00A02\f3\u20294\n"_qs).toUtf8());
     OpenThroughButton(path);
     QVERIFY(dialogs_->boxes.isEmpty());
     QCOMPARE(Q(form_->BoxText()), u"ply\u2028x\r\n1\u00A02\f3\u20294\r\n"_qs);
@@ -481,8 +495,8 @@ class Form13Test : public QObject {
   // With no file ever chosen the drawing is not written as a hidden ".dxf" in the current
   // folder: a save dialog asks where; cancelling it leaves no file and no message.
   void noFileChosenAsksWhereToSave() {
-    form_->Memo1Text().SetText(
-        std::u16string(reinterpret_cast<const char16_t*>(QString::fromLatin1(kWorkedExample).utf16())));
+    form_->Memo1Text().SetText(std::u16string(
+        reinterpret_cast<const char16_t*>(QString::fromLatin1(kWorkedExample).utf16())));
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->save_requests, QList<QString>{QString()});
     QVERIFY(dialogs_->boxes.isEmpty());

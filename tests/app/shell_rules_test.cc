@@ -21,15 +21,24 @@ class ShellRulesTest : public QObject {
   void titleFromExecutablePath_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("the program") << "/usr/local/bin/Pelmora" << "Pelmora";
-    QTest::newRow("capitals after the first") << "/opt/PELMORA" << "Pelmora";
-    QTest::newRow("first letter kept small") << "/opt/pelMora" << "pelmora";
-    QTest::newRow("cut at the first dot") << "/x/Pel.Mora.exe" << "Pel";
-    QTest::newRow("dots in folders do not count") << "/a.b/c.d/Tool" << "Tool";
-    QTest::newRow("no folder") << "Pelmora.bin" << "Pelmora";
-    QTest::newRow("non-ASCII lower-cased") << "/x/ÄÖÜ" << "Äöü";
-    QTest::newRow("name begins with a dot") << "/x/.hidden" << "";
-    QTest::newRow("first character outside the BMP") << QString::fromUtf8("/x/𝐀BC") << QString::fromUtf8("𝐀bc");
+    QTest::newRow("the program") << "/usr/local/bin/Pelmora"
+                                 << "Pelmora";
+    QTest::newRow("capitals after the first") << "/opt/PELMORA"
+                                              << "Pelmora";
+    QTest::newRow("first letter kept small") << "/opt/pelMora"
+                                             << "pelmora";
+    QTest::newRow("cut at the first dot") << "/x/Pel.Mora.exe"
+                                          << "Pel";
+    QTest::newRow("dots in folders do not count") << "/a.b/c.d/Tool"
+                                                  << "Tool";
+    QTest::newRow("no folder") << "Pelmora.bin"
+                               << "Pelmora";
+    QTest::newRow("non-ASCII lower-cased") << "/x/ÄÖÜ"
+                                           << "Äöü";
+    QTest::newRow("name begins with a dot") << "/x/.hidden"
+                                            << "";
+    QTest::newRow("first character outside the BMP")
+        << QString::fromUtf8("/x/𝐀BC") << QString::fromUtf8("𝐀bc");
   }
   void titleFromExecutablePath() {
     QFETCH(QString, path);
@@ -40,18 +49,30 @@ class ShellRulesTest : public QObject {
   void errorBoxText_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("ideograph") << "0 による浮動小数点数除算" << "0 による浮動小数点数除算.";
-    QTest::newRow("full-width full stop") << "終わり．" << "終わり．.";
-    QTest::newRow("letter") << "abc" << "abc.";
-    QTest::newRow("digit") << "code 5" << "code 5.";
-    QTest::newRow("slash, just above the full stop") << "a/" << "a/.";
-    QTest::newRow("full stop") << "done." << "done.";
-    QTest::newRow("blank") << "開けません。 " << "開けません。 ";
-    QTest::newRow("hyphen, just below the full stop") << "a-" << "a-";
-    QTest::newRow("closing parenthesis") << "(x)" << "(x)";
-    QTest::newRow("comma") << "a," << "a,";
-    QTest::newRow("exclamation mark") << "a!" << "a!";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("ideograph") << "0 による浮動小数点数除算"
+                               << "0 による浮動小数点数除算.";
+    QTest::newRow("full-width full stop") << "終わり．"
+                                          << "終わり．.";
+    QTest::newRow("letter") << "abc"
+                            << "abc.";
+    QTest::newRow("digit") << "code 5"
+                           << "code 5.";
+    QTest::newRow("slash, just above the full stop") << "a/"
+                                                     << "a/.";
+    QTest::newRow("full stop") << "done."
+                               << "done.";
+    QTest::newRow("blank") << "開けません。 "
+                           << "開けません。 ";
+    QTest::newRow("hyphen, just below the full stop") << "a-"
+                                                      << "a-";
+    QTest::newRow("closing parenthesis") << "(x)"
+                                         << "(x)";
+    QTest::newRow("comma") << "a,"
+                           << "a,";
+    QTest::newRow("exclamation mark") << "a!"
+                                      << "a!";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void errorBoxText() {
     QFETCH(QString, message);
@@ -64,10 +85,14 @@ class ShellRulesTest : public QObject {
     QTest::addColumn<QSize>("outer");
     QTest::addColumn<QPoint>("topLeft");
     QTest::newRow("even room") << QRect(0, 0, 1000, 800) << QSize(400, 300) << QPoint(300, 250);
-    QTest::newRow("odd room cut toward zero") << QRect(0, 0, 1001, 801) << QSize(400, 300) << QPoint(300, 250);
-    QTest::newRow("work area beside a panel") << QRect(64, 32, 1000, 800) << QSize(400, 300) << QPoint(364, 282);
-    QTest::newRow("window larger than the work area") << QRect(10, 20, 300, 200) << QSize(400, 300) << QPoint(10, 20);
-    QTest::newRow("second monitor") << QRect(1920, 0, 1280, 1024) << QSize(341, 300) << QPoint(2389, 362);
+    QTest::newRow("odd room cut toward zero")
+        << QRect(0, 0, 1001, 801) << QSize(400, 300) << QPoint(300, 250);
+    QTest::newRow("work area beside a panel")
+        << QRect(64, 32, 1000, 800) << QSize(400, 300) << QPoint(364, 282);
+    QTest::newRow("window larger than the work area")
+        << QRect(10, 20, 300, 200) << QSize(400, 300) << QPoint(10, 20);
+    QTest::newRow("second monitor")
+        << QRect(1920, 0, 1280, 1024) << QSize(341, 300) << QPoint(2389, 362);
   }
   void centredTopLeft() {
     QFETCH(QRect, workArea);
@@ -116,7 +141,8 @@ class ShellRulesTest : public QObject {
     if (error) {
       ShowException(&owner, QStringLiteral("0 による浮動小数点数除算"));
     } else {
-      Dialogs().ShowMessage(&owner, ApplicationTitle(), QStringLiteral("DXF ファイルを作成しました．"));
+      Dialogs().ShowMessage(&owner, ApplicationTitle(),
+                            QStringLiteral("DXF ファイルを作成しました．"));
     }
     // Reaching here at all means the box was dismissed.
     QCOMPARE(title, ApplicationTitle());
