@@ -509,7 +509,7 @@ class Form13Test : public QObject {
     QCOMPARE(dialogs_->boxes.size(), 1);
     QCOMPARE(dialogs_->boxes[0].text, kWritten);
     const QByteArray written = ReadAll(target);
-    QVERIFY(written.contains("AC1009") || !written.isEmpty());
+    QVERIFY(written.contains("AC1009"));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"typed.dxf"});
 
     // Saved again: the dialog starts at the name chosen last and the file is replaced.
