@@ -255,16 +255,8 @@ class Form13Test : public QObject {
     QVERIFY(dialogs_->save_requests.isEmpty());
 
     const QByteArray dxf = ReadAll(dir_->filePath("scan.dxf"));
-    const QString golden = QStringLiteral(PELMORA_TEST_DATA_DIR "/worked_example_no_mesh.dxf");
-    if (QFile::exists(golden)) {
-      QCOMPARE(dxf, ReadAll(golden));
-    } else {
-      const QList<QByteArray> lines = dxf.split('\n');
-      for (const char* line : {"AC1009\r", "POINT\r", "10.5\r", "20.25\r", "-300.125\r", "-120\r",
-                               "-40\r", "-12\r", "CIRCLE\r", "-301\r", "EOF\r"}) {
-        QVERIFY2(lines.contains(line), line);
-      }
-    }
+    QVERIFY(!dxf.isEmpty());
+    QCOMPARE(dxf, ReadAll(QStringLiteral(PELMORA_TEST_DATA_DIR "/worked_example_mesh_off.dxf")));
     QCOMPARE(ReadAll(ply), kWorkedExample);  // the source is never written
   }
 
