@@ -1,0 +1,24 @@
+// A batch of conversions: several inputs converted at once on worker threads, one result line
+// per input printed in the order given, and never two runs writing the same file at once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "conversion/conversion_run.h"
+
+namespace pelmora::cli {
+
+struct Batch {
+  std::vector<std::string> Inputs;
+  std::vector<std::string> Outputs;  // one per input
+  ConversionOptions Options;         // all but OutputPath and Threads
+  unsigned Jobs = 1;                 // cores to use: inputs at once, or threads for one input
+  bool ShowProgress = false;
+};
+
+// Converts every input and prints "<input>: <outcome>" for each on standard output. Returns
+// true when every input was written.
+bool RunBatch(const Batch& batch);
+
+}  // namespace pelmora::cli

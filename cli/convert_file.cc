@@ -1,0 +1,91 @@
+#include "cli/convert_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <exception>
+#include <new>
+
+#include "conversion/errors.h"
+#include "conversion/text_file.h"
+
+namespace pelmora::cli {
+namespace {
+
+// Passes the lines through and tells the meter, now and then, how far the file has been read.
+class MeteredLineSource : public LineSource {
+ public:
+  MeteredLineSource(TextFileLineSource& file, ProgressMeter& meter) : file_(file), meter_(meter) {}
+
+  bool Next(std::u16string_view& line) override {
+    if (++lines_ % kLinesPerReport == 0) Report();
+    return file_.Next(line);
+  }
+
+  void Report() {
+    const std::uint64_t read = file_.BytesRead();
+    if (read > reported_) {
+      meter_.AddBytes(read - reported_);
+      reported_ = read;
+    }
+  }
+  std::uint64_t Reported() const { return reported_; }
+
+ private:
+  static constexpr std::uint64_t kLinesPerReport = 8192;
+  TextFileLineSource& file_;
+  ProgressMeter& meter_;
+  std::uint64_t lines_ = 0;
+  std::uint64_t reported_ = 0;
+};
+
+FileResult Convert(const std::string& input, const ConversionOptions& options,
+                   ProgressMeter& meter, std::uint64_t& reported) {
+  // A folder opens for reading on POSIX and would read as an empty text; say what it is.
+  struct stat info;
+  if (::stat(input.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) throw EFOpenError(input, EISDIR);
+  TextFileLineSource file(input, options.CodePage);
+  ConversionOutcome outcome;
+  if (meter.Enabled()) {
+    MeteredLineSource metered(file, meter);
+    try {
+      outcome = RunConversion(metered, options);
+    } catch (...) {
+      reported = metered.Reported();
+      throw;
+    }
+    reported = metered.Reported();
+  } else {
+    outcome = RunConversion(file, options);
+  }
+  return {outcome == ConversionOutcome::kWritten, ToUtf8(OutcomeMessage(outcome))};
+}
+
+}  // namespace
+
+std::u16string WithErrorBoxFullStop(std::u16string message) {
+  if (!message.empty() && message.back() > u'.') message.push_back(u'.');
+  return message;
+}
+
+FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
+                       ProgressMeter& meter, std::uint64_t expected_bytes) {
+  std::uint64_t reported = 0;
+  FileResult result;
+  try {
+    result = Convert(input, options, meter, reported);
+  } catch (const Exception& error) {
+    result = {false, ToUtf8(WithErrorBoxFullStop(error.Message()))};
+  } catch (const std::bad_alloc&) {
+    result = {false, "not enough memory."};
+  } catch (const std::exception& error) {
+    result = {false, ToUtf8(WithErrorBoxFullStop(FromUtf8(error.what())))};
+  } catch (...) {
+    result = {false, "unexpected error."};
+  }
+  if (expected_bytes > reported) meter.AddBytes(expected_bytes - reported);
+  meter.FileDone();
+  return result;
+}
+
+}  // namespace pelmora::cli

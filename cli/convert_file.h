@@ -1,0 +1,27 @@
+// Converting one input file for the command line: streamed from disk through the same run as
+// the window's, the outcome turned into the one line the user reads. Never throws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli/progress.h"
+#include "conversion/conversion_run.h"
+
+namespace pelmora::cli {
+
+struct FileResult {
+  bool Written = false;
+  std::string Message;  // UTF-8, what follows "<input>: " on the result line
+};
+
+// Converts `input` into options.OutputPath. `expected_bytes` is the input's size as counted in
+// the meter's total: all of it is added to the meter by the time this returns.
+FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
+                       ProgressMeter& meter, std::uint64_t expected_bytes);
+
+// An error's message as the error box shows it: "." appended when the last character's code
+// is above U+002E ("." itself, a blank, ")" and the like stay as they are).
+std::u16string WithErrorBoxFullStop(std::u16string message);
+
+}  // namespace pelmora::cli

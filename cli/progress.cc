@@ -1,0 +1,81 @@
+#include "cli/progress.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace pelmora::cli {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kQuietStart = 700ms;  // a conversion shorter than this shows nothing
+constexpr auto kRedrawEvery = 250ms;
+
+}  // namespace
+
+ProgressMeter::ProgressMeter(bool enabled, std::uint64_t total_bytes, std::size_t total_files)
+    : enabled_(enabled), total_bytes_(total_bytes), total_files_(total_files) {
+  if (enabled_) thread_ = std::thread([this] { Run(); });
+}
+
+ProgressMeter::~ProgressMeter() {
+  if (!enabled_) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+  std::lock_guard lock(mutex_);
+  EraseLocked();
+}
+
+void ProgressMeter::PrintLine(std::string_view line) {
+  std::lock_guard lock(mutex_);
+  EraseLocked();
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void ProgressMeter::Run() {
+  std::unique_lock lock(mutex_);
+  if (wake_.wait_for(lock, kQuietStart, [this] { return stopping_; })) return;
+  while (!stopping_) {
+    DrawLocked();
+    wake_.wait_for(lock, kRedrawEvery, [this] { return stopping_; });
+  }
+}
+
+void ProgressMeter::DrawLocked() {
+  const std::uint64_t done = bytes_done_.load(std::memory_order_relaxed);
+  const unsigned per_mille =
+      total_bytes_ == 0
+          ? 0
+          : static_cast<unsigned>(std::min(1000.0, 1000.0 * static_cast<double>(done) /
+                                                       static_cast<double>(total_bytes_)));
+  char text[96];
+  int length;
+  if (total_files_ > 1) {
+    length = std::snprintf(text, sizeof text, "\rpelmora-cli: %3u.%u%% read, %zu of %zu files done",
+                           per_mille / 10, per_mille % 10,
+                           files_done_.load(std::memory_order_relaxed), total_files_);
+  } else {
+    length = std::snprintf(text, sizeof text, "\rpelmora-cli: %3u.%u%% read", per_mille / 10,
+                           per_mille % 10);
+  }
+  // Erase to the end of the line too, in case the previous text was longer.
+  std::fwrite(text, 1, static_cast<std::size_t>(length), stderr);
+  std::fputs("\x1b[K", stderr);
+  std::fflush(stderr);
+  drawn_ = true;
+}
+
+void ProgressMeter::EraseLocked() {
+  if (!drawn_) return;
+  std::fputs("\r\x1b[K", stderr);
+  std::fflush(stderr);
+  drawn_ = false;
+}
+
+}  // namespace pelmora::cli

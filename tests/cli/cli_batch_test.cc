@@ -1,0 +1,187 @@
+// Batches: one line per input in the order given, whatever fails, and the exit status.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "conversion/errors.h"
+#include "conversion/text_file.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/cli/test_clouds.h"
+
+namespace pelmora::cli_test {
+namespace {
+
+const std::string kWorkedExample =
+    "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
+    "property float z\nend_header\n10.5 -20.25 300.125\n-120 40 12\n";
+
+const std::u16string kWritten = OutcomeMessage(ConversionOutcome::kWritten);
+const std::u16string kRefused = OutcomeMessage(ConversionOutcome::kRefused);
+const std::u16string kNotWritten = OutcomeMessage(ConversionOutcome::kNotWritten);
+
+class CliBatchTest : public CliTest {};
+
+TEST_F(CliBatchTest, WorkedExampleGivesTheGoldenDrawing) {
+  const std::filesystem::path input = Path("example.ply");
+  WriteBytes(input, kWorkedExample);
+  const struct {
+    std::vector<std::string> options;
+    const char* golden;
+  } cases[] = {
+      {{"--no-mesh"}, "worked_example_no_mesh.dxf"},
+      {{}, "worked_example_mesh.dxf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    std::vector<std::string> args = c.options;
+    args.push_back(input.string());
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.Out, ResultLine(input, kWritten));
+    EXPECT_EQ(run.Err, "");  // not a terminal: no progress
+    const std::string golden = ReadBytes(std::filesystem::path(PELMORA_TEST_DATA_DIR) / c.golden);
+    ASSERT_FALSE(golden.empty());
+    EXPECT_TRUE(SameBytes(ReadBytes(Path("example.dxf")), golden));
+  }
+}
+
+TEST_F(CliBatchTest, EachInputGetsOneLineInOrderAndAnyFailureGivesOne) {
+  const std::filesystem::path good = Path("room.ply");
+  const std::filesystem::path missing = Path("missing.ply");
+  const std::filesystem::path refused = Path("binary.ply");
+  const std::filesystem::path folder = Path("scans.ply");
+  const std::filesystem::path big = Path("big.v2.ply");
+  WriteBytes(good, kWorkedExample);
+  WriteBytes(refused, "ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty float x\n"
+                      "property float y\nproperty float z\nend_header\n\x01\x02\x03");
+  std::filesystem::create_directory(folder);
+  WriteBytes(big, MakeCloud(20000, 7, true, LineBreaks::kCrLf));
+
+  const std::vector<std::string> expected_lines = {
+      ResultLine(good, kWritten),
+      ResultLine(missing, EFOpenError(missing.string(), ENOENT).Message()),
+      ResultLine(refused, kRefused),
+      ResultLine(folder, EFOpenError(folder.string(), EISDIR).Message()),
+      ResultLine(big, kWritten),
+      ResultLine(good, kWritten),  // given twice: converted twice, in turn
+  };
+  std::string expected;
+  for (const auto& line : expected_lines) expected += line;
+
+  const std::string want_good = ConvertInMemory(good, DefaultCliOptions());
+  const std::string want_big = ConvertInMemory(big, DefaultCliOptions());
+  for (const char* jobs : {"1", "3"}) {
+    SCOPED_TRACE(jobs);
+    std::filesystem::remove(Path("room.dxf"));
+    std::filesystem::remove(Path("big.v2.dxf"));
+    const CliRun run = RunCli({"-j", jobs, good.string(), missing.string(), refused.string(),
+                               folder.string(), big.string(), good.string()});
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Out, expected);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_TRUE(SameBytes(ReadBytes(Path("room.dxf")), want_good));
+    EXPECT_TRUE(SameBytes(ReadBytes(Path("big.v2.dxf")), want_big));
+    EXPECT_FALSE(std::filesystem::exists(Path("binary.dxf")));
+    EXPECT_FALSE(std::filesystem::exists(Path("missing.dxf")));
+    EXPECT_FALSE(std::filesystem::exists(Path("scans.dxf")));
+  }
+}
+
+// Each error ends its input's run with the error box's text: a full stop is added after a
+// message that ends in a letter or an ideograph, not after one that ends in a blank.
+TEST_F(CliBatchTest, ErrorsAreReportedWithTheErrorBoxFullStop) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> options;
+    std::u16string message;
+  } cases[] = {
+      {"zero_pitch.ply", kWorkedExample, {"--pitch", "0"}, EZeroDivide().Message() + u"."},
+      {"flat_zero_pitch.ply", PlyHeader(1) + "1 0 1\n", {"--pitch", "0"},
+       EInvalidOp().Message() + u"."},
+      {"huge.ply", PlyHeader(1) + "1 1e400 1\n", {}, EOverflow().Message() + u"."},
+      {"huge_pitch.ply", kWorkedExample, {"--pitch=1e400"}, EOverflow().Message() + u"."},
+      {"bad_utf8.ply", "\xEF\xBB\xBF" + PlyHeader(1) + "1 2 3 \xC3\x28\n", {},
+       EEncodingError().Message() + u"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path input = Path(c.name);
+    WriteBytes(input, c.text);
+    std::vector<std::string> args = c.options;
+    args.push_back(input.string());
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Out, ResultLine(input, c.message));
+    EXPECT_FALSE(std::filesystem::exists(OutputFileName(input.string())));
+  }
+}
+
+TEST_F(CliBatchTest, AnOutputThatCannotBeWrittenIsReportedAndLeavesOthersAlone) {
+  const std::filesystem::path input = Path("room.ply");
+  WriteBytes(input, kWorkedExample);
+  const std::filesystem::path nowhere = Path("no-such-folder") / "room.dxf";
+  const CliRun run = RunCli({"-o", nowhere.string(), input.string()});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Out, ResultLine(input, kNotWritten));
+  EXPECT_TRUE(SameBytes(ReadBytes(input), kWorkedExample));
+
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const std::filesystem::path locked = Path("locked");
+  std::filesystem::create_directory(locked);
+  WriteBytes(locked / "scan.ply", kWorkedExample);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_exec);
+  const CliRun locked_run = RunCli({(locked / "scan.ply").string()});
+  EXPECT_EQ(locked_run.ExitStatus, 1);
+  EXPECT_EQ(locked_run.Out, ResultLine(locked / "scan.ply", kNotWritten));
+}
+
+TEST_F(CliBatchTest, AFileWithoutReadPermissionIsReported) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+  const std::filesystem::path input = Path("secret.ply");
+  WriteBytes(input, kWorkedExample);
+  std::filesystem::permissions(input, std::filesystem::perms::owner_write);
+  const CliRun run = RunCli({input.string()});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Out, ResultLine(input, EFOpenError(input.string(), EACCES).Message()));
+  EXPECT_FALSE(std::filesystem::exists(Path("secret.dxf")));
+}
+
+// Writing over a file the user handed in to be read would destroy it.
+TEST_F(CliBatchTest, AnOutputThatWouldReplaceAnInputIsNotWritten) {
+  const std::filesystem::path ply = Path("scan.ply");
+  const std::filesystem::path dxf_input = Path("scan.dxf");  // also an input, and scan.ply's output
+  WriteBytes(ply, kWorkedExample);
+  WriteBytes(dxf_input, "0\r\nEOF\r\n");
+
+  const CliRun self = RunCli({"-o", ply.string(), ply.string()});
+  EXPECT_EQ(self.ExitStatus, 1);
+  EXPECT_EQ(self.Out.rfind(ply.string() + ": not converted", 0), 0u) << self.Out;
+  EXPECT_TRUE(SameBytes(ReadBytes(ply), kWorkedExample));
+
+  const CliRun other = RunCli({ply.string(), dxf_input.string()});
+  EXPECT_EQ(other.ExitStatus, 1);
+  EXPECT_EQ(other.Out.rfind(ply.string() + ": not converted", 0), 0u) << other.Out;
+  EXPECT_TRUE(SameBytes(ReadBytes(dxf_input), "0\r\nEOF\r\n"));
+}
+
+TEST_F(CliBatchTest, ManyInputsAtOnceStillPrintInTheOrderGiven) {
+  // Large files first, so that later small ones finish before them.
+  std::vector<std::string> args = {"-j", "4"};
+  std::string expected;
+  for (int i = 0; i < 12; ++i) {
+    const std::filesystem::path input = Path("part" + std::to_string(i) + ".ply");
+    WriteBytes(input, MakeCloud(i < 3 ? 30000 : 10, static_cast<std::uint32_t>(i), false,
+                                LineBreaks::kLf));
+    args.push_back(input.string());
+    expected += ResultLine(input, kWritten);
+  }
+  const CliRun run = RunCli(args);
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(run.Out, expected);
+}
+
+}  // namespace
+}  // namespace pelmora::cli_test

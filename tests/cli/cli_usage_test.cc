@@ -1,0 +1,69 @@
+// The command line itself: usage errors are refused before anything is read or written.
+#include <gtest/gtest.h>
+
+#include "tests/cli/cli_runner.h"
+#include "tests/cli/test_clouds.h"
+
+namespace pelmora::cli_test {
+namespace {
+
+class CliUsageTest : public CliTest {};
+
+TEST_F(CliUsageTest, UsageErrorsExitWithTwoAndTouchNoFile) {
+  const std::string a = Path("a.ply").string();
+  const std::string b = Path("b.ply").string();
+  WriteBytes(a, MakeCloud(3, 1, false, LineBreaks::kLf));
+  WriteBytes(b, MakeCloud(3, 2, false, LineBreaks::kLf));
+  const std::vector<std::vector<std::string>> cases = {
+      {},                                          // no input
+      {"-o", Path("out.dxf").string(), a, b},     // one output for two inputs
+      {"--output=" + Path("out.dxf").string(), a, b},
+      {"-j", "0", a},
+      {"--jobs", "many", a},
+      {"--bogus", a},
+      {a, "--pitch"},                              // an option without its value
+  };
+  for (const auto& args : cases) {
+    std::string shown;
+    for (const auto& arg : args) shown += arg + " ";
+    SCOPED_TRACE(shown);
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find("Usage: pelmora-cli"), std::string::npos) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(Path("a.dxf")));
+    EXPECT_FALSE(std::filesystem::exists(Path("b.dxf")));
+    EXPECT_FALSE(std::filesystem::exists(Path("out.dxf")));
+  }
+}
+
+TEST_F(CliUsageTest, HelpAndVersionGoToStandardOutputAndSucceed) {
+  const CliRun help = RunCli({"--help"});
+  EXPECT_EQ(help.ExitStatus, 0);
+  for (const char* option : {"--no-flip-y", "--no-flip-z", "--no-mesh", "--pitch", "--output",
+                             "--jobs", "--quiet", "--version"}) {
+    EXPECT_NE(help.Out.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(help.Err, "");
+
+  const CliRun version = RunCli({"--version"});
+  EXPECT_EQ(version.ExitStatus, 0);
+  EXPECT_EQ(version.Out.rfind("pelmora-cli ", 0), 0u) << version.Out;
+  EXPECT_EQ(version.Err, "");
+}
+
+TEST_F(CliUsageTest, DoubleDashLetsAnInputBeginWithADash) {
+  const std::filesystem::path input = Path("-scan.ply");
+  WriteBytes(input, MakeCloud(3, 3, false, LineBreaks::kLf));
+  // Named relative to the scratch folder, so that the argument itself begins with the dash.
+  const std::filesystem::path old_dir = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  const CliRun run = RunCli({"--", "-scan.ply"});
+  std::filesystem::current_path(old_dir);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Out << run.Err;
+  EXPECT_EQ(run.Out, ResultLine("-scan.ply", OutcomeMessage(ConversionOutcome::kWritten)));
+  EXPECT_TRUE(std::filesystem::exists(Path("-scan.dxf")));
+}
+
+}  // namespace
+}  // namespace pelmora::cli_test
