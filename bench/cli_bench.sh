@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Whole-run benchmark of pelmora-cli on generated clouds of 1,000,000 and 5,000,000 points:
+# points per second, MB/s of DXF written, peak resident memory, and the time against the I/O
+# floor (reading the input with cat, writing as many bytes with head -c), with the flips on and
+# off, on all cores and on one. Then, when installed, the tools a user might pick instead, on the
+# 1,000,000-point cloud, as ratios of their time to pelmora-cli's. All measured in this one run.
+#
+# Usage: bench/cli_bench.sh [--no-competitors] [--points "1000000 5000000"] [--runs N] [BUILD_DIR]
+# Needs /usr/bin/time (Debian package time); scripts/install-deps.sh --bench installs it and the
+# competitors (python3-ezdxf, gdal-bin, cloudcompare).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+competitors=1
+sizes="1000000 5000000"
+runs=3
+build="$root/build"
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --no-competitors) competitors=0 ;;
+    --points) sizes=$2; shift ;;
+    --runs) runs=$2; shift ;;
+    *) build=$1 ;;
+  esac
+  shift
+done
+cli="$build/cli/pelmora-cli"
+[[ -x $cli ]] || { echo "no $cli: build it first (scripts/build.sh build)" >&2; exit 1; }
+[[ -x /usr/bin/time ]] || { echo "needs /usr/bin/time: scripts/install-deps.sh --bench" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pelmora-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+g++ -O2 -std=c++20 -o "$work/generate_cloud" "$root/bench/generate_cloud.cc"
+cores=$(nproc)
+
+now() { date +%s.%N; }
+calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }    # arithmetic without bc
+less() { awk "BEGIN { exit !($1 < $2) }"; }
+# seconds COMMAND...: wall time of one run; its peak resident KiB lands in $work/rss.
+seconds() {
+  local start end
+  start=$(now)
+  /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>"$work/stderr" || {
+    cat "$work/stderr" >&2; return 1; }
+  end=$(now)
+  calc "$end - $start"
+}
+# best COMMAND...: the shortest of $runs runs; the largest peak resident KiB lands in $work/peak.
+best() {
+  local best_time="" t peak=0 rss
+  for ((r = 0; r < runs; r++)); do
+    t=$(seconds "$@")
+    rss=$(tail -1 "$work/rss")
+    ((rss > peak)) && peak=$rss
+    if [[ -z $best_time ]] || less "$t" "$best_time"; then best_time=$t; fi
+  done
+  echo "$peak" >"$work/peak"
+  echo "$best_time"
+}
+io_floor() {  # INPUT OUTPUT_BYTES
+  cat "$1" >/dev/null && head -c "$2" /dev/zero >"$work/floor.out"
+}
+ratio() { calc "$1 / $2"; }
+export -f io_floor
+export work
+
+declare -A cli_time
+printf '%-10s %-6s %-5s %9s %13s %9s %10s %9s\n' points flips jobs seconds "points/s" "MB/s out" "peak MiB" "x floor"
+for n in $sizes; do
+  cloud="$work/cloud_$n.ply"
+  "$work/generate_cloud" "$n" 7 >"$cloud"
+  for flips in on off; do
+    flags=()
+    [[ $flips == off ]] && flags=(--no-flip-y --no-flip-z)
+    for jobs in "$cores" 1; do
+      t=$(best "$cli" -q -j "$jobs" "${flags[@]}" -o "$work/out.dxf" "$cloud")
+      peak=$(cat "$work/peak")
+      out_bytes=$(stat -c %s "$work/out.dxf")
+      floor=$(best bash -c "io_floor '$cloud' $out_bytes")
+      cli_time[$n,$flips,$jobs]=$t
+      printf '%-10s %-6s %-5s %9.3f %13.0f %9.1f %10.1f %9.2f\n' "$n" "$flips" "$jobs" "$t" \
+        "$(calc "$n / $t")" "$(calc "$out_bytes / $t / 1000000")" "$(calc "$peak / 1024")" \
+        "$(ratio "$t" "$floor")"
+    done
+  done
+  [[ $n == 1000000 ]] && reference_cloud=$cloud
+done
+echo "(x floor: pelmora-cli's time over reading the input with cat plus writing as many bytes as"
+echo " its DXF with head -c; best of $runs runs each; $cores cores)"
+
+if ((competitors)) && [[ -n ${reference_cloud:-} ]]; then
+  mine=${cli_time[1000000,on,$cores]}
+  echo
+  echo "Competitors on 1,000,000 points (one run each), time over pelmora-cli's ($(printf %.3f "$mine") s):"
+  fastest=""
+  report() {  # NAME SECONDS
+    printf '  %-28s %9.2f s  %8.1fx\n' "$1" "$2" "$(ratio "$2" "$mine")"
+    if [[ -z $fastest ]] || less "$2" "$fastest"; then fastest=$2; fi
+  }
+  if /usr/bin/python3 -c 'import ezdxf.addons.r12writer' 2>/dev/null; then
+    cat >"$work/r12.py" <<'PY'
+import sys
+from ezdxf.addons import r12writer
+with open(sys.argv[1]) as ply, r12writer(sys.argv[2]) as dxf:
+    for _ in range(7):
+        next(ply)
+    for line in ply:
+        x, y, z = line.split()
+        dxf.add_point((float(x), float(y), float(z)))
+PY
+    report "ezdxf r12writer" "$(seconds /usr/bin/python3 "$work/r12.py" "$reference_cloud" "$work/ezdxf.dxf")"
+  else
+    echo "  ezdxf r12writer: not installed (python3-ezdxf)"
+  fi
+  if command -v ogr2ogr >/dev/null; then
+    { echo x,y,z; tail -n +8 "$reference_cloud" | tr ' ' ,; } >"$work/cloud.csv"
+    report "GDAL ogr2ogr -f DXF (CSV)" "$(seconds ogr2ogr -f DXF "$work/ogr.dxf" "$work/cloud.csv" \
+      -oo X_POSSIBLE_NAMES=x -oo Y_POSSIBLE_NAMES=y -oo Z_POSSIBLE_NAMES=z -oo KEEP_GEOM_COLUMNS=NO)"
+  else
+    echo "  GDAL ogr2ogr: not installed (gdal-bin)"
+  fi
+  if command -v CloudCompare >/dev/null; then
+    report "CloudCompare -SILENT" "$(QT_QPA_PLATFORM=offscreen seconds CloudCompare -SILENT \
+      -NO_TIMESTAMP -AUTO_SAVE OFF -O "$reference_cloud" -C_EXPORT_FMT DXF -SAVE_CLOUDS FILE \
+      "$work/cc.dxf")"
+  else
+    echo "  CloudCompare: not installed (cloudcompare)"
+  fi
+  if [[ -n $fastest ]]; then
+    printf '  fastest competitor over pelmora-cli: %.1fx (target: at least 20x)\n' "$(ratio "$fastest" "$mine")"
+  fi
+fi
