@@ -1,8 +1,5 @@
 #include "cli/convert_file.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <exception>
 #include <new>
 
@@ -41,9 +38,6 @@ class MeteredLineSource : public LineSource {
 
 FileResult Convert(const std::string& input, const ConversionOptions& options,
                    ProgressMeter& meter, std::uint64_t& reported) {
-  // A folder opens for reading on POSIX and would read as an empty text; say what it is.
-  struct stat info;
-  if (::stat(input.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) throw EFOpenError(input, EISDIR);
   TextFileLineSource file(input, options.CodePage);
   ConversionOutcome outcome;
   if (meter.Enabled()) {

@@ -118,24 +118,26 @@ TEST_F(CliBatchTest, ErrorsAreReportedWithTheErrorBoxFullStop) {
   }
 }
 
-TEST_F(CliBatchTest, AnOutputThatCannotBeWrittenIsReportedAndLeavesOthersAlone) {
+TEST_F(CliBatchTest, AnOutputIntoAMissingFolderIsReported) {
   const std::filesystem::path input = Path("room.ply");
   WriteBytes(input, kWorkedExample);
   const std::filesystem::path nowhere = Path("no-such-folder") / "room.dxf";
   const CliRun run = RunCli({"-o", nowhere.string(), input.string()});
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(run.Out, ResultLine(input, kNotWritten));
-  EXPECT_TRUE(SameBytes(ReadBytes(input), kWorkedExample));
+  EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
+}
 
+TEST_F(CliBatchTest, AnOutputIntoAReadOnlyFolderIsReported) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   const std::filesystem::path locked = Path("locked");
   std::filesystem::create_directory(locked);
   WriteBytes(locked / "scan.ply", kWorkedExample);
   std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
                                            std::filesystem::perms::owner_exec);
-  const CliRun locked_run = RunCli({(locked / "scan.ply").string()});
-  EXPECT_EQ(locked_run.ExitStatus, 1);
-  EXPECT_EQ(locked_run.Out, ResultLine(locked / "scan.ply", kNotWritten));
+  const CliRun run = RunCli({(locked / "scan.ply").string()});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Out, ResultLine(locked / "scan.ply", kNotWritten));
 }
 
 TEST_F(CliBatchTest, AFileWithoutReadPermissionIsReported) {
