@@ -29,8 +29,8 @@ TEST_F(CliBatchTest, WorkedExampleGivesTheGoldenDrawing) {
     std::vector<std::string> options;
     const char* golden;
   } cases[] = {
-      {{"--no-mesh"}, "worked_example_no_mesh.dxf"},
-      {{}, "worked_example_mesh.dxf"},
+      {{"--no-mesh"}, "worked_example_mesh_off.dxf"},
+      {{}, "worked_example_mesh_on.dxf"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.golden);
