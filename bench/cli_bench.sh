@@ -44,17 +44,24 @@ seconds() {
   end=$(now)
   calc "$end - $start"
 }
-# best COMMAND...: the shortest of $runs runs; the largest peak resident KiB lands in $work/peak.
-best() {
-  local best_time="" t peak=0 rss
+# side_by_side INPUT FLAGS...: runs pelmora-cli and the I/O floor in turn, $runs times each, each
+# run starting from a synced disk and no output file. Sets cli_best, floor_best (seconds),
+# cli_peak (KiB) and out_bytes.
+side_by_side() {
+  local input=$1 t rss
+  shift
+  cli_best="" floor_best="" cli_peak=0
   for ((r = 0; r < runs; r++)); do
-    t=$(seconds "$@")
+    rm -f "$work/out.dxf" "$work/floor.out"; sync
+    t=$(seconds "$cli" -q "$@" -o "$work/out.dxf" "$input")
     rss=$(tail -1 "$work/rss")
-    ((rss > peak)) && peak=$rss
-    if [[ -z $best_time ]] || less "$t" "$best_time"; then best_time=$t; fi
+    ((rss > cli_peak)) && cli_peak=$rss
+    if [[ -z $cli_best ]] || less "$t" "$cli_best"; then cli_best=$t; fi
+    out_bytes=$(stat -c %s "$work/out.dxf")
+    rm -f "$work/out.dxf"; sync
+    t=$(seconds bash -c "io_floor '$input' $out_bytes")
+    if [[ -z $floor_best ]] || less "$t" "$floor_best"; then floor_best=$t; fi
   done
-  echo "$peak" >"$work/peak"
-  echo "$best_time"
 }
 io_floor() {  # INPUT OUTPUT_BYTES
   cat "$1" >/dev/null && head -c "$2" /dev/zero >"$work/floor.out"
@@ -72,20 +79,18 @@ for n in $sizes; do
     flags=()
     [[ $flips == off ]] && flags=(--no-flip-y --no-flip-z)
     for jobs in "$cores" 1; do
-      t=$(best "$cli" -q -j "$jobs" "${flags[@]}" -o "$work/out.dxf" "$cloud")
-      peak=$(cat "$work/peak")
-      out_bytes=$(stat -c %s "$work/out.dxf")
-      floor=$(best bash -c "io_floor '$cloud' $out_bytes")
+      side_by_side "$cloud" -j "$jobs" "${flags[@]}"
+      t=$cli_best
       cli_time[$n,$flips,$jobs]=$t
       printf '%-10s %-6s %-5s %9.3f %13.0f %9.1f %10.1f %9.2f\n' "$n" "$flips" "$jobs" "$t" \
-        "$(calc "$n / $t")" "$(calc "$out_bytes / $t / 1000000")" "$(calc "$peak / 1024")" \
-        "$(ratio "$t" "$floor")"
+        "$(calc "$n / $t")" "$(calc "$out_bytes / $t / 1000000")" "$(calc "$cli_peak / 1024")" \
+        "$(ratio "$t" "$floor_best")"
     done
   done
   [[ $n == 1000000 ]] && reference_cloud=$cloud
 done
 echo "(x floor: pelmora-cli's time over reading the input with cat plus writing as many bytes as"
-echo " its DXF with head -c; best of $runs runs each; $cores cores)"
+echo " its DXF with head -c, run in turn from a synced disk; best of $runs runs each; $cores cores)"
 
 if ((competitors)) && [[ -n ${reference_cloud:-} ]]; then
   mine=${cli_time[1000000,on,$cores]}
