@@ -1,5 +1,6 @@
 #include "conversion/dxf_writer.h"
 
+#include <cstring>
 #include <utility>
 
 #include "conversion/format_number.h"
@@ -53,6 +54,57 @@ void DxfWriter::TextGroup(int code, std::u16string_view text_value) {
   }
   EndLine();
   SpillIfFull();
+}
+
+namespace {
+
+// Narrows ASCII text to `out`; false, with `out` partly written, at the first unit beyond it.
+bool NarrowAscii(std::u16string_view text, char* out) {
+  char16_t all = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    all |= text[i];
+    out[i] = static_cast<char>(text[i]);
+  }
+  return all < 0x80;
+}
+
+}  // namespace
+
+void DxfWriter::Point(std::u16string_view x, std::u16string_view y, std::u16string_view z) {
+  // The usual POINT of short ASCII texts is made whole on the stack and appended at once,
+  // its fixed lines as ready-made bytes.
+  static constexpr std::string_view kHead = "  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n";
+  static constexpr std::string_view kY = "\r\n 20\r\n";
+  static constexpr std::string_view kZ = "\r\n 30\r\n";
+  constexpr std::size_t kMaxText = 64;
+  char record[kHead.size() + kY.size() + kZ.size() + 2 + 3 * kMaxText];
+  if (x.size() <= kMaxText && y.size() <= kMaxText && z.size() <= kMaxText) {
+    char* p = record;
+    auto put = [&p](std::string_view bytes) {
+      std::memcpy(p, bytes.data(), bytes.size());
+      p += bytes.size();
+    };
+    put(kHead);
+    bool ascii = NarrowAscii(x, p);
+    p += x.size();
+    put(kY);
+    ascii = NarrowAscii(y, p) && ascii;
+    p += y.size();
+    put(kZ);
+    ascii = NarrowAscii(z, p) && ascii;
+    p += z.size();
+    put("\r\n");
+    if (ascii) {
+      buffer_.append(record, static_cast<std::size_t>(p - record));
+      SpillIfFull();
+      return;
+    }
+  }
+  Group(0, "POINT");
+  Group(8, "0");
+  TextGroup(10, x);
+  TextGroup(20, y);
+  TextGroup(30, z);
 }
 
 void DxfWriter::ValueGroup(int code, const DxfValue& value) {
@@ -117,11 +169,7 @@ void AddDxfTrailer(DxfWriter& dxf) {
 
 void AddPoint(DxfWriter& dxf, std::u16string_view x, std::u16string_view y,
               std::u16string_view z) {
-  dxf.Group(0, "POINT");
-  dxf.Group(8, "0");
-  dxf.TextGroup(10, x);
-  dxf.TextGroup(20, y);
-  dxf.TextGroup(30, z);
+  dxf.Point(x, y, z);
 }
 
 void AddLine(DxfWriter& dxf, const char* colour, const DxfValue& start_x,

@@ -50,6 +50,9 @@ class DxfWriter {
   void TextGroup(int code, std::u16string_view text_value);  // encoded in the code page
   void ValueGroup(int code, const DxfValue& value);
 
+  // A POINT on layer "0" with these coordinate texts, encoded as TextGroup would.
+  void Point(std::u16string_view x, std::u16string_view y, std::u16string_view z);
+
   // Bytes already made by another writer (a block of records made on another thread).
   void AppendBytes(std::string_view bytes);
 

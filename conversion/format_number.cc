@@ -132,13 +132,21 @@ std::size_t FormatNumberInto(Extended value, char16_t decimal_separator, char16_
     digits15 = kTenTo14;
     ++exponent;
   }
-  char16_t digits[kSignificantDigits];
-  WriteDigits(digits15, kSignificantDigits, digits);
-  int count = kSignificantDigits;
-  while (digits[count - 1] == u'0') --count;
+  DecimalForm form;
+  form.negative = bits.negative;
+  form.exponent = exponent;
+  WriteDigits(digits15, kSignificantDigits, form.digits);
+  form.count = kSignificantDigits;
+  while (form.digits[form.count - 1] == u'0') --form.count;
+  return LayOutDecimal(form, decimal_separator, out);
+}
 
+std::size_t LayOutDecimal(const DecimalForm& form, char16_t decimal_separator, char16_t* out) {
+  const char16_t* const digits = form.digits;
+  const int count = form.count;
+  const int exponent = form.exponent;
   char16_t* p = out;
-  if (bits.negative) *p++ = u'-';
+  if (form.negative) *p++ = u'-';
   if (exponent >= -3 && exponent <= 15) {
     if (exponent >= 1) {
       const int whole = exponent < count ? exponent : count;

@@ -17,6 +17,19 @@ inline constexpr std::size_t kMaxFormattedLength = 23;
 // returns its length. Allocates nothing. The caller's x87 status flags are left as they were.
 std::size_t FormatNumberInto(Extended value, char16_t decimal_separator, char16_t* out);
 
+// A finite number that is not zero, as ±0.d1d2…dk × 10^exponent: 1 to 15 digits, the first
+// and the last not '0'.
+struct DecimalForm {
+  bool negative = false;
+  char16_t digits[15];
+  int count = 0;
+  int exponent = 0;
+};
+
+// The text of a decimal form: fixed notation for exponents from -3 to 15, scientific
+// otherwise; the last step of FormatNumberInto. Returns the length written into `out`.
+std::size_t LayOutDecimal(const DecimalForm& form, char16_t decimal_separator, char16_t* out);
+
 // Example: FormatNumber(-0.125L, {u','}) == u"-0,125".
 std::u16string FormatNumber(Extended value, const TFormatSettings& settings);
 

@@ -14,18 +14,6 @@ constexpr int kExponentStop = 500;
 // Decimal digits that always fit a 64-bit integer, and so an extended number, exactly.
 constexpr int kExactDigits = 19;
 
-// The shape of a text that passed the syntax: its digits lie in [integer_begin,
-// integer_end) and [fraction_begin, fraction_end); it stands for
-// ±digits × 10^(exponent − fraction digits).
-struct ScannedNumber {
-  bool negative = false;
-  const char16_t* integer_begin = nullptr;
-  const char16_t* integer_end = nullptr;
-  const char16_t* fraction_begin = nullptr;
-  const char16_t* fraction_end = nullptr;
-  int exponent = 0;
-};
-
 // Reads a text in one left-to-right pass; the text ends at `end` or at its first U+0000.
 class Scanner {
  public:
@@ -105,12 +93,20 @@ class DigitAccumulator {
 
 }  // namespace
 
+bool ScanNumber(std::u16string_view text, char16_t decimal_separator, ScannedNumber& number) {
+  number = ScannedNumber();
+  Scanner scanner(text.data(), text.data() + text.size());
+  return scanner.Scan(decimal_separator, number);
+}
+
 Extended ParseNumber(std::u16string_view text, Extended default_value,
                      const TFormatSettings& settings) {
   ScannedNumber number;
-  Scanner scanner(text.data(), text.data() + text.size());
-  if (!scanner.Scan(settings.DecimalSeparator, number)) return default_value;
+  if (!ScanNumber(text, settings.DecimalSeparator, number)) return default_value;
+  return NumberValue(number, default_value);
+}
 
+Extended NumberValue(const ScannedNumber& number, Extended default_value) {
   FpFlagsGuard guard;
   DigitAccumulator digits;
   digits.Add(number.integer_begin, number.integer_end);

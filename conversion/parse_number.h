@@ -16,4 +16,21 @@ namespace pelmora {
 Extended ParseNumber(std::u16string_view text, Extended default_value,
                      const TFormatSettings& settings);
 
+// The shape of a text that passed the syntax: its digits lie in [integer_begin,
+// integer_end) and [fraction_begin, fraction_end), pointing into the text; it stands for
+// ±digits × 10^(exponent − fraction digits).
+struct ScannedNumber {
+  bool negative = false;
+  const char16_t* integer_begin = nullptr;
+  const char16_t* integer_end = nullptr;
+  const char16_t* fraction_begin = nullptr;
+  const char16_t* fraction_end = nullptr;
+  int exponent = 0;
+};
+
+// ParseNumber in its two steps, for a caller that also wants the digits: false when `text`
+// is not a number; then the value of a scanned number, or `default_value` on overflow.
+bool ScanNumber(std::u16string_view text, char16_t decimal_separator, ScannedNumber& number);
+Extended NumberValue(const ScannedNumber& number, Extended default_value);
+
 }  // namespace pelmora

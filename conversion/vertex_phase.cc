@@ -1,9 +1,8 @@
 #include "conversion/vertex_phase.h"
 
+#include "conversion/flipped_field.h"
 #include "conversion/float_ops.h"
 #include "conversion/format_number.h"
-#include "conversion/format_settings.h"
-#include "conversion/parse_number.h"
 #include "conversion/ply_header.h"
 #include "conversion/vertex_workers.h"
 
@@ -12,22 +11,20 @@ namespace pelmora {
 void VertexLineReader::Read(std::u16string_view line, PointExtents& extents, DxfWriter& dxf) {
   fields_.AssignCommaText(line);
   if (fields_.Count() < 3) return;
-  const Extended x = ParseNumber(fields_[0], 0, kFileFormatSettings);
-  const double stored_x = StoreAsDouble(x);
-  const Extended y = ParseNumber(fields_[1], 0, kFileFormatSettings);
-  const double stored_y = StoreAsDouble(y);
-  const Extended z = ParseNumber(fields_[2], 0, kFileFormatSettings);
-  const double stored_z = StoreAsDouble(z);
+  const FieldReading x(fields_[0]);
+  const double stored_x = StoreAsDouble(x.value);
+  const FieldReading y(fields_[1]);
+  const double stored_y = StoreAsDouble(y.value);
+  const FieldReading z(fields_[2]);
+  const double stored_z = StoreAsDouble(z.value);
   extents.Include(stored_x, stored_y, stored_z);
 
   char16_t flipped_y[kMaxFormattedLength];
   char16_t flipped_z[kMaxFormattedLength];
   const std::u16string_view y_text =
-      flip_y_ ? std::u16string_view(flipped_y, FormatNumberInto(-y, u'.', flipped_y))
-              : fields_[1];
+      flip_y_ ? std::u16string_view(flipped_y, FormatFlippedField(y, flipped_y)) : fields_[1];
   const std::u16string_view z_text =
-      flip_z_ ? std::u16string_view(flipped_z, FormatNumberInto(-z, u'.', flipped_z))
-              : fields_[2];
+      flip_z_ ? std::u16string_view(flipped_z, FormatFlippedField(z, flipped_z)) : fields_[2];
   AddPoint(dxf, fields_[0], y_text, z_text);
 }
 
