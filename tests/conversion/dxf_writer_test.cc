@@ -39,6 +39,33 @@ TEST(DxfWriterTest, TextOutsideAsciiIsEncodedInTheCodePage) {
   EXPECT_EQ(japanese.Bytes(), " 10\r\n\x93_\r\n");
 }
 
+// A POINT made whole at once holds the same bytes as one made group by group, for short ASCII
+// texts and for texts too long or not ASCII, which take the groups.
+TEST(DxfWriterTest, PointIsItsFiveGroups) {
+  const std::u16string long_text(300, u'7');
+  const std::u16string_view texts[][3] = {
+      {u"1.5", u"-2", u""},
+      {u"caf\u00e9", u"1", u"2"},
+      {u"1", u"2", u"\u70b9"},
+      {long_text, u"2", u"3"},
+      {u"1", u"2", std::u16string_view(long_text).substr(0, 65)},
+  };
+  for (const auto& point : texts) {
+    DxfWriter whole(1252);
+    whole.Point(point[0], point[1], point[2]);
+    DxfWriter groups(1252);
+    groups.Group(0, "POINT");
+    groups.Group(8, "0");
+    groups.TextGroup(10, point[0]);
+    groups.TextGroup(20, point[1]);
+    groups.TextGroup(30, point[2]);
+    EXPECT_EQ(whole.Bytes(), groups.Bytes());
+  }
+  DxfWriter one(1252);
+  one.Point(u"1", u"-2.5", u"3");
+  EXPECT_EQ(one.Bytes(), "  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n1\r\n 20\r\n-2.5\r\n 30\r\n3\r\n");
+}
+
 TEST(DxfWriterTest, TheFixedFrameAndRecordsStreamToTheSinkInLargeBlocks) {
   RecordingSink sink;
   std::string whole;
