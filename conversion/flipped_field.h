@@ -13,11 +13,11 @@
 namespace pelmora {
 
 // A vertex field read with the full stop: the value (0 when the text is not a number) and,
-// for a number, the digits the value came from.
+// for a number, the digits the value came from. The x87 status flags may be left set.
 struct FieldReading {
   explicit FieldReading(std::u16string_view text)
       : is_number(ScanNumber(text, u'.', scanned)),
-        value(is_number ? NumberValue(scanned, 0) : 0) {}
+        value(is_number ? NumberValueSettingFlags(scanned, 0) : 0) {}
 
   ScannedNumber scanned;
   bool is_number;

@@ -108,6 +108,12 @@ Extended ParseNumber(std::u16string_view text, Extended default_value,
 
 Extended NumberValue(const ScannedNumber& number, Extended default_value) {
   FpFlagsGuard guard;
+  Extended value = NumberValueSettingFlags(number, default_value);
+  FpFlagsGuard::Pin(value);
+  return value;
+}
+
+Extended NumberValueSettingFlags(const ScannedNumber& number, Extended default_value) {
   DigitAccumulator digits;
   digits.Add(number.integer_begin, number.integer_end);
   digits.Add(number.fraction_begin, number.fraction_end);
@@ -122,7 +128,6 @@ Extended NumberValue(const ScannedNumber& number, Extended default_value) {
       value, power <= -kPowerOfTenZeroLimit ? -kPowerOfTenZeroLimit : static_cast<int>(power));
   if (std::isinf(value)) return default_value;
   if (number.negative) value = -value;
-  FpFlagsGuard::Pin(value);
   return value;
 }
 

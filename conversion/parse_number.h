@@ -33,4 +33,9 @@ struct ScannedNumber {
 bool ScanNumber(std::u16string_view text, char16_t decimal_separator, ScannedNumber& number);
 Extended NumberValue(const ScannedNumber& number, Extended default_value);
 
+// NumberValue, but the x87 status flags are left as its arithmetic set them (inexact,
+// underflow): for the vertex phase, which finds its faults by explicit checks and never reads
+// them. Saving and restoring the status word costs more than reading a coordinate.
+Extended NumberValueSettingFlags(const ScannedNumber& number, Extended default_value);
+
 }  // namespace pelmora
