@@ -115,6 +115,11 @@ void DxfWriter::ValueGroup(int code, const DxfValue& value) {
 }
 
 void DxfWriter::AppendBytes(std::string_view bytes) {
+  if (sink_ != nullptr && bytes.size() >= kBlockSize / 16) {
+    Flush();
+    sink_->Write(bytes);
+    return;
+  }
   buffer_.append(bytes);
   SpillIfFull();
 }

@@ -53,8 +53,13 @@ class DxfWriter {
   // A POINT on layer "0" with these coordinate texts, encoded as TextGroup would.
   void Point(std::u16string_view x, std::u16string_view y, std::u16string_view z);
 
-  // Bytes already made by another writer (a block of records made on another thread).
+  // Bytes already made by another writer (a block of records made on another thread). A large
+  // block goes straight to the sink after what was gathered before it, without a copy.
   void AppendBytes(std::string_view bytes);
+
+  // Exchanges the bytes gathered so far with `bytes`: a worker writes into a block's own
+  // buffer, whose room is kept from block to block.
+  void SwapBytes(std::string& bytes) { buffer_.swap(bytes); }
 
   // Hands everything gathered so far to the sink.
   void Flush();

@@ -80,6 +80,7 @@ class WorkerPool {
         block = queue_.front();
         queue_.pop_front();
       }
+      dxf.SwapBytes(block->bytes);
       try {
         std::size_t begin = 0;
         for (std::size_t end : block->ends) {
@@ -90,7 +91,7 @@ class WorkerPool {
       } catch (...) {
         block->failure = std::current_exception();
       }
-      block->bytes = dxf.TakeBytes();
+      dxf.SwapBytes(block->bytes);
       {
         std::lock_guard lock(mutex_);
         block->done = true;
