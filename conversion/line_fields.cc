@@ -62,6 +62,22 @@ class LineCursor {
 
 }  // namespace
 
+int CutPlainFields(std::u16string_view line, std::u16string_view* fields, int wanted) {
+  const char16_t* p = line.data();
+  const char16_t* const end = p + line.size();
+  int found = 0;
+  while (found < wanted) {
+    while (p != end && IsBlank(*p)) ++p;
+    if (p == end || *p == u'\0') return found;
+    const char16_t* const begin = p;
+    for (; p != end && *p > 0x0020; ++p) {
+      if (*p >= 0x0300 || *p == kComma || *p == kQuote) return -1;
+    }
+    fields[found++] = std::u16string_view(begin, static_cast<std::size_t>(p - begin));
+  }
+  return found;
+}
+
 void FieldList::AssignCommaText(std::u16string_view line) {
   // Every field unit comes from a unit of its own in the line, so the fields fit in the
   // line's length: they are written straight into the kept buffer, then it is cut to size.

@@ -9,6 +9,14 @@
 
 namespace pelmora {
 
+// The first `wanted` fields of a line, when the line up to the end of them is plain: every
+// unit below U+0300 (so no mark or surrogate can join a blank) and no comma or quote. There
+// blanks alone separate fields, each field is a run of other units, and later units cannot
+// change earlier fields, so the views into `line` are exactly the fields AssignCommaText
+// would copy. Returns how many were found (fewer only at the line's end), or -1 when the line
+// is not plain up to there.
+int CutPlainFields(std::u16string_view line, std::u16string_view* fields, int wanted);
+
 class FieldList {
  public:
   // Empties the list and fills it with the fields of `line`, which ends at its end or at its

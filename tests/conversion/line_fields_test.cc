@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -172,6 +173,38 @@ TEST(LineFieldsTest, RandomLinesSplitAsTheRuleSays) {
     list.AssignCommaText(line);
     ASSERT_EQ(Fields(list), ReferenceSplit(line)) << testing::PrintToString(ToUtf8(line));
   }
+}
+
+// Where the plain cut answers, its fields are the first fields of the full rule.
+TEST(LineFieldsTest, PlainCutGivesTheFirstFieldsOfTheRule) {
+  const char16_t alphabet[] = {u' ', u' ', u'\t', u'\x01', u'1', u'-', u'.', u'e', u'\0',
+                               u'\u00e9', u'\u02ff', u',', u'"', u'\u0301', u'\xdc00'};
+  std::mt19937 random(4242);
+  int plain_lines = 0;
+  for (int round = 0; round < 50000; ++round) {
+    std::u16string line(random() % 20, u' ');
+    // Most lines plain; some with one unit that is not.
+    for (char16_t& unit : line) unit = alphabet[random() % (round % 4 == 0 ? 15 : 11)];
+    const std::vector<std::u16string> rule = ReferenceSplit(line);
+    std::u16string_view fields[3];
+    const int found = CutPlainFields(line, fields, 3);
+    if (found < 0) continue;
+    ++plain_lines;
+    ASSERT_EQ(static_cast<std::size_t>(found), std::min<std::size_t>(rule.size(), 3))
+        << testing::PrintToString(ToUtf8(line));
+    for (int i = 0; i < found; ++i) {
+      ASSERT_EQ(std::u16string(fields[i]), rule[i]) << testing::PrintToString(ToUtf8(line));
+    }
+  }
+  EXPECT_GT(plain_lines, 30000);
+  // Lines the cut must leave to the rule.
+  for (std::u16string_view line : {u"1,2 3", u"1 \"2\" 3", u"1 \u0301 2 3", u"1 2 3,"}) {
+    std::u16string_view fields[3];
+    EXPECT_EQ(CutPlainFields(line, fields, 3), -1) << ToUtf8(line);
+  }
+  std::u16string_view fields[3];
+  EXPECT_EQ(CutPlainFields(u"  1\t2  3 ,x", fields, 3), 3);  // what follows the third is not looked at
+  EXPECT_EQ(CutPlainFields(u"1 2\0 3", fields, 3), 2);     // the line ends at U+0000
 }
 
 }  // namespace
