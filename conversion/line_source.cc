@@ -24,4 +24,12 @@ bool TextLineSource::Next(std::u16string_view& line) {
   return true;
 }
 
+bool TextLineSource::NextChunk(std::u16string& chunk, std::size_t size_hint) {
+  const std::size_t end =
+      EndOfWholeLines(rest_.data(), rest_.data() + rest_.size(), size_hint, true);
+  chunk.assign(rest_.substr(0, end));
+  rest_.remove_prefix(end);
+  return end > 0;
+}
+
 }  // namespace pelmora

@@ -44,6 +44,9 @@ class TextFileLineSource : public LineSource {
   TextFileLineSource(const std::string& path, int legacy_code_page, std::size_t block_size);
   ~TextFileLineSource() override;
   bool Next(std::u16string_view& line) override;
+  // Whole lines of the decoded text held, reading one more block first when fewer than
+  // `size_hint` units are held. Never throws: errors come from Next.
+  bool NextChunk(std::u16string& chunk, std::size_t size_hint) override;
 
   std::uint64_t FileSize() const;   // bytes, as found when opened
   std::uint64_t BytesRead() const;  // bytes consumed so far, for progress

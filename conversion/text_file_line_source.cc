@@ -117,4 +117,27 @@ bool TextFileLineSource::Next(std::u16string_view& line) {
   }
 }
 
+bool TextFileLineSource::NextChunk(std::u16string& chunk, std::size_t size_hint) {
+  State& s = *state_;
+  chunk.clear();
+  // A long line, the text's end and a failed decoding are Next's to handle.
+  if (s.text_ended || s.in_long_line || s.failed) return false;
+  if (s.text.size() - s.line_start < size_hint && !s.input_ended) {
+    s.scan_from = s.line_start;
+    s.Fill();
+    if (s.failed) return false;
+  }
+  const char16_t* const begin = s.text.data() + s.line_start;
+  const char16_t* const end = s.text.data() + s.text.size();
+  std::size_t length = EndOfWholeLines(begin, end, size_hint, s.input_ended);
+  // The text ends at its first U+0000: the line holding it is left to Next.
+  const char16_t* const nul = FindNul(begin, begin + length);
+  if (nul != begin + length) length = EndOfWholeLines(begin, nul, length, false);
+  if (length == 0) return false;
+  chunk.assign(begin, length);
+  s.line_start += length;
+  s.scan_from = s.line_start;
+  return true;
+}
+
 }  // namespace pelmora

@@ -17,12 +17,16 @@ namespace {
 // A block is closed at this many lines or this many code units, whichever comes first.
 constexpr std::size_t kLinesPerBlock = 4096;
 constexpr std::size_t kUnitsPerBlock = std::size_t{1} << 20;
+// A chunk of whole lines handed out by the source at once: some eight thousand points.
+constexpr std::size_t kUnitsPerChunk = std::size_t{1} << 18;
 // More workers than this gain nothing and only cost threads.
 constexpr unsigned kMaxWorkers = 64;
 
 struct Block {
-  std::u16string text;              // the lines back to back
-  std::vector<std::size_t> ends;    // end of line i in text
+  // The lines: back to back with `ends` marking where each ends, or, when `ends` is empty, a
+  // chunk of whole lines with their breaks, cut by a TextLineSource on the worker.
+  std::u16string text;
+  std::vector<std::size_t> ends;
   std::string bytes;                // the POINT records of the block
   PointExtents extents;
   std::exception_ptr failure;       // the first fault of the block, in line order
@@ -82,6 +86,11 @@ class WorkerPool {
       }
       dxf.SwapBytes(block->bytes);
       try {
+        if (block->ends.empty()) {
+          TextLineSource lines(block->text);
+          std::u16string_view line;
+          while (lines.Next(line)) reader.Read(line, block->extents, dxf);
+        }
         std::size_t begin = 0;
         for (std::size_t end : block->ends) {
           reader.Read(std::u16string_view(block->text).substr(begin, end - begin),
@@ -142,12 +151,15 @@ PointExtents ReadBodyOnWorkers(LineSource& lines, const VertexPhaseOptions& opti
       spare.pop_back();
     }
     try {
-      std::u16string_view line;
-      while (block->ends.size() < kLinesPerBlock && block->text.size() < kUnitsPerBlock) {
-        more = lines.Next(line);
-        if (!more) break;
-        block->text.append(line);
-        block->ends.push_back(block->text.size());
+      // A whole run of lines when the source can hand one out, else a block line by line.
+      if (!lines.NextChunk(block->text, kUnitsPerChunk)) {
+        std::u16string_view line;
+        while (block->ends.size() < kLinesPerBlock && block->text.size() < kUnitsPerBlock) {
+          more = lines.Next(line);
+          if (!more) break;
+          block->text.append(line);
+          block->ends.push_back(block->text.size());
+        }
       }
     } catch (...) {
       // A fault of an earlier line comes first, as it would on one thread: the lines in
@@ -155,7 +167,7 @@ PointExtents ReadBodyOnWorkers(LineSource& lines, const VertexPhaseOptions& opti
       source_error = std::current_exception();
       more = false;
     }
-    if (!block->ends.empty()) {
+    if (!block->text.empty() || !block->ends.empty()) {
       pool.Submit(block.get());
       in_flight.push_back(std::move(block));
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,36 @@ TEST(TextLineSourceTest, FetchedLineIsCutToItsFirst4096CodeUnits) {
   std::u16string longest(kMaxLineLength, u'x');
   std::u16string text = longest + u"yz\r\n" + longest + u"\nshort";
   EXPECT_EQ(Lines(text), (std::vector<std::u16string>{longest, longest, u"short"}));
+}
+
+// Runs of whole lines handed out by NextChunk and cut again, mixed with single lines at
+// random, give exactly the lines of the text: CR LF pairs are never parted.
+TEST(TextLineSourceTest, ChunksOfWholeLinesCutToTheSameLines) {
+  const std::u16string_view pieces[] = {u"\r", u"\n", u"\r\n", u"1.5 2", u"", u"x\0y"};
+  std::mt19937 random(77);
+  for (int round = 0; round < 3000; ++round) {
+    std::u16string text;
+    for (int i = random() % 30; i > 0; --i) text += pieces[random() % std::size(pieces)];
+    if (round % 50 == 0) text += std::u16string(kMaxLineLength + 3, u'x') + u"\r\n";
+    std::vector<std::u16string> lines;
+    TextLineSource source(text);
+    std::u16string chunk;
+    std::u16string_view line;
+    for (;;) {
+      if (random() % 3 != 0) {
+        if (source.NextChunk(chunk, 1 + random() % 12)) {
+          ASSERT_FALSE(chunk.empty());
+          TextLineSource cut(chunk);
+          while (cut.Next(line)) lines.emplace_back(line);
+          continue;
+        }
+        ASSERT_TRUE(chunk.empty());
+      }
+      if (!source.Next(line)) break;
+      lines.emplace_back(line);
+    }
+    ASSERT_EQ(lines, Lines(text)) << ToUtf8(text);
+  }
 }
 
 }  // namespace

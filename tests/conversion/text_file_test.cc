@@ -62,6 +62,35 @@ std::optional<Lines> StreamedLines(const std::string& path, int code_page,
   return lines;
 }
 
+// The lines as the vertex workers take them: runs of whole lines handed out by NextChunk and
+// cut by TextLineSource, mixed with single lines from Next, at random.
+std::optional<Lines> ChunkedLines(const std::string& path, int code_page, std::size_t block_size,
+                                  std::mt19937& random) {
+  Lines lines;
+  TextFileLineSource source(path, code_page, block_size);
+  std::u16string chunk;
+  std::u16string_view line;
+  try {
+    for (;;) {
+      const std::size_t hint = random() % 3 == 0 ? 4096 : 1 + random() % 40;
+      if (random() % 4 != 0) {
+        if (source.NextChunk(chunk, hint)) {
+          EXPECT_FALSE(chunk.empty());
+          TextLineSource cut(chunk);
+          while (cut.Next(line)) lines.emplace_back(line);
+          continue;
+        }
+        EXPECT_TRUE(chunk.empty());
+      }
+      if (!source.Next(line)) break;
+      lines.emplace_back(line);
+    }
+  } catch (const EEncodingError&) {
+    return std::nullopt;
+  }
+  return lines;
+}
+
 std::u16string ExpectedOpenError(const std::string& path, int error_number) {
   std::u16string reason = FromUtf8(std::strerror(error_number));
   while (!reason.empty() && (reason.back() <= u' ' || reason.back() == u'.')) reason.pop_back();
@@ -246,6 +275,9 @@ TEST_F(TextFileTest, StreamedLinesEqualTheLinesOfTheLoadedText) {
                               std::size_t{1} + random() % 64, std::size_t{4096}}) {
       ASSERT_EQ(StreamedLines(path, code_page, block), expected)
           << "round " << round << ", block " << block << ", bytes "
+          << testing::PrintToString(bytes);
+      ASSERT_EQ(ChunkedLines(path, code_page, block, random), expected)
+          << "chunked, round " << round << ", block " << block << ", bytes "
           << testing::PrintToString(bytes);
     }
   }
