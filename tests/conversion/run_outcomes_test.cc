@@ -13,6 +13,7 @@
 #include "conversion/conversion_run.h"
 #include "conversion/errors.h"
 #include "conversion/line_source.h"
+#include "conversion/text_file.h"
 #include "tests/conversion/run_test_support.h"
 
 namespace pelmora {
@@ -273,6 +274,46 @@ TEST_F(RunOutcomesTest, ThreadsDoNotChangeAByte) {
       ASSERT_EQ(Run(cloud), ConversionOutcome::kWritten);
       EXPECT_TRUE(ReadFile(options_.OutputPath) == single);
     }
+  }
+}
+
+// Files streamed in blocks hand whole runs of lines to the workers: lone CR and LF breaks, a
+// CR LF cut by a block's end, blank and over-long lines and a U+0000 that ends the text must
+// all give the bytes of one thread; an encoding error comes after any earlier fault.
+TEST_F(RunOutcomesTest, StreamedFilesGiveTheSameBytesOnAnyNumberOfThreads) {
+  using namespace std::string_literals;
+  std::string cloud = ToUtf8(Cloud(30000));
+  for (std::size_t i = 1000; i + 2 < cloud.size(); i += 7919) {
+    if (cloud[i] == '\r') cloud.erase(i + (i % 2), 1);  // a lone LF or a lone CR
+  }
+  cloud.insert(cloud.size() / 2, "\r\n\r\n" + std::string(5000, '7') + " 1 2\r\n");
+  const std::string path = folder_ / "cloud.ply";
+  const std::string damaged = folder_ / "damaged.ply";
+  auto run_file = [&](const std::string& file, std::size_t block) {
+    TextFileLineSource lines(file, 1252, block);
+    return RunConversion(lines, options_);
+  };
+  for (const std::string& ending : {std::string(), "1 2 3\0 9 9 9\r\n7 7 7\r\n"s}) {
+    WriteFile(path, cloud + ending);
+    options_.Threads = 1;
+    ASSERT_EQ(run_file(path, 1 << 20), ConversionOutcome::kWritten);
+    const std::string single = ReadFile(options_.OutputPath);
+    for (std::size_t block : {std::size_t{4093}, std::size_t{1} << 20}) {
+      for (unsigned threads : {2u, 3u, 8u}) {
+        SCOPED_TRACE(::testing::Message() << "block " << block << ", threads " << threads);
+        options_.Threads = threads;
+        ASSERT_EQ(run_file(path, block), ConversionOutcome::kWritten);
+        EXPECT_TRUE(ReadFile(options_.OutputPath) == single);
+      }
+    }
+  }
+  for (unsigned threads : {1u, 2u, 3u}) {
+    SCOPED_TRACE(threads);
+    options_.Threads = threads;
+    WriteFile(damaged, "\xEF\xBB\xBF" + cloud + "\xFF\r\n");
+    EXPECT_THROW(run_file(damaged, 4093), EEncodingError);
+    WriteFile(damaged, "\xEF\xBB\xBF" + cloud + "1 1e400 2\r\n1 2 3\r\n\xFF\r\n");
+    EXPECT_THROW(run_file(damaged, 4093), EOverflow);
   }
 }
 
