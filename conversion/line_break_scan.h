@@ -31,8 +31,8 @@ inline const char16_t* FindLineBreak(const char16_t* p, const char16_t* end) {
 // Where a run of whole lines taken from [begin, end) may stop: just after the last CR or LF
 // that begins at most `limit` units in, counting CR LF as one break. 0 when there is none. A CR
 // that is the last unit is a break only when `complete`: its LF may still follow.
-inline std::size_t EndOfWholeLines(const char16_t* begin, const char16_t* end,
-                                   std::size_t limit, bool complete) {
+inline std::size_t EndOfWholeLines(const char16_t* begin, const char16_t* end, std::size_t limit,
+                                   bool complete) {
   const std::size_t size = static_cast<std::size_t>(end - begin);
   for (std::size_t i = limit < size ? limit : size; i > 0; --i) {
     const char16_t c = begin[i - 1];

@@ -1,6 +1,7 @@
-// Reading body lines on worker threads: the lines are copied into blocks, each block is read
-// on a worker into its own bytes and extents, and the blocks are written in their order, so
-// the document is byte for byte the one a single thread makes.
+// Reading body lines on worker threads: runs of whole lines taken from the source at once (or,
+// where it cannot hand them out so, lines copied one by one) form blocks, each read on a worker
+// into its own bytes and extents, and the blocks are written in their order, so the document is
+// byte for byte the one a single thread makes.
 #pragma once
 
 #include "conversion/dxf_writer.h"

@@ -56,8 +56,8 @@ TEST(FlippedFieldTest, WritesThePlainDigitsNegated) {
       {"000123.4500e-2", "-1.2345", true},
       {"123456789012345", "-123456789012345", true},
       {"1234567890123456", "-1.23456789012346E15", false},  // 16 digits
-      {"0.00001", "-1E-5", true},                            // written with an exponent
-      {".5e-30", "-5E-31", false},                           // power beyond 10^27
+      {"0.00001", "-1E-5", true},                           // written with an exponent
+      {".5e-30", "-5E-31", false},                          // power beyond 10^27
       {"1e40", "-1E40", false},
       {"0", "0", false},
       {"-0.000", "0", false},
@@ -86,8 +86,8 @@ TEST(FlippedFieldTest, PowersOfTenAndAllNinesAtEveryPowerMatchTheGeneralPath) {
         for (const char* sign : {"", "-", "+"}) {
           texts.push_back(std::string(sign) + digits + "e" + std::to_string(power));
           // The same value with a separator inside the digits.
-          texts.push_back(std::string(sign) + digits.substr(0, 1) + "." + digits.substr(1) +
-                          "e" + std::to_string(power + length - 1));
+          texts.push_back(std::string(sign) + digits.substr(0, 1) + "." + digits.substr(1) + "e" +
+                          std::to_string(power + length - 1));
         }
       }
     }
