@@ -1,6 +1,8 @@
 #include "conversion/flipped_field.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace pelmora {
 namespace {
@@ -19,28 +21,29 @@ constexpr int kMaxDigits = 15;
 // where it is divided by ten again), so the 18 digits are the text's own and d16 is 0; a value
 // just below a power of ten carries back to the same single digit 1.
 bool NegatedDecimalForm(const ScannedNumber& number, DecimalForm& form) {
-  int significant = 0;  // digits from the first that is not '0'
-  int kept = 0;         // the significant digits up to the last that is not '0'
-  auto take = [&](const char16_t* p, const char16_t* end) {
-    for (; p != end; ++p) {
-      if (significant == 0 && *p == u'0') continue;
-      if (significant == kMaxDigits) return false;
-      form.digits[significant++] = *p;
-      if (*p != u'0') kept = significant;
-    }
-    return true;
-  };
-  if (!take(number.integer_begin, number.integer_end) ||
-      !take(number.fraction_begin, number.fraction_end) || significant == 0) {
-    return false;
+  // The significant digits run from the first that is not '0', in the integer digits or else
+  // in the fraction digits, to the end of the fraction digits.
+  const char16_t* integer = number.integer_begin;
+  while (integer != number.integer_end && *integer == u'0') ++integer;
+  const char16_t* fraction = number.fraction_begin;
+  if (integer == number.integer_end) {
+    while (fraction != number.fraction_end && *fraction == u'0') ++fraction;
   }
+  const std::ptrdiff_t integer_digits = number.integer_end - integer;
+  const std::ptrdiff_t fraction_digits = number.fraction_end - fraction;
+  const std::ptrdiff_t significant = integer_digits + fraction_digits;
+  if (significant == 0 || significant > kMaxDigits) return false;
   const std::int64_t power = number.exponent - (number.fraction_end - number.fraction_begin);
   const std::int64_t exponent = significant + power;
   if (power < -kExactPower || power > kExactPower || exponent < -7 || exponent > 45) {
     return false;
   }
+  std::memcpy(form.digits, integer, integer_digits * sizeof(char16_t));
+  std::memcpy(form.digits + integer_digits, fraction, fraction_digits * sizeof(char16_t));
+  int count = static_cast<int>(significant);
+  while (form.digits[count - 1] == u'0') --count;  // the first digit is not '0'
   form.negative = !number.negative;
-  form.count = kept;
+  form.count = count;
   form.exponent = static_cast<int>(exponent);
   return true;
 }
