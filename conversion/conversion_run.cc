@@ -3,6 +3,7 @@
 #include <string>
 
 #include "conversion/dxf_writer.h"
+#include "conversion/fp_flags.h"
 #include "conversion/ply_header.h"
 #include "conversion/reference_frame.h"
 #include "conversion/safe_output_file.h"
@@ -11,6 +12,9 @@
 namespace pelmora {
 
 ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options) {
+  // The vertex phase leaves the x87 flags as its arithmetic sets them; the caller gets its own
+  // back, also when a fault ends the run.
+  FpFlagsGuard caller_flags;
   // The header check needs only to know that there are eight lines; those are kept, as the
   // source hands each line out only once, and the vertex phase walks them first.
   std::u16string first_lines[kHeaderLineCount];

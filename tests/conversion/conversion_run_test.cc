@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,18 @@ TEST_F(ConversionRunTest, NumbersInFilesUseTheFullStopWhateverTheLocale) {
 
   options_.PitchText = u"25.5";  // not a number with the comma: the pitch is 50
   EXPECT_EQ(RunEntities(Ply({u"1.5 -2.25 3.5"}))[3]["40"], "50");
+}
+
+TEST_F(ConversionRunTest, LeavesTheCallersFloatingPointFlagsAsTheyWere) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(Run(kWorkedExample), ConversionOutcome::kWritten);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+
+  std::feraiseexcept(FE_OVERFLOW);
+  options_.PitchText = u"0";
+  EXPECT_THROW(Run(kWorkedExample), EZeroDivide);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_OVERFLOW);
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST(OutputFileNameTest, TheLastDotOrSlashDecides) {
