@@ -1,6 +1,7 @@
 // Writing an 80-bit extended number in the general format: at most 15 significant digits,
 // fixed notation for magnitudes from 0.0001 up to below 1E15, scientific notation otherwise.
-// Never fails; "0" for zeros and subnormals, "INF", "-INF", "NAN" for the special values.
+// Never fails: "0" for zeros and subnormals, "INF" and "-INF" for infinities, "NAN" for
+// not-a-number.
 #pragma once
 
 #include <cstddef>
