@@ -3,6 +3,8 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <csignal>
 #include <thread>
 
 #include "cli/batch.h"
@@ -26,6 +28,14 @@ unsigned UsableCores() {
 
 int main(int argc, char** argv) {
   using namespace pelmora;
+  // The system's error texts (a file that cannot be opened) in the user's language. Numbers
+  // keep the "C" rules: the engine takes its separator as an argument.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  // A reader that closes our standard output (| head -1) must not kill a conversion half way;
+  // the remaining inputs are still converted.
+  std::signal(SIGPIPE, SIG_IGN);
+
   cli::CommandLine command_line;
   int exit_status = cli::kExitUsage;
   if (!cli::ParseCommandLine(argc, argv, command_line, exit_status)) return exit_status;

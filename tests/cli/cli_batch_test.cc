@@ -1,13 +1,18 @@
 // Batches: one line per input in the order given, whatever fails, and the exit status.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <set>
 
 #include "conversion/errors.h"
 #include "conversion/text_file.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"
+
+extern char** environ;
 
 namespace pelmora::cli_test {
 namespace {
@@ -183,6 +188,39 @@ TEST_F(CliBatchTest, ManyInputsAtOnceStillPrintInTheOrderGiven) {
   const CliRun run = RunCli(args);
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_EQ(run.Out, expected);
+}
+
+TEST_F(CliBatchTest, AReaderThatClosesStandardOutputDoesNotStopTheBatch) {
+  std::set<std::filesystem::path> expected;
+  std::vector<std::string> argv_text{PELMORA_CLI_PATH, "-j", "1"};
+  for (const char* name : {"a", "b", "c"}) {
+    WriteBytes(Path(std::string(name) + ".ply"), kWorkedExample);
+    argv_text.push_back(Path(std::string(name) + ".ply").string());
+    expected.insert(Path(std::string(name) + ".ply"));
+    expected.insert(Path(std::string(name) + ".dxf"));
+  }
+  std::vector<char*> argv;
+  for (std::string& arg : argv_text) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  close(out[0]);  // as `| head -0` would
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal "
+                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  std::set<std::filesystem::path> found;  // every DXF written, no temporary left behind
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) found.insert(entry.path());
+  EXPECT_EQ(found, expected);
 }
 
 }  // namespace

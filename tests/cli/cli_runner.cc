@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,16 @@
 extern char** environ;
 
 namespace pelmora::cli_test {
+namespace {
+
+// Expected error texts are the system's in the user's language, as pelmora-cli shows them.
+const bool kUserMessageLocale = [] {
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  return true;
+}();
+
+}  // namespace
 
 CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& extra_env) {
   char out_template[] = "/tmp/pelmora-cli-out-XXXXXX";
