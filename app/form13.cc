@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -159,6 +160,7 @@ void TForm13::BuildControls(double scale) {
   Edit1 = new QLineEdit(QStringLiteral("50.0"), this);
   place(Edit1, "Edit1", 247, 43, 50, 21);
   Edit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Edit1->setMaxLength(std::numeric_limits<int>::max());  // no limit of its own
   // Digits go straight into the box, never through a composition window.
   Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
 

@@ -58,9 +58,14 @@ class Form13Test : public QObject {
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
   }
 
+  // Typed, or pasted when long.
   void SetPitch(const QString& text) {
     form_->Edit1->selectAll();
-    QTest::keyClicks(form_->Edit1, text);
+    if (text.size() > 100) {
+      form_->Edit1->insert(text);
+    } else {
+      QTest::keyClicks(form_->Edit1, text);
+    }
   }
 
   std::unique_ptr<QTemporaryDir> dir_;
@@ -166,7 +171,6 @@ class Form13Test : public QObject {
     }
     QCOMPARE(form.Edit1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QVERIFY(!form.Edit1->testAttribute(Qt::WA_InputMethodEnabled));
-    QCOMPARE(form.Edit1->maxLength(), 32767);  // Qt's own ceiling; the box checks nothing
     QVERIFY(form.Edit1->validator() == nullptr);
 
     QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -289,6 +293,8 @@ class Form13Test : public QObject {
     QTest::newRow("comma locale, comma pitch") << QChar(',') << "0,0" << true;
     QTest::newRow("point locale, comma pitch is no number") << QChar('.') << "0,0" << false;
     QTest::newRow("comma locale, point pitch is no number") << QChar(',') << "0.0" << false;
+    // The box takes a text of any length: cut short, these zeros would be the whole pitch.
+    QTest::newRow("long pitch kept whole") << QChar('.') << QString(40000, u'0') + "50.0" << false;
   }
   void pitchReadWithTheStartupSeparator() {
     QFETCH(QChar, separator);
