@@ -16,6 +16,7 @@
 namespace pelmora {
 namespace {
 
+using testing::ExpectCallerFlagsKept;
 using testing::FromBits;
 using testing::Hex;
 using testing::ReferenceStrtold;
@@ -122,25 +123,12 @@ TEST(FormatNumberTest, FormatNumberIntoWritesTheSameTextWithoutTerminator) {
   }
 }
 
-std::uint16_t X87StatusFlags() {
-  std::uint16_t status;
-  asm volatile("fnstsw %0" : "=am"(status));
-  return status & 0x3f;
-}
-
 TEST(FormatNumberTest, LeavesTheCallersStatusFlagsAsTheyWere) {
   const Extended values[] = {0.1L, 1e-4000L, 1e4000L, 0x1p-16400L, 2.0L / 3, 9.99e-206};
-  for (const int before : {0, FE_INEXACT, FE_OVERFLOW | FE_INVALID}) {
-    for (const Extended value : values) {
-      std::feclearexcept(FE_ALL_EXCEPT);
-      if (before != 0) std::feraiseexcept(before);
-      const std::uint16_t x87_before = X87StatusFlags();
-      FormatNumber(value, kStop);
-      EXPECT_EQ(X87StatusFlags(), x87_before) << Hex(value);
-      EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before) << Hex(value);
-    }
+  for (const Extended value : values) {
+    ExpectCallerFlagsKept({0, FE_INEXACT, FE_OVERFLOW | FE_INVALID},
+                          [&] { FormatNumber(value, kStop); }, Hex(value));
   }
-  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 // ---- Randomized comparison with correctly rounded decimal digits ---------------------------

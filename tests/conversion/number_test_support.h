@@ -5,6 +5,9 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <gtest/gtest.h>
+
+#include <cfenv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -55,6 +58,29 @@ inline std::string ToNarrow(const std::u16string& text) {
   std::string narrow;
   for (const char16_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
   return narrow;
+}
+
+// The x87 exception flags (IE DE ZE OE UE PE) of the status word.
+inline std::uint16_t X87StatusFlags() {
+  std::uint16_t status;
+  asm volatile("fnstsw %0" : "=am"(status));
+  return status & 0x3f;
+}
+
+// Calls `operation` once with each set of flags raised beforehand and checks that the x87 status
+// word and the C library's flags come back exactly as they were.
+template <class Operation>
+void ExpectCallerFlagsKept(std::initializer_list<int> flag_sets, Operation operation,
+                           const std::string& trace) {
+  for (const int before : flag_sets) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    if (before != 0) std::feraiseexcept(before);
+    const std::uint16_t x87_before = X87StatusFlags();
+    operation();
+    EXPECT_EQ(X87StatusFlags(), x87_before) << trace;
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before) << trace;
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 }  // namespace pelmora::testing

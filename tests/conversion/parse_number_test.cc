@@ -16,6 +16,7 @@ namespace pelmora {
 namespace {
 
 using testing::BitsOf;
+using testing::ExpectCallerFlagsKept;
 using testing::FromBits;
 using testing::Hex;
 using testing::ReferenceStrtold;
@@ -165,27 +166,17 @@ TEST(ParseNumberTest, ReturnsTheDefaultBitForBit) {
   EXPECT_EQ(ParseNumber(u".", 50, kStop), 0);  // a lone separator is zero, not the default
 }
 
-std::uint16_t X87StatusFlags() {
-  std::uint16_t status;
-  asm volatile("fnstsw %0" : "=am"(status));
-  return status & 0x3f;
-}
-
 TEST(ParseNumberTest, LeavesTheCallersStatusFlagsAsTheyWere) {
   const char16_t* texts[] = {u"0.1", u"1e4933", u"0." "1111111111111111111111111", u"1e-4999",
                              u"x", u"12"};
-  for (const int before : {0, FE_INEXACT, FE_OVERFLOW | FE_DIVBYZERO, FE_INVALID | FE_UNDERFLOW}) {
-    for (const char16_t* text : texts) {
-      std::feclearexcept(FE_ALL_EXCEPT);
-      if (before != 0) std::feraiseexcept(before);
-      const std::uint16_t x87_before = X87StatusFlags();
-      volatile Extended result = ParseNumber(text, 0, kStop);
-      (void)result;
-      EXPECT_EQ(X87StatusFlags(), x87_before) << ToNarrow(text);
-      EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before) << ToNarrow(text);
-    }
+  for (const char16_t* text : texts) {
+    ExpectCallerFlagsKept({0, FE_INEXACT, FE_OVERFLOW | FE_DIVBYZERO, FE_INVALID | FE_UNDERFLOW},
+                          [&] {
+                            volatile Extended result = ParseNumber(text, 0, kStop);
+                            (void)result;
+                          },
+                          ToNarrow(text));
   }
-  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 // ---- Randomized comparisons --------------------------------------------------------------
