@@ -19,6 +19,12 @@ class MeteredLineSource : public LineSource {
     return file_.Next(line);
   }
 
+  // Whole runs of lines, as the file hands them out: the run's workers take these.
+  bool NextChunk(std::u16string& chunk, std::size_t size_hint) override {
+    Report();
+    return file_.NextChunk(chunk, size_hint);
+  }
+
   void Report() {
     const std::uint64_t read = file_.BytesRead();
     if (read > reported_) {
