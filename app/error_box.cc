@@ -9,8 +9,9 @@
 namespace pelmora {
 
 QString ErrorBoxText(const QString& message) {
-  if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
-  return message;
+  const std::u16string shown = DisplayedMessage(std::u16string(
+      reinterpret_cast<const char16_t*>(message.utf16()), std::size_t(message.size())));
+  return QString::fromUtf16(shown.data(), qsizetype(shown.size()));
 }
 
 void ShowException(QWidget* owner, const QString& message) {

@@ -12,8 +12,7 @@ class QWidget;
 
 namespace pelmora {
 
-// The error box's text: the message with "." appended when its last code unit is above
-// U+002E ("." itself, a blank, ")" or "," stay as they are; so does an empty message).
+// The error box's text: DisplayedMessage of `message`.
 QString ErrorBoxText(const QString& message);
 
 // Shows `message` in the error box, owned by `owner` (else the active window).

@@ -63,11 +63,6 @@ FileResult Convert(const std::string& input, const ConversionOptions& options,
 
 }  // namespace
 
-std::u16string WithErrorBoxFullStop(std::u16string message) {
-  if (!message.empty() && message.back() > u'.') message.push_back(u'.');
-  return message;
-}
-
 FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
                        ProgressMeter& meter, std::uint64_t expected_bytes) {
   std::uint64_t reported = 0;
@@ -75,11 +70,11 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
   try {
     result = Convert(input, options, meter, reported);
   } catch (const Exception& error) {
-    result = {false, ToUtf8(WithErrorBoxFullStop(error.Message()))};
+    result = {false, ToUtf8(DisplayedMessage(error.Message()))};
   } catch (const std::bad_alloc&) {
     result = {false, "not enough memory."};
   } catch (const std::exception& error) {
-    result = {false, ToUtf8(WithErrorBoxFullStop(FromUtf8(error.what())))};
+    result = {false, ToUtf8(DisplayedMessage(FromUtf8(error.what())))};
   } catch (...) {
     result = {false, "unexpected error."};
   }

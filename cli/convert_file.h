@@ -20,8 +20,4 @@ struct FileResult {
 FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
                        ProgressMeter& meter, std::uint64_t expected_bytes);
 
-// An error's message as the error box shows it: "." appended when the last character's code
-// is above U+002E ("." itself, a blank, ")" and the like stay as they are).
-std::u16string WithErrorBoxFullStop(std::u16string message);
-
 }  // namespace pelmora::cli

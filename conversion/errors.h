@@ -37,6 +37,11 @@ class EOverflow : public EMathError {
   EOverflow();
 };
 
+// An error's message as the user is shown it, in the error box or on the command line: "."
+// appended when its last code unit is above U+002E ("." itself, a blank, ")" or "," stay as
+// they are; so does an empty message).
+std::u16string DisplayedMessage(std::u16string message);
+
 // UTF-16 <-> UTF-8 for messages and paths; ill-formed input becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
