@@ -6,6 +6,19 @@
 #include "conversion/format_number.h"
 
 namespace pelmora {
+namespace {
+
+// Narrows ASCII text to `out`; false, with `out` partly written, at the first unit beyond it.
+bool NarrowAscii(std::u16string_view text, char* out) {
+  char16_t all = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    all |= text[i];
+    out[i] = static_cast<char>(text[i]);
+  }
+  return all < 0x80;
+}
+
+}  // namespace
 
 void DxfValue::AppendTo(std::string& out) const {
   if (fixed_ != nullptr) {
@@ -44,31 +57,16 @@ void DxfWriter::Group(int code, std::string_view ascii_value) {
 
 void DxfWriter::TextGroup(int code, std::u16string_view text_value) {
   AppendCode(code);
-  bool ascii = true;
-  for (char16_t c : text_value) ascii = ascii && c < 0x80;
-  if (ascii) {
-    for (char16_t c : text_value) buffer_.push_back(static_cast<char>(c));
-  } else {
+  const std::size_t start = buffer_.size();
+  buffer_.resize(start + text_value.size());
+  if (!NarrowAscii(text_value, buffer_.data() + start)) {
+    buffer_.resize(start);
     if (!code_page_) code_page_ = std::make_unique<CodePage>(code_page_number_);
     code_page_->Encode(text_value, buffer_);
   }
   EndLine();
   SpillIfFull();
 }
-
-namespace {
-
-// Narrows ASCII text to `out`; false, with `out` partly written, at the first unit beyond it.
-bool NarrowAscii(std::u16string_view text, char* out) {
-  char16_t all = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    all |= text[i];
-    out[i] = static_cast<char>(text[i]);
-  }
-  return all < 0x80;
-}
-
-}  // namespace
 
 void DxfWriter::Point(std::u16string_view x, std::u16string_view y, std::u16string_view z) {
   // The usual POINT of short ASCII texts is made whole on the stack and appended at once,

@@ -90,12 +90,13 @@ class WorkerPool {
           TextLineSource lines(block->text);
           std::u16string_view line;
           while (lines.Next(line)) reader.Read(line, block->extents, dxf);
-        }
-        std::size_t begin = 0;
-        for (std::size_t end : block->ends) {
-          reader.Read(std::u16string_view(block->text).substr(begin, end - begin),
-                      block->extents, dxf);
-          begin = end;
+        } else {
+          std::size_t begin = 0;
+          for (std::size_t end : block->ends) {
+            reader.Read(std::u16string_view(block->text).substr(begin, end - begin),
+                        block->extents, dxf);
+            begin = end;
+          }
         }
       } catch (...) {
         block->failure = std::current_exception();
