@@ -4,6 +4,8 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "conversion/user_texts.h"
+
 namespace pelmora {
 namespace {
 
@@ -17,7 +19,7 @@ bool ShownAsBreak(char16_t c) {
 
 }  // namespace
 
-EInvalidOperation::EInvalidOperation() : Exception(u"テキストがメモの容量を超えています") {}
+EInvalidOperation::EInvalidOperation() : Exception(std::u16string(texts::kMemoCapacityExceeded)) {}
 
 UpdatesSuspended::UpdatesSuspended(QWidget* widget)
     : widget_(widget), was_enabled_(widget->updatesEnabled()) {

@@ -16,6 +16,8 @@
 
 #include "cli/convert_file.h"
 #include "cli/progress.h"
+#include "conversion/errors.h"
+#include "conversion/user_texts.h"
 
 namespace pelmora::cli {
 namespace {
@@ -52,7 +54,7 @@ std::optional<FileResult> RefuseOverwritingAnInput(const std::string& output,
   if (::stat(output.c_str(), &info) != 0 || !inputs.contains({info.st_dev, info.st_ino})) {
     return std::nullopt;
   }
-  return FileResult{false, "not converted: its output " + output + " is one of the input files."};
+  return FileResult{false, ToUtf8(texts::OutputIsAnInput(FromUtf8(output)))};
 }
 
 }  // namespace

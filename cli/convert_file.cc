@@ -5,6 +5,7 @@
 
 #include "conversion/errors.h"
 #include "conversion/text_file.h"
+#include "conversion/user_texts.h"
 
 namespace pelmora::cli {
 namespace {
@@ -72,11 +73,11 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
   } catch (const Exception& error) {
     result = {false, ToUtf8(DisplayedMessage(error.Message()))};
   } catch (const std::bad_alloc&) {
-    result = {false, "not enough memory."};
+    result = {false, ToUtf8(texts::kOutOfMemory)};
   } catch (const std::exception& error) {
     result = {false, ToUtf8(DisplayedMessage(FromUtf8(error.what())))};
   } catch (...) {
-    result = {false, "unexpected error."};
+    result = {false, ToUtf8(texts::kUnexpectedError)};
   }
   if (expected_bytes > reported) meter.AddBytes(expected_bytes - reported);
   meter.FileDone();

@@ -7,6 +7,7 @@
 #include "conversion/ply_header.h"
 #include "conversion/reference_frame.h"
 #include "conversion/safe_output_file.h"
+#include "conversion/user_texts.h"
 #include "conversion/vertex_phase.h"
 
 namespace pelmora {
@@ -54,13 +55,13 @@ ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& opti
 std::u16string OutcomeMessage(ConversionOutcome outcome) {
   switch (outcome) {
     case ConversionOutcome::kRefused:
-      return u"対応していないファイル形式です．";
+      return std::u16string(texts::kUnsupportedFormat);
     case ConversionOutcome::kNotWritten:
-      return u"DXF ファイルが開かれている可能性があります．";
+      return std::u16string(texts::kDxfNotWritten);
     case ConversionOutcome::kWritten:
-      return u"DXF ファイルを作成しました．";
+      return std::u16string(texts::kDxfWritten);
     case ConversionOutcome::kTooManyMeshLines:
-      return u"メッシュの線が多すぎます．ピッチを大きくしてください．";
+      return std::u16string(texts::kTooManyMeshLines);
   }
   return std::u16string();
 }

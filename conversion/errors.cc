@@ -4,14 +4,16 @@
 
 #include <utility>
 
+#include "conversion/user_texts.h"
+
 namespace pelmora {
 
 Exception::Exception(std::u16string message)
     : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
 
-EZeroDivide::EZeroDivide() : EMathError(u"0 による浮動小数点数除算") {}
-EInvalidOp::EInvalidOp() : EMathError(u"不正な浮動小数点数演算命令") {}
-EOverflow::EOverflow() : EMathError(u"浮動小数点数のオーバーフロー") {}
+EZeroDivide::EZeroDivide() : EMathError(std::u16string(texts::kZeroDivide)) {}
+EInvalidOp::EInvalidOp() : EMathError(std::u16string(texts::kInvalidOp)) {}
+EOverflow::EOverflow() : EMathError(std::u16string(texts::kOverflow)) {}
 
 std::u16string DisplayedMessage(std::u16string message) {
   if (!message.empty() && message.back() > u'.') message.push_back(u'.');

@@ -10,6 +10,7 @@
 #include "conversion/line_break_scan.h"
 #include "conversion/read_only_file.h"
 #include "conversion/text_decoder.h"
+#include "conversion/user_texts.h"
 
 namespace pelmora {
 namespace {
@@ -89,12 +90,10 @@ void MakeLineBreaksCrLf(std::u16string& text) {
 }  // namespace
 
 EFOpenError::EFOpenError(const std::string& path, int error_number)
-    : Exception(u"ファイル " + FromUtf8(path) + u" は開けません。 " +
-                SystemErrorText(error_number) + u" ") {}
+    : Exception(texts::CannotOpenFile(FromUtf8(path), SystemErrorText(error_number))) {}
 
 EEncodingError::EEncodingError()
-    : Exception(u"Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません") {
-}
+    : Exception(std::u16string(texts::kEncodingError)) {}
 
 std::u16string LoadTextFile(const std::string& path, int legacy_code_page) {
   ReadOnlyFile file(path);

@@ -165,12 +165,14 @@ TEST_F(CliBatchTest, AnOutputThatWouldReplaceAnInputIsNotWritten) {
 
   const CliRun self = RunCli({"-o", ply.string(), ply.string()});
   EXPECT_EQ(self.ExitStatus, 1);
-  EXPECT_EQ(self.Out.rfind(ply.string() + ": not converted", 0), 0u) << self.Out;
+  EXPECT_EQ(self.Out, ply.string() + ": 出力ファイル " + ply.string() +
+                          " は入力ファイルの一つです．変換しませんでした．\n");
   EXPECT_TRUE(SameBytes(ReadBytes(ply), kWorkedExample));
 
   const CliRun other = RunCli({ply.string(), dxf_input.string()});
   EXPECT_EQ(other.ExitStatus, 1);
-  EXPECT_EQ(other.Out.rfind(ply.string() + ": not converted", 0), 0u) << other.Out;
+  EXPECT_EQ(other.Out.rfind(ply.string() + ": 出力ファイル " + dxf_input.string() + " は", 0), 0u)
+      << other.Out;
   EXPECT_TRUE(SameBytes(ReadBytes(dxf_input), "0\r\nEOF\r\n"));
 }
 
