@@ -19,13 +19,13 @@
 #include <limits>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 #include "app/application_title.h"
 #include "app/error_box.h"
 #include "app/memo_text.h"
 #include "app/screen_layout.h"
 #include "app/user_dialogs.h"
+#include "conversion/conversion_options.h"
 #include "conversion/conversion_run.h"
 #include "conversion/line_source.h"
 #include "conversion/text_file.h"
@@ -203,16 +203,15 @@ void TForm13::LoadIntoMemo(const QString& path) {
 }
 
 void TForm13::Button2Click() {
-  ConversionOptions options;
-  options.FlipY = CheckBox1->isChecked();
-  options.FlipZ = CheckBox2->isChecked();
-  options.MakeMesh = CheckBox3->isChecked();
+  UserChoices choices;
+  choices.FlipY = CheckBox1->isChecked();
+  choices.FlipZ = CheckBox2->isChecked();
+  choices.MakeMesh = CheckBox3->isChecked();
   const QString pitch = Edit1->text();
-  options.PitchText.assign(reinterpret_cast<const char16_t*>(pitch.utf16()),
+  choices.PitchText.assign(reinterpret_cast<const char16_t*>(pitch.utf16()),
                            std::size_t(pitch.size()));
-  options.Settings = format_settings_;
-  options.CodePage = code_page_;
-  options.Threads = std::max(1u, std::thread::hardware_concurrency());
+  ConversionOptions options =
+      MakeConversionOptions(choices, {format_settings_, code_page_, UsableCores()});
 
   const std::u16string text = BoxText();
   TextLineSource lines(text);

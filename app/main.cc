@@ -5,7 +5,7 @@
 
 #include "app/error_box.h"
 #include "app/form13.h"
-#include "conversion/code_page.h"
+#include "conversion/locale_code_page.h"
 #include "conversion/format_settings.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "conversion/line_source.h"
 #include "conversion/read_only_file.h"
 #include "conversion/text_file.h"
+#include "conversion/text_file_line_source.h"
 
 namespace pelmora {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +17,9 @@
 
 #include "cli/convert_file.h"
 #include "cli/progress.h"
+#include "cli/quoted_text.h"
 #include "conversion/errors.h"
+#include "conversion/system_error_text.h"
 #include "conversion/user_texts.h"
 
 namespace pelmora::cli {
@@ -109,6 +112,7 @@ bool RunBatch(const Batch& batch) {
 
   // Print in input order as soon as each line's turn has come.
   bool all_written = true;
+  bool lines_lost = false;
   for (std::size_t i = 0; i < count; ++i) {
     FileResult result;
     {
@@ -117,10 +121,18 @@ bool RunBatch(const Batch& batch) {
       result = std::move(*results[i]);
     }
     all_written = all_written && result.Written;
-    meter.PrintLine(batch.Inputs[i] + ": " + result.Message);
+    const std::string name = QuoteControlCharacters(batch.Inputs[i]);
+    for (const std::string& note : result.Notes) {
+      meter.PrintNote(name + ": " + QuoteControlCharacters(note));
+    }
+    if (!meter.PrintLine(name + ": " + QuoteControlCharacters(result.Message)) && !lines_lost) {
+      lines_lost = true;
+      const int error = errno;
+      meter.PrintNote("pelmora-cli: " + ToUtf8(texts::ResultLinesLost(SystemErrorText(error))));
+    }
   }
   for (std::thread& thread : threads) thread.join();
-  return all_written;
+  return all_written && !lines_lost;
 }
 
 }  // namespace pelmora::cli

@@ -17,8 +17,10 @@ struct Batch {
   bool ShowProgress = false;
 };
 
-// Converts every input and prints "<input>: <outcome>" for each on standard output. Returns
-// true when every input was written.
+// Converts every input and prints "<input>: <outcome>" for each on standard output, after its
+// notes on what its text lost ("<input>: line N: ...") on standard error; control characters in
+// the names are quoted (QuoteControlCharacters). Returns true when every input was written and
+// its result line printed; every input is converted even when standard output fails.
 bool RunBatch(const Batch& batch);
 
 }  // namespace pelmora::cli

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string_view>
+#include <vector>
 
 namespace pelmora::cli {
 namespace {
@@ -16,6 +18,45 @@ constexpr const char* kFooter =
     "name with the extension \".dxf\". One line per input is printed, in the order given: the\n"
     "input's path, \": \" and the outcome.\n"
     "Exit status: 0 when every input was written, 1 when any was not, 2 for a usage error.";
+
+// The arguments as CLI11 should see them. "--pitch=" is an empty pitch: CLI11 would take the
+// next argument as the pitch instead, so it becomes "--pitch" and an empty argument.
+std::vector<std::string> WithEmptyValuesKept(int argc, char** argv) {
+  std::vector<std::string> args;
+  bool options_end = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (i > 0 && !options_end && arg == "--pitch=") {
+      args.emplace_back("--pitch");
+      args.emplace_back();
+      continue;
+    }
+    options_end = options_end || (i > 0 && arg == "--");
+    args.emplace_back(arg);
+  }
+  return args;
+}
+
+// The first argument before "--" that looks like an option but is none of `app`'s, and is not
+// the value of the option before it: most likely an input whose name begins with "-".
+std::string FirstUnknownDashedArgument(CLI::App& app, const std::vector<std::string>& args) {
+  bool takes_value = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") break;
+    const bool value_of_previous = takes_value;
+    takes_value = false;
+    if (value_of_previous || arg.size() < 2 || arg[0] != '-') continue;
+    const std::string name =
+        arg[1] == '-' ? arg.substr(0, arg.find('=')) : arg.substr(0, 2);
+    const CLI::Option* option = app.get_option_no_throw(name);
+    if (option == nullptr) return arg;
+    // "-o out", "--pitch 5": the next argument is this option's value.
+    takes_value = option->get_items_expected_max() > 0 && arg.find('=') == std::string::npos &&
+                  (arg[1] == '-' || arg.size() == 2);
+  }
+  return "";
+}
 
 }  // namespace
 
@@ -41,8 +82,11 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& command_line, int& exi
   app.add_flag("-q,--quiet", command_line.Quiet, "Show no progress on standard error");
   app.add_option("INPUT", command_line.Inputs, "PLY files to convert")->required();
 
+  const std::vector<std::string> args = WithEmptyValuesKept(argc, argv);
+  std::vector<char*> arg_pointers;
+  for (const std::string& arg : args) arg_pointers.push_back(const_cast<char*>(arg.c_str()));
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(arg_pointers.size()), arg_pointers.data());
     if (!command_line.Output.empty() && command_line.Inputs.size() > 1) {
       throw CLI::ValidationError(
           "--output takes a single INPUT; without it each DXF goes beside its input");
@@ -54,6 +98,15 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& command_line, int& exi
     exit_status = app.exit(e);
     return false;
   } catch (const CLI::ParseError& e) {
+    const std::string dashed = FirstUnknownDashedArgument(app, args);
+    if (!dashed.empty()) {
+      std::cerr << "pelmora-cli: " << dashed << " is not an option; an INPUT whose name begins "
+                << "with \"-\" needs \"--\" before it or \"./\" in front of it: pelmora-cli -- "
+                << dashed << ", or pelmora-cli ./" << dashed << "\n"
+                << kShortUsage;
+      exit_status = kExitUsage;
+      return false;
+    }
     std::cerr << "pelmora-cli: " << e.what() << "\n" << kShortUsage;
     exit_status = kExitUsage;
     return false;

@@ -1,10 +1,15 @@
 #include "cli/convert_file.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "conversion/errors.h"
-#include "conversion/text_file.h"
+#include "conversion/streamed_run.h"
+#include "conversion/text_file_line_source.h"
 #include "conversion/user_texts.h"
 
 namespace pelmora::cli {
@@ -43,23 +48,31 @@ class MeteredLineSource : public LineSource {
   std::uint64_t reported_ = 0;
 };
 
-FileResult Convert(const std::string& input, const ConversionOptions& options,
-                   ProgressMeter& meter, std::uint64_t& reported) {
-  TextFileLineSource file(input, options.CodePage);
-  ConversionOutcome outcome;
-  if (meter.Enabled()) {
-    MeteredLineSource metered(file, meter);
-    try {
-      outcome = RunConversion(metered, options);
-    } catch (...) {
-      reported = metered.Reported();
-      throw;
-    }
+ConversionOutcome Convert(TextFileLineSource& file, const ConversionOptions& options,
+                          ProgressMeter& meter, std::uint64_t& reported) {
+  if (!meter.Enabled()) return RunStreamedConversion(file, file, options);
+  MeteredLineSource metered(file, meter);
+  try {
+    const ConversionOutcome outcome = RunStreamedConversion(file, metered, options);
     reported = metered.Reported();
-  } else {
-    outcome = RunConversion(file, options);
+    return outcome;
+  } catch (...) {
+    reported = metered.Reported();
+    throw;
   }
-  return {outcome == ConversionOutcome::kWritten, ToUtf8(OutcomeMessage(outcome))};
+}
+
+// The notes on what the lines the run read lost, each after "<input>: ".
+std::vector<std::string> LossNotes(const TextLosses& losses) {
+  std::vector<std::string> notes;
+  if (losses.FirstLongLine != 0) {
+    notes.push_back(
+        ToUtf8(texts::NoteAtLine(losses.FirstLongLine, texts::LongLinesCut(losses.LongLines))));
+  }
+  if (losses.NulLine != 0) {
+    notes.push_back(ToUtf8(texts::NoteAtLine(losses.NulLine, texts::kTextEndsAtNul)));
+  }
+  return notes;
 }
 
 }  // namespace
@@ -68,20 +81,51 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
                        ProgressMeter& meter, std::uint64_t expected_bytes) {
   std::uint64_t reported = 0;
   FileResult result;
+  std::unique_ptr<TextFileLineSource> file;
   try {
-    result = Convert(input, options, meter, reported);
+    // Opened by its full path, which an open error names, as the window's does.
+    file = std::make_unique<TextFileLineSource>(AbsolutePath(input), options.CodePage);
+    const ConversionOutcome outcome = Convert(*file, options, meter, reported);
+    result = {outcome == ConversionOutcome::kWritten, ToUtf8(OutcomeMessage(outcome)), {}};
+  } catch (const EEncodingError& error) {
+    file.reset();  // a text that does not decode loses nothing worth a note: there is none
+    result = {false, ToUtf8(DisplayedMessage(error.Message())), {}};
   } catch (const Exception& error) {
-    result = {false, ToUtf8(DisplayedMessage(error.Message()))};
+    result = {false, ToUtf8(DisplayedMessage(error.Message())), {}};
   } catch (const std::bad_alloc&) {
-    result = {false, ToUtf8(texts::kOutOfMemory)};
+    result = {false, ToUtf8(texts::kOutOfMemory), {}};
   } catch (const std::exception& error) {
-    result = {false, ToUtf8(DisplayedMessage(FromUtf8(error.what())))};
+    result = {false, ToUtf8(DisplayedMessage(FromUtf8(error.what()))), {}};
   } catch (...) {
-    result = {false, ToUtf8(texts::kUnexpectedError)};
+    result = {false, ToUtf8(texts::kUnexpectedError), {}};
   }
+  if (file) result.Notes = LossNotes(file->Losses());
   if (expected_bytes > reported) meter.AddBytes(expected_bytes - reported);
   meter.FileDone();
   return result;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  std::string joined;
+  if (path.empty() || path[0] != '/') {
+    char* folder = ::getcwd(nullptr, 0);
+    if (folder == nullptr) return path;
+    joined = folder;
+    std::free(folder);
+    joined += '/';
+  }
+  joined += path;
+  std::string out;
+  for (std::size_t begin = 0; begin < joined.size();) {
+    std::size_t end = joined.find('/', begin);
+    if (end == std::string::npos) end = joined.size();
+    const std::string_view part = std::string_view(joined).substr(begin, end - begin);
+    if (!part.empty() && part != ".") out.append("/").append(part);
+    begin = end + 1;
+  }
+  // "name/" and "name/." must still fail for a file that is not a folder.
+  if (!out.empty() && (joined.back() == '/' || joined.ends_with("/."))) out += '/';
+  return out.empty() ? "/" : out;
 }
 
 }  // namespace pelmora::cli

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/progress.h"
 #include "conversion/conversion_run.h"
@@ -12,12 +13,17 @@ namespace pelmora::cli {
 
 struct FileResult {
   bool Written = false;
-  std::string Message;  // UTF-8, what follows "<input>: " on the result line
+  std::string Message;             // UTF-8, what follows "<input>: " on the result line
+  std::vector<std::string> Notes;  // UTF-8, what the text lost: each follows "<input>: "
 };
 
 // Converts `input` into options.OutputPath. `expected_bytes` is the input's size as counted in
 // the meter's total: all of it is added to the meter by the time this returns.
 FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
                        ProgressMeter& meter, std::uint64_t expected_bytes);
+
+// `path` made absolute against the current folder, without "." parts and doubled slashes (".."
+// stays: it may cross a symbolic link). As typed when the current folder is unknown.
+std::string AbsolutePath(const std::string& path);
 
 }  // namespace pelmora::cli

@@ -1,33 +1,33 @@
 // pelmora-cli: converts ASCII PLY point clouds into DXF R12 drawings without a window, with the
 // same run, the same file decoding and the same user settings as the window.
-#include <sched.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
-#include <thread>
 
 #include "cli/batch.h"
 #include "cli/command_line.h"
-#include "conversion/code_page.h"
+#include "conversion/conversion_options.h"
 #include "conversion/errors.h"
-#include "conversion/format_settings.h"
 
 namespace {
 
-// The cores this process may run on (a container or taskset may grant fewer than exist).
-unsigned UsableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-    return static_cast<unsigned>(CPU_COUNT(&set));
+// A standard stream the caller closed gets /dev/null opened for reading in its place: no file
+// opened later can take its number (result lines must never land in a DXF), and writing to it
+// fails, so lost result lines are noticed.
+void FillClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDONLY);
   }
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace pelmora;
+  FillClosedStandardStreams();  // before anything opens a file
   // The system's error texts (a file that cannot be opened) in the user's language. Numbers
   // keep the "C" rules: the engine takes its separator as an argument.
   std::setlocale(LC_CTYPE, "");
@@ -46,13 +46,14 @@ int main(int argc, char** argv) {
     batch.Outputs.push_back(command_line.Output.empty() ? OutputFileName(input)
                                                         : command_line.Output);
   }
-  batch.Options.FlipY = command_line.FlipY;
-  batch.Options.FlipZ = command_line.FlipZ;
-  batch.Options.MakeMesh = command_line.MakeMesh;
-  batch.Options.PitchText = FromUtf8(command_line.PitchText);
-  batch.Options.Settings = FormatSettingsFromLocale("");
-  batch.Options.CodePage = LegacyCodePageForLocale(UserCtypeLocaleName());
-  batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : UsableCores();
+  UserChoices choices;
+  choices.FlipY = command_line.FlipY;
+  choices.FlipZ = command_line.FlipZ;
+  choices.MakeMesh = command_line.MakeMesh;
+  choices.PitchText = FromUtf8(command_line.PitchText);
+  const ProcessSettings process = ProcessSettingsFromEnvironment();
+  batch.Options = MakeConversionOptions(choices, process);
+  batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : process.Cores;
   batch.ShowProgress = !command_line.Quiet && isatty(STDERR_FILENO) == 1;
 
   return cli::RunBatch(batch) ? cli::kExitAllWritten : cli::kExitSomeNotWritten;

@@ -30,12 +30,21 @@ ProgressMeter::~ProgressMeter() {
   EraseLocked();
 }
 
-void ProgressMeter::PrintLine(std::string_view line) {
+bool ProgressMeter::PrintLine(std::string_view line) {
   std::lock_guard lock(mutex_);
   EraseLocked();
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
+                       std::fputc('\n', stdout) != EOF;
+  // A failed flush keeps stdout's error flag, so a later line reports the loss too.
+  return std::fflush(stdout) == 0 && written && !std::ferror(stdout);
+}
+
+void ProgressMeter::PrintNote(std::string_view line) {
+  std::lock_guard lock(mutex_);
+  EraseLocked();
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
 }
 
 void ProgressMeter::Run() {

@@ -25,8 +25,11 @@ class ProgressMeter {
   void AddBytes(std::uint64_t bytes) { bytes_done_.fetch_add(bytes, std::memory_order_relaxed); }
   void FileDone() { files_done_.fetch_add(1, std::memory_order_relaxed); }
 
-  // Writes `line` and a line break to standard output and flushes it.
-  void PrintLine(std::string_view line);
+  // Writes `line` and a line break to standard output and flushes it. False when standard
+  // output failed (now or before), with errno telling why.
+  bool PrintLine(std::string_view line);
+  // Writes `line` and a line break to standard error.
+  void PrintNote(std::string_view line);
 
  private:
   void Run();

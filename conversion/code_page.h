@@ -1,5 +1,5 @@
-// The legacy code page ("ANSI") in which files without a byte-order mark are read and the DXF
-// is written: the one Windows would use for the user's language. Never a UTF-8 code page.
+// Converting between UTF-16 and a legacy code page ("ANSI"), in which files without a
+// byte-order mark are read and the DXF is written. Never a UTF-8 code page.
 #pragma once
 
 #include <memory>
@@ -7,14 +7,6 @@
 #include <string_view>
 
 namespace pelmora {
-
-// The Windows code page for a POSIX locale name such as "ja_JP.UTF-8" (932) or "de_DE" (1252):
-// 932, 936, 949, 950, 874 and 1250 to 1258 by language (and region for Chinese); 1252 for
-// every other name, "C" and "POSIX" included.
-int LegacyCodePageForLocale(std::string_view locale_name);
-
-// The user's character locale name as the C library resolves it: LC_ALL, LC_CTYPE, then LANG.
-std::string UserCtypeLocaleName();
 
 // A converter between UTF-16 and one legacy code page. ASCII is the same bytes in every code
 // page. Not thread-safe: use one per thread.

@@ -4,21 +4,10 @@
 
 #include <string>
 
-#include "conversion/format_settings.h"
+#include "conversion/conversion_options.h"
 #include "conversion/line_source.h"
 
 namespace pelmora {
-
-struct ConversionOptions {
-  bool FlipY = true;
-  bool FlipZ = true;
-  bool MakeMesh = true;
-  std::u16string PitchText = u"50.0";  // read with Settings, as a person typed it
-  TFormatSettings Settings;            // the user's; vertex fields and the DXF always use "."
-  int CodePage = 1252;                 // the legacy code page the DXF is written in
-  std::string OutputPath;              // the DXF to write (see OutputFileName)
-  unsigned Threads = 1;                // workers for the vertex phase; the bytes never change
-};
 
 enum class ConversionOutcome {
   kRefused,           // the header check failed; nothing was touched

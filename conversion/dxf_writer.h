@@ -8,17 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/byte_sink.h"
 #include "conversion/code_page.h"
 #include "conversion/extended.h"
 
 namespace pelmora {
-
-// Where the bytes of a document go. A sink that fails remembers it and ignores later bytes.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  virtual void Write(std::string_view bytes) = 0;
-};
 
 // A value line: a fixed text such as "0.0", or a number written in the general format with
 // the full stop, as every number in a DXF file is.

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "conversion/system_error_text.h"
 #include "conversion/user_texts.h"
 
 namespace pelmora {
@@ -14,6 +15,11 @@ Exception::Exception(std::u16string message)
 EZeroDivide::EZeroDivide() : EMathError(std::u16string(texts::kZeroDivide)) {}
 EInvalidOp::EInvalidOp() : EMathError(std::u16string(texts::kInvalidOp)) {}
 EOverflow::EOverflow() : EMathError(std::u16string(texts::kOverflow)) {}
+
+EFOpenError::EFOpenError(const std::string& path, int error_number)
+    : Exception(texts::CannotOpenFile(FromUtf8(path), SystemErrorText(error_number))) {}
+
+EEncodingError::EEncodingError() : Exception(std::u16string(texts::kEncodingError)) {}
 
 std::u16string DisplayedMessage(std::u16string message) {
   if (!message.empty() && message.back() > u'.') message.push_back(u'.');

@@ -37,6 +37,18 @@ class EOverflow : public EMathError {
   EOverflow();
 };
 
+// A file that cannot be opened or read: "ファイル <path> は開けません。 <the system's reason> ".
+class EFOpenError : public Exception {
+ public:
+  EFOpenError(const std::string& path, int error_number);
+};
+
+// Ill-formed UTF-8 after a UTF-8 mark, or exactly one byte after a UTF-16 mark.
+class EEncodingError : public Exception {
+ public:
+  EEncodingError();
+};
+
 // An error's message as the user is shown it, in the error box or on the command line: "."
 // appended when its last code unit is above U+002E ("." itself, a blank, ")" or "," stay as
 // they are; so does an empty message).

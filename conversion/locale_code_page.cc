@@ -1,10 +1,9 @@
-// Which legacy code page stands for the user's language, as Windows would choose it.
+#include "conversion/locale_code_page.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
-
-#include "conversion/code_page.h"
 
 namespace pelmora {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/dxf_writer.h"
+#include "conversion/byte_sink.h"
 
 namespace pelmora {
 

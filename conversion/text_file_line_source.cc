@@ -1,13 +1,33 @@
 // The lines of a text file, decoded a block at a time. Only the line being handed out and the
 // current block are held: a line longer than kMaxLineLength keeps just its first part.
+#include "conversion/text_file_line_source.h"
+
 #include <algorithm>
 
 #include "conversion/line_break_scan.h"
 #include "conversion/read_only_file.h"
 #include "conversion/text_decoder.h"
-#include "conversion/text_file.h"
 
 namespace pelmora {
+namespace {
+
+// Counts the lines of a chunk of whole lines into `lines` (the lines handed out before it) and
+// notes those longer than kMaxLineLength, which a reader of the chunk will cut.
+void CountChunkLines(std::u16string_view chunk, std::uint64_t& lines, TextLosses& losses) {
+  const char16_t* p = chunk.data();
+  const char16_t* const end = p + chunk.size();
+  while (p < end) {
+    const char16_t* const brk = FindLineBreak<false>(p, end);
+    ++lines;
+    if (static_cast<std::size_t>(brk - p) > kMaxLineLength) {
+      if (losses.LongLines++ == 0) losses.FirstLongLine = lines;
+    }
+    if (brk == end) break;
+    p = brk + (*brk == u'\r' && brk + 1 < end && brk[1] == u'\n' ? 2 : 1);
+  }
+}
+
+}  // namespace
 
 struct TextFileLineSource::State {
   State(const std::string& path, int legacy_code_page, std::size_t block_size)
@@ -32,6 +52,9 @@ struct TextFileLineSource::State {
   bool input_ended = false;  // the decoder has had the last bytes (or failed)
   bool failed = false;       // the file cannot be decoded: throw once its text runs out
   bool text_ended = false;   // the text's end was reached (U+0000 or the end of the file)
+
+  std::uint64_t lines = 0;  // lines handed out
+  TextLosses losses;
 };
 
 void TextFileLineSource::State::Fill() {
@@ -77,6 +100,9 @@ TextFileLineSource::~TextFileLineSource() = default;
 
 std::uint64_t TextFileLineSource::FileSize() const { return state_->file.Size(); }
 std::uint64_t TextFileLineSource::BytesRead() const { return state_->bytes_read; }
+const TextLosses& TextFileLineSource::Losses() const { return state_->losses; }
+
+void TextFileLineSource::CheckRestDecodes() { state_->CheckRest(); }
 
 bool TextFileLineSource::Next(std::u16string_view& line) {
   State& s = *state_;
@@ -102,10 +128,15 @@ bool TextFileLineSource::Next(std::u16string_view& line) {
       line = std::u16string_view(data + s.line_start, std::min(length, kMaxLineLength));
     }
     const bool had_text = length > 0 || s.in_long_line;
+    if (length > kMaxLineLength || s.in_long_line) {
+      if (s.losses.LongLines++ == 0) s.losses.FirstLongLine = s.lines + 1;
+    }
     s.in_long_line = false;
     if (!found || *brk == u'\0') {
       // The text's end: its last line counts only if it is not empty.
       s.text_ended = true;
+      if (found) s.losses.NulLine = s.lines + 1;
+      if (had_text) ++s.lines;
       if (had_text) return true;
       s.CheckRest();
       return false;
@@ -113,6 +144,7 @@ bool TextFileLineSource::Next(std::u16string_view& line) {
     const bool cr_lf = *brk == u'\r' && brk + 1 < end && brk[1] == u'\n';
     s.line_start = s.scan_from + (cr_lf ? 2 : 1);
     s.scan_from = s.line_start;
+    ++s.lines;
     return true;
   }
 }
@@ -135,6 +167,7 @@ bool TextFileLineSource::NextChunk(std::u16string& chunk, std::size_t size_hint)
   if (nul != begin + length) length = EndOfWholeLines(begin, nul, length, false);
   if (length == 0) return false;
   chunk.assign(begin, length);
+  CountChunkLines(chunk, s.lines, s.losses);
   s.line_start += length;
   s.scan_from = s.line_start;
   return true;

@@ -3,6 +3,7 @@
 // the command line take them from here; the tests compare with the literal texts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,15 @@ std::u16string CannotOpenFile(std::u16string_view path, std::u16string_view reas
 std::u16string OutputIsAnInput(std::u16string_view output);
 inline constexpr std::u16string_view kOutOfMemory = u"メモリが足りません．";
 inline constexpr std::u16string_view kUnexpectedError = u"予期しないエラーが発生しました．";
+// Result lines that could not be written to standard output, with the system's reason.
+std::u16string ResultLinesLost(std::u16string_view reason);
+
+// The command line's notes on what an input's text lost, as the window's text box loses it:
+// "line <n>: <note>", lines counted from 1.
+std::u16string NoteAtLine(std::uint64_t line, std::u16string_view note);
+inline constexpr std::u16string_view kTextEndsAtNul =
+    u"U+0000 でテキストが終わります．これより後は変換されません．";
+// The first of `count` lines longer than 4096 characters, each read only up to there.
+std::u16string LongLinesCut(std::uint64_t count);
 
 }  // namespace pelmora::texts

@@ -1,39 +1,10 @@
 #include "conversion/vertex_phase.h"
 
-#include "conversion/flipped_field.h"
-#include "conversion/float_ops.h"
-#include "conversion/format_number.h"
 #include "conversion/ply_header.h"
+#include "conversion/vertex_line_reader.h"
 #include "conversion/vertex_workers.h"
 
 namespace pelmora {
-
-void VertexLineReader::Read(std::u16string_view line, PointExtents& extents, DxfWriter& dxf) {
-  std::u16string_view fields[3];
-  const int plain = CutPlainFields(line, fields, 3);
-  if (plain < 0) {
-    fields_.AssignCommaText(line);
-    if (fields_.Count() < 3) return;
-    for (int i = 0; i < 3; ++i) fields[i] = fields_[i];
-  } else if (plain < 3) {
-    return;
-  }
-  const FieldReading x(fields[0]);
-  const double stored_x = StoreAsDouble(x.value);
-  const FieldReading y(fields[1]);
-  const double stored_y = StoreAsDouble(y.value);
-  const FieldReading z(fields[2]);
-  const double stored_z = StoreAsDouble(z.value);
-  extents.Include(stored_x, stored_y, stored_z);
-
-  char16_t flipped_y[kMaxFormattedLength];
-  char16_t flipped_z[kMaxFormattedLength];
-  const std::u16string_view y_text =
-      flip_y_ ? std::u16string_view(flipped_y, FormatFlippedField(y, flipped_y)) : fields[1];
-  const std::u16string_view z_text =
-      flip_z_ ? std::u16string_view(flipped_z, FormatFlippedField(z, flipped_z)) : fields[2];
-  AddPoint(dxf, fields[0], y_text, z_text);
-}
 
 PointExtents RunVertexPhase(std::span<const std::u16string> first_lines, LineSource& rest,
                             const VertexPhaseOptions& options, DxfWriter& dxf) {

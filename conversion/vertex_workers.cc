@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "conversion/vertex_line_reader.h"
+
 namespace pelmora {
 namespace {
 

@@ -7,7 +7,7 @@
 #include "conversion/dxf_writer.h"
 #include "conversion/line_source.h"
 #include "conversion/point_extents.h"
-#include "conversion/vertex_phase.h"
+#include "conversion/vertex_phase_options.h"
 
 namespace pelmora {
 

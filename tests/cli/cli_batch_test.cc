@@ -84,7 +84,7 @@ TEST_F(CliBatchTest, EachInputGetsOneLineInOrderAndAnyFailureGivesOne) {
                                folder.string(), big.string(), good.string()});
     EXPECT_EQ(run.ExitStatus, 1);
     EXPECT_EQ(run.Out, expected);
-    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Err, LongLineNote(big));  // its odd lines include some too long to keep
     EXPECT_TRUE(SameBytes(ReadBytes(Path("room.dxf")), want_good));
     EXPECT_TRUE(SameBytes(ReadBytes(Path("big.v2.dxf")), want_big));
     EXPECT_FALSE(std::filesystem::exists(Path("binary.dxf")));

@@ -10,10 +10,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "conversion/code_page.h"
+#include "conversion/locale_code_page.h"
 #include "conversion/errors.h"
 #include "conversion/format_settings.h"
 #include "conversion/text_file.h"
+#include "conversion/user_texts.h"
 
 extern char** environ;
 
@@ -138,6 +139,21 @@ void CliTest::TearDown() {
                                  std::filesystem::perm_options::add, ignored);
   }
   std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string LongLineNote(const std::filesystem::path& ply_path) {
+  const std::u16string text = LoadTextFile(ply_path.string(), DefaultCliOptions().CodePage);
+  std::uint64_t number = 0, first = 0, count = 0;
+  for (std::size_t begin = 0; begin < text.size();) {
+    std::size_t end = text.find(u"\r\n", begin);
+    if (end == std::u16string::npos) end = text.size();
+    ++number;
+    if (end - begin > 4096 && count++ == 0) first = number;
+    begin = end + 2;
+  }
+  if (count == 0) return "";
+  return ply_path.string() + ": " + ToUtf8(texts::NoteAtLine(first, texts::LongLinesCut(count))) +
+         "\n";
 }
 
 }  // namespace pelmora::cli_test

@@ -38,6 +38,10 @@ ConversionOptions DefaultCliOptions();
 // "<path>: <message>\n", as pelmora-cli prints one result.
 std::string ResultLine(const std::filesystem::path& path, std::u16string_view message);
 
+// "<path>: line N: ..." for the lines longer than 4096 characters in `ply_path`, as pelmora-cli
+// notes them on standard error; empty when there are none.
+std::string LongLineNote(const std::filesystem::path& ply_path);
+
 // A fresh empty folder for each test, removed afterwards.
 class CliTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "conversion/errors.h"
+#include "conversion/locale_code_page.h"
 
 namespace pelmora {
 namespace {

@@ -14,6 +14,7 @@
 #include "conversion/errors.h"
 #include "conversion/line_source.h"
 #include "conversion/text_file.h"
+#include "conversion/text_file_line_source.h"
 #include "tests/conversion/run_test_support.h"
 
 namespace pelmora {

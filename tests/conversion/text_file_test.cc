@@ -1,4 +1,5 @@
 #include "conversion/text_file.h"
+#include "conversion/text_file_line_source.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -49,7 +50,7 @@ Lines LinesOf(std::u16string_view text) {
 
 // The streamed lines, or nothing when the source threw EEncodingError.
 std::optional<Lines> StreamedLines(const std::string& path, int code_page,
-                                   std::size_t block_size) {
+                                   std::size_t block_size, TextLosses* losses = nullptr) {
   Lines lines;
   TextFileLineSource source(path, code_page, block_size);
   std::u16string_view line;
@@ -59,13 +60,14 @@ std::optional<Lines> StreamedLines(const std::string& path, int code_page,
     return std::nullopt;
   }
   EXPECT_FALSE(source.Next(line));  // stays at its end
+  if (losses != nullptr) *losses = source.Losses();
   return lines;
 }
 
 // The lines as the vertex workers take them: runs of whole lines handed out by NextChunk and
 // cut by TextLineSource, mixed with single lines from Next, at random.
 std::optional<Lines> ChunkedLines(const std::string& path, int code_page, std::size_t block_size,
-                                  std::mt19937& random) {
+                                  std::mt19937& random, TextLosses* losses = nullptr) {
   Lines lines;
   TextFileLineSource source(path, code_page, block_size);
   std::u16string chunk;
@@ -88,7 +90,23 @@ std::optional<Lines> ChunkedLines(const std::string& path, int code_page, std::s
   } catch (const EEncodingError&) {
     return std::nullopt;
   }
+  if (losses != nullptr) *losses = source.Losses();
   return lines;
+}
+
+// The long lines of a loaded text, as a stream of it must report them.
+TextLosses LongLinesOf(std::u16string_view text) {
+  TextLosses losses;
+  std::uint64_t number = 0;
+  // Whole lines, uncut: the text's own line breaks are CR LF after loading.
+  for (std::size_t begin = 0; begin < text.size();) {
+    std::size_t end = text.find(u"\r\n", begin);
+    if (end == std::u16string_view::npos) end = text.size();
+    ++number;
+    if (end - begin > kMaxLineLength && losses.LongLines++ == 0) losses.FirstLongLine = number;
+    begin = end + 2;
+  }
+  return losses;
 }
 
 std::u16string ExpectedOpenError(const std::string& path, int error_number) {
@@ -193,6 +211,37 @@ TEST_F(TextFileTest, FetchedLinesAreCutTo4096CodeUnits) {
   }
 }
 
+// The lines the text lost, for a note to the user: counted from 1, whether the lines are handed
+// out one by one or in runs, wherever the blocks cut the file.
+TEST_F(TextFileTest, TheLinesThatLostTextAreNamed) {
+  const std::string longer(kMaxLineLength + 1, '7');
+  const struct {
+    const char* name;
+    std::string bytes;
+    TextLosses expected;
+  } cases[] = {
+      {"nothing lost", "a\nb\r\n" + std::string(kMaxLineLength, 'x') + "\n", {}},
+      {"U+0000 inside line 3", "a\nb\r\nc" + std::string(1, '\0') + "d\ne\n", {3, 0, 0}},
+      {"U+0000 that begins line 2", "a\n" + std::string(1, '\0') + "\nb\n", {2, 0, 0}},
+      {"U+0000 as the last byte", "a\nb\n" + std::string(1, '\0'), {3, 0, 0}},
+      {"long lines 2 and 4", "a\n" + longer + "\r" + "b\r\n" + longer + longer, {0, 2, 2}},
+      {"long line, then U+0000", longer + "\n" + std::string(1, '\0') + longer, {2, 1, 1}},
+  };
+  std::mt19937 random(7);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("lost.ply", c.bytes);
+    for (std::size_t block : {1, 5, 4096, 1 << 20}) {
+      SCOPED_TRACE(block);
+      TextLosses streamed, chunked;
+      ASSERT_TRUE(StreamedLines(path, 1252, block, &streamed));
+      ASSERT_TRUE(ChunkedLines(path, 1252, block, random, &chunked));
+      EXPECT_EQ(streamed, c.expected);
+      EXPECT_EQ(chunked, c.expected);
+    }
+  }
+}
+
 TEST_F(TextFileTest, ProgressCountsTheBytesRead) {
   const std::string path = Write("progress.ply", "1 2 3\n4 5 6\n");
   TextFileLineSource source(path, 1252, 5);
@@ -273,12 +322,19 @@ TEST_F(TextFileTest, StreamedLinesEqualTheLinesOfTheLoadedText) {
     }
     for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3},
                               std::size_t{1} + random() % 64, std::size_t{4096}}) {
-      ASSERT_EQ(StreamedLines(path, code_page, block), expected)
+      TextLosses streamed, chunked;
+      ASSERT_EQ(StreamedLines(path, code_page, block, &streamed), expected)
           << "round " << round << ", block " << block << ", bytes "
           << testing::PrintToString(bytes);
-      ASSERT_EQ(ChunkedLines(path, code_page, block, random), expected)
+      ASSERT_EQ(ChunkedLines(path, code_page, block, random, &chunked), expected)
           << "chunked, round " << round << ", block " << block << ", bytes "
           << testing::PrintToString(bytes);
+      if (!expected) continue;
+      // Long lines are those of the loaded text; a U+0000 is found either way alike.
+      const TextLosses long_lines = LongLinesOf(LoadTextFile(path, code_page));
+      EXPECT_EQ(streamed.FirstLongLine, long_lines.FirstLongLine) << "round " << round;
+      EXPECT_EQ(streamed.LongLines, long_lines.LongLines) << "round " << round;
+      EXPECT_EQ(chunked, streamed) << "round " << round << ", block " << block;
     }
   }
 }

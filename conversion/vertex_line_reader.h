@@ -1,0 +1,30 @@
+// Reading one body line of a PLY file: a line of three or more fields becomes one POINT. Fields
+// are numbers with the full stop, whatever the user's locale.
+#pragma once
+
+#include <string_view>
+
+#include "conversion/dxf_writer.h"
+#include "conversion/line_fields.h"
+#include "conversion/point_extents.h"
+
+namespace pelmora {
+
+// Reads body lines one at a time; one per thread, as it keeps the field list it refills.
+class VertexLineReader {
+ public:
+  VertexLineReader(bool flip_y, bool flip_z) : flip_y_(flip_y), flip_z_(flip_z) {}
+
+  // A line of three or more fields adds its POINT to `dxf` and its values to `extents`;
+  // any other line adds nothing. Each of X, Y, Z is read once: the value stored as a double
+  // for the extents (EOverflow beyond the double range, before the POINT is made) and, when
+  // flipped, negated at full extended precision for the text. Unflipped texts are copied.
+  void Read(std::u16string_view line, PointExtents& extents, DxfWriter& dxf);
+
+ private:
+  bool flip_y_;
+  bool flip_z_;
+  FieldList fields_;
+};
+
+}  // namespace pelmora
