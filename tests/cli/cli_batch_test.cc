@@ -220,6 +220,7 @@ TEST_F(CliBatchTest, AReaderThatClosesStandardOutputDoesNotStopTheBatch) {
 
   EXPECT_TRUE(WIFEXITED(status)) << "ended by signal "
                                  << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // the result lines were lost
   std::set<std::filesystem::path> found;  // every DXF written, no temporary left behind
   for (const auto& entry : std::filesystem::directory_iterator(dir_)) found.insert(entry.path());
   EXPECT_EQ(found, expected);

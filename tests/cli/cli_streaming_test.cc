@@ -2,6 +2,7 @@
 // window does: whatever its encoding and line breaks, and with several cores at work.
 #include <gtest/gtest.h>
 
+#include "conversion/errors.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"
 
@@ -58,6 +59,52 @@ TEST_F(CliStreamingTest, GeneratedCloudsGiveTheSameBytesBothWays) {
   for (std::size_t i = 0; i < std::size(files); ++i) {
     SCOPED_TRACE(files[i].name);
     EXPECT_TRUE(SameBytes(ReadBytes(OutputFileName(Path(files[i].name).string())), wants[i]));
+  }
+}
+
+// A run that stops early still reports the encoding error of a file the window could not load,
+// wherever the bad byte lies; without it, the run's own outcome stands.
+TEST_F(CliStreamingTest, AnEarlyEndStillReportsALaterEncodingError) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string body = MakeCloud(100, 31, false, LineBreaks::kLf).substr(PlyHeader(100).size());
+  const std::string far_away(2 << 20, ' ');  // 2 MB of blanks: past the first blocks
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> options;
+    std::u16string early_ending;
+  } cases[] = {
+      {"refused", mark + "PLY \n" + PlyHeader(100).substr(4) + body, {},
+       OutcomeMessage(ConversionOutcome::kRefused)},
+      {"vertex overflow", mark + PlyHeader(100) + "1e400 0 0\n" + body, {},
+       DisplayedMessage(EOverflow().Message())},
+      {"pitch overflow", mark + PlyHeader(100) + body, {"--pitch", "1e400"},
+       DisplayedMessage(EOverflow().Message())},
+  };
+  const struct {
+    const char* name;
+    std::string rest;
+  } places[] = {
+      {"none", ""},
+      {"next line", "\xC3\x28\n"},
+      {"2 MB later", far_away + "\n\xFF\n"},
+      {"after a U+0000", std::string(1, '\0') + "x\n\xFF\n"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& place : places) {
+      SCOPED_TRACE(std::string(c.name) + ", bad byte: " + place.name);
+      const std::filesystem::path input = Path("early.ply");
+      WriteBytes(input, c.text + place.rest);
+      std::vector<std::string> args = c.options;
+      args.push_back(input.string());
+      const CliRun run = RunCli(args);
+      EXPECT_EQ(run.ExitStatus, 1);
+      const std::u16string expected = place.rest.empty()
+                                          ? c.early_ending
+                                          : DisplayedMessage(EEncodingError().Message());
+      EXPECT_EQ(run.Out, ResultLine(input, expected));
+      EXPECT_FALSE(std::filesystem::exists(Path("early.dxf")));
+    }
   }
 }
 

@@ -65,5 +65,58 @@ TEST_F(CliUsageTest, DoubleDashLetsAnInputBeginWithADash) {
   EXPECT_TRUE(std::filesystem::exists(Path("-scan.dxf")));
 }
 
+// A name beginning with "-" reads as an option: the error says how to name such an input.
+TEST_F(CliUsageTest, ADashedNameThatIsNoOptionGetsAHint) {
+  const std::filesystem::path old_dir = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  WriteBytes("-x.ply", MakeCloud(3, 3, false, LineBreaks::kLf));
+  const std::vector<std::vector<std::string>> cases = {
+      {"-x.ply"},
+      {"-q", "-x.ply"},
+      {"--pitch", "5", "-x.ply"},
+      {"-x.ply", "other.ply"},
+  };
+  std::vector<CliRun> runs;
+  for (const auto& args : cases) runs.push_back(RunCli(args));
+  const CliRun value = RunCli({"--pitch", "-x.ply"});  // an option's value is no input
+  std::filesystem::current_path(old_dir);
+  for (const CliRun& run : runs) {
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err.rfind("pelmora-cli: -x.ply is not an option; an INPUT whose name begins "
+                            "with \"-\" needs \"--\" before it or \"./\" in front of it: "
+                            "pelmora-cli -- -x.ply, or pelmora-cli ./-x.ply\n",
+                            0),
+              0u)
+        << run.Err;
+    EXPECT_NE(run.Err.find("Usage: pelmora-cli"), std::string::npos);
+  }
+  EXPECT_EQ(value.ExitStatus, 2);
+  EXPECT_EQ(value.Err.find("is not an option"), std::string::npos) << value.Err;
+  EXPECT_FALSE(std::filesystem::exists(Path("-x.dxf")));
+}
+
+// "--pitch=" gives the empty pitch text, which reads as the default; it takes no other argument.
+TEST_F(CliUsageTest, AnEmptyPitchAfterTheEqualsSignIsEmpty) {
+  const std::filesystem::path input = Path("a.ply");
+  WriteBytes(input, MakeCloud(50, 4, false, LineBreaks::kLf));
+  ConversionOptions options = DefaultCliOptions();
+  options.PitchText = u"";
+  const std::string want = ConvertInMemory(input, options);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--pitch=", input.string()},
+        std::vector<std::string>{"--pitch", "", input.string()}}) {
+    SCOPED_TRACE(args[0]);
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(run.Out, ResultLine(input, OutcomeMessage(ConversionOutcome::kWritten)));
+    EXPECT_TRUE(SameBytes(ReadBytes(Path("a.dxf")), want));
+  }
+  // After "--" it is a name like any other.
+  const CliRun run = RunCli({"--", "--pitch=", input.string()});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Out.rfind("--pitch=: ", 0), 0u) << run.Out;
+}
+
 }  // namespace
 }  // namespace pelmora::cli_test

@@ -1,0 +1,190 @@
+// What pelmora-cli prints besides the drawing: result lines that a lost standard output or an
+// odd name cannot corrupt, and notes on what an input's text lost.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "conversion/errors.h"
+#include "conversion/system_error_text.h"
+#include "conversion/user_texts.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/cli/test_clouds.h"
+
+extern char** environ;
+
+namespace pelmora::cli_test {
+namespace {
+
+const std::u16string kWritten = OutcomeMessage(ConversionOutcome::kWritten);
+
+enum class LostOutput { kClosed, kFullDisk, kReaderGone };
+
+// Runs pelmora-cli with a standard output that cannot be written; returns its exit status (-1
+// when it did not exit) and sets `err` to its standard error.
+int RunWithLostOutput(const std::vector<std::string>& args, LostOutput output, std::string& err) {
+  std::vector<std::string> argv_text{PELMORA_CLI_PATH};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argv_text) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  char err_name[] = "/tmp/pelmora-cli-err-XXXXXX";
+  const int err_fd = mkstemp(err_name);
+  int pipe_fds[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  switch (output) {
+    case LostOutput::kClosed:
+      posix_spawn_file_actions_addclose(&actions, 1);
+      break;
+    case LostOutput::kFullDisk:
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+      break;
+    case LostOutput::kReaderGone:
+      EXPECT_EQ(pipe(pipe_fds), 0);
+      close(pipe_fds[0]);  // as `| head -0` would
+      posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+      break;
+  }
+  posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
+  pid_t pid;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (pipe_fds[1] >= 0) close(pipe_fds[1]);
+  int status = 0;
+  if (spawned == 0) waitpid(pid, &status, 0);
+  close(err_fd);
+  err = ReadBytes(err_name);
+  unlink(err_name);
+  return spawned == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class CliResultLinesTest : public CliTest {};
+
+TEST_F(CliResultLinesTest, ALostStandardOutputEndsWithStatusOneAfterEveryInput) {
+  const std::string worked = MakeCloud(5, 1, false, LineBreaks::kLf);
+  const struct {
+    const char* name;
+    LostOutput output;
+    int error_number;
+  } cases[] = {
+      {"closed", LostOutput::kClosed, EBADF},
+      {"/dev/full", LostOutput::kFullDisk, ENOSPC},
+      {"a pipe without reader", LostOutput::kReaderGone, EPIPE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-j", "2"};
+    for (const char* name : {"a", "b", "c"}) {
+      std::filesystem::remove(Path(std::string(name) + ".dxf"));
+      WriteBytes(Path(std::string(name) + ".ply"), worked);
+      args.push_back(Path(std::string(name) + ".ply").string());
+    }
+    std::string err;
+    EXPECT_EQ(RunWithLostOutput(args, c.output, err), 1);
+    EXPECT_EQ(err, "pelmora-cli: " +
+                       ToUtf8(texts::ResultLinesLost(SystemErrorText(c.error_number))) + "\n");
+    for (const char* name : {"a", "b", "c"}) {
+      EXPECT_TRUE(std::filesystem::exists(Path(std::string(name) + ".dxf"))) << name;
+    }
+    // Not a file opened later in standard output's place: the drawings hold only drawings.
+    EXPECT_EQ(ReadBytes(Path("a.dxf")).substr(0, 3), "  0");
+  }
+}
+
+// Control characters in a name are shown as C escapes, so one input is always one line.
+TEST_F(CliResultLinesTest, ControlCharactersInNamesAreEscaped) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"new\nline.ply", "new\\nline.ply"},
+      {"tab\t\r.ply", "tab\\t\\r.ply"},
+      {"esc\x1B[31m.ply", "esc\\x1B[31m.ply"},
+      {"back\\slash.ply", "back\\\\slash.ply"},
+      {"c1\xC2\x9B.ply", "c1\\u009B.ply"},
+      {"latin1\xE9.ply", "latin1\\xE9.ply"},
+      {"日本語.ply", "日本語.ply"},
+  };
+  const std::string dir = dir_.string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const std::filesystem::path input = dir_ / c.name;
+    WriteBytes(input, MakeCloud(3, 2, false, LineBreaks::kLf));
+    const CliRun run = RunCli({input.string()});
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.Out, dir + "/" + c.shown + ": " + ToUtf8(kWritten) + "\n");
+  }
+  // A name inside a message is escaped too.
+  const CliRun run = RunCli({(dir_ / "gone\n.ply").string()});
+  EXPECT_EQ(run.ExitStatus, 1);
+  const std::string shown = dir + "/gone\\n.ply";
+  EXPECT_EQ(run.Out, shown + ": " +
+                         ToUtf8(texts::CannotOpenFile(FromUtf8(shown), SystemErrorText(ENOENT))) +
+                         "\n");
+}
+
+// What the window's text box drops is dropped here too, but said on standard error; the
+// drawing and the status are those of the run.
+TEST_F(CliResultLinesTest, TextCutByAU0000OrALongLineIsNoted) {
+  const std::string header = PlyHeader(3);
+  const std::string longer(5000, ' ');
+  const struct {
+    const char* name;
+    std::string text;
+    std::string notes;
+  } cases[] = {
+      {"nul.ply", header + "1 2 3\n4 5 6" + std::string(1, '\0') + "7 8 9\n",
+       ": " + ToUtf8(texts::NoteAtLine(9, texts::kTextEndsAtNul)) + "\n"},
+      {"long.ply", header + "1 2 3" + longer + "\n" + longer + "\n4 5 6\n" + longer + "\n",
+       ": " + ToUtf8(texts::NoteAtLine(8, texts::LongLinesCut(3))) + "\n"},
+      {"both.ply", header + "1 2 3 " + longer + "\n" + std::string(1, '\0'),
+       ": " + ToUtf8(texts::NoteAtLine(8, texts::LongLinesCut(1))) + "\n"
+       "{input}: " + ToUtf8(texts::NoteAtLine(9, texts::kTextEndsAtNul)) + "\n"},
+      {"plain.ply", header + "1 2 3\n", ""},
+  };
+  for (const auto& c : cases) {
+    for (const char* jobs : {"1", "3"}) {
+      SCOPED_TRACE(std::string(c.name) + ", jobs " + jobs);
+      const std::filesystem::path input = Path(c.name);
+      WriteBytes(input, c.text);
+      const CliRun run = RunCli({"-j", jobs, input.string()});
+      EXPECT_EQ(run.ExitStatus, 0);
+      EXPECT_EQ(run.Out, ResultLine(input, kWritten));
+      std::string notes = c.notes.empty() ? "" : input.string() + c.notes;
+      for (std::size_t at; (at = notes.find("{input}")) != std::string::npos;) {
+        notes.replace(at, 7, input.string());
+      }
+      EXPECT_EQ(run.Err, notes);
+      EXPECT_TRUE(SameBytes(ReadBytes(OutputFileName(input.string())),
+                            ConvertInMemory(input, DefaultCliOptions())));
+    }
+  }
+}
+
+// An input named relative to the current folder is named in full by its open error, as the
+// window names the file it could not open.
+TEST_F(CliResultLinesTest, OpenErrorsNameTheFullPath) {
+  const std::filesystem::path old_dir = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  const CliRun run = RunCli({"./missing.ply"});
+  const CliRun below = RunCli({"sub/../missing.ply"});
+  std::filesystem::current_path(old_dir);
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Out, "./missing.ply: " +
+                         ToUtf8(EFOpenError(dir_.string() + "/missing.ply", ENOENT).Message()) +
+                         "\n");
+  // ".." is kept: it may lead through a symbolic link elsewhere than its text says.
+  EXPECT_EQ(below.Out,
+            "sub/../missing.ply: " +
+                ToUtf8(EFOpenError(dir_.string() + "/sub/../missing.ply", ENOENT).Message()) +
+                "\n");
+}
+
+}  // namespace
+}  // namespace pelmora::cli_test
