@@ -16,8 +16,12 @@ constexpr const char* kShortUsage =
 constexpr const char* kFooter =
     "Each INPUT (an ASCII PLY file) is converted to a DXF R12 drawing beside it, under the same\n"
     "name with the extension \".dxf\". One line per input is printed, in the order given: the\n"
-    "input's path, \": \" and the outcome.\n"
-    "Exit status: 0 when every input was written, 1 when any was not, 2 for a usage error.";
+    "input's path, \": \" and the outcome; control characters in names are shown as C escapes\n"
+    "(\\n, \\t, \\xHH, \\\\). Text the window would drop (after a U+0000, past 4096 characters\n"
+    "on a line) is noted on standard error as \"PATH: line N: ...\". An INPUT beginning with \"-\"\n"
+    "goes after \"--\" or as ./NAME.\n"
+    "Exit status: 0 when every input was written and its line printed, 1 when any was not, 2 for\n"
+    "a usage error.";
 
 // The arguments as CLI11 should see them. "--pitch=" is an empty pitch: CLI11 would take the
 // next argument as the pitch instead, so it becomes "--pitch" and an empty argument.
