@@ -2,7 +2,10 @@
 // current block are held: a line longer than kMaxLineLength keeps just its first part.
 #include "conversion/text_file_line_source.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstddef>
 
 #include "conversion/line_break_scan.h"
 #include "conversion/read_only_file.h"
@@ -12,8 +15,10 @@ namespace pelmora {
 namespace {
 
 // Counts the lines of a chunk of whole lines into `lines` (the lines handed out before it) and
-// notes those longer than kMaxLineLength, which a reader of the chunk will cut.
-void CountChunkLines(std::u16string_view chunk, std::uint64_t& lines, TextLosses& losses) {
+// notes those longer than kMaxLineLength, which a reader of the chunk will cut. One line at a
+// time: the exact way, for a chunk that may hold a long line.
+void CountChunkLinesOneByOne(std::u16string_view chunk, std::uint64_t& lines,
+                             TextLosses& losses) {
   const char16_t* p = chunk.data();
   const char16_t* const end = p + chunk.size();
   while (p < end) {
@@ -27,6 +32,46 @@ void CountChunkLines(std::u16string_view chunk, std::uint64_t& lines, TextLosses
   }
 }
 
+// The same, eight units at a time: line breaks are counted (CR LF once) without finding each
+// line. A line longer than kMaxLineLength would hold a whole aligned stretch of kStretch units
+// without a break; only a chunk with such a stretch is counted again one line at a time.
+void CountChunkLines(std::u16string_view chunk, std::uint64_t& lines, TextLosses& losses) {
+  constexpr std::size_t kStretch = kMaxLineLength / 2;  // two fit inside any longer line
+  static_assert(kStretch % 8 == 0);
+  const char16_t* const begin = chunk.data();
+  const char16_t* const end = begin + chunk.size();
+  const __m128i cr = _mm_set1_epi16(0x0D);
+  const __m128i lf = _mm_set1_epi16(0x0A);
+  std::uint64_t breaks = 0;
+  const char16_t* p = begin;
+  // Each step reads one unit past its eight, to see the LF after a CR.
+  while (end - p > static_cast<std::ptrdiff_t>(kStretch)) {
+    std::uint64_t stretch_bits = 0;  // two per break unit, less two per CR LF
+    bool any = false;
+    for (const char16_t* stop = p + kStretch; p < stop; p += 8) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+      const __m128i is_cr = _mm_cmpeq_epi16(units, cr);
+      const unsigned hits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(is_cr, _mm_cmpeq_epi16(units, lf))));
+      const unsigned pairs = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(is_cr, _mm_cmpeq_epi16(next, lf))));
+      any = any || hits != 0;
+      stretch_bits += static_cast<unsigned>(__builtin_popcount(hits) - __builtin_popcount(pairs));
+    }
+    if (!any) {
+      CountChunkLinesOneByOne(chunk, lines, losses);
+      return;
+    }
+    breaks += stretch_bits / 2;
+  }
+  // The last stretch, where nothing can be read past the end.
+  for (; p < end; ++p) {
+    if (*p == u'\n' || (*p == u'\r' && !(p + 1 < end && p[1] == u'\n'))) ++breaks;
+  }
+  // A chunk ends with a line break, so each break ends one line.
+  lines += breaks;
+}
 }  // namespace
 
 struct TextFileLineSource::State {

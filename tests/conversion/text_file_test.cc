@@ -74,7 +74,9 @@ std::optional<Lines> ChunkedLines(const std::string& path, int code_page, std::s
   std::u16string_view line;
   try {
     for (;;) {
-      const std::size_t hint = random() % 3 == 0 ? 4096 : 1 + random() % 40;
+      // Some runs as large as the workers take, which may hold whole long lines.
+      const std::size_t pick = random() % 6;
+      const std::size_t hint = pick == 0 ? 4096 : pick == 1 ? std::size_t{1} << 18 : 1 + random() % 40;
       if (random() % 4 != 0) {
         if (source.NextChunk(chunk, hint)) {
           EXPECT_FALSE(chunk.empty());
@@ -215,6 +217,9 @@ TEST_F(TextFileTest, FetchedLinesAreCutTo4096CodeUnits) {
 // out one by one or in runs, wherever the blocks cut the file.
 TEST_F(TextFileTest, TheLinesThatLostTextAreNamed) {
   const std::string longer(kMaxLineLength + 1, '7');
+  // Short lines with every kind of break, so that runs of them span many CR LF pairs.
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += std::to_string(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n");
   const struct {
     const char* name;
     std::string bytes;
@@ -226,6 +231,8 @@ TEST_F(TextFileTest, TheLinesThatLostTextAreNamed) {
       {"U+0000 as the last byte", "a\nb\n" + std::string(1, '\0'), {3, 0, 0}},
       {"long lines 2 and 4", "a\n" + longer + "\r" + "b\r\n" + longer + longer, {0, 2, 2}},
       {"long line, then U+0000", longer + "\n" + std::string(1, '\0') + longer, {2, 1, 1}},
+      {"a long line after 3000 short ones", many + longer + "\r\n" + many, {0, 3001, 1}},
+      {"no long line among 6000 short ones", many + many, {}},
   };
   std::mt19937 random(7);
   for (const auto& c : cases) {
