@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "conversion/text_file.h"
+#include "conversion/errors.h"
 
 namespace pelmora {
 

@@ -46,24 +46,26 @@ void CountChunkLines(std::u16string_view chunk, std::uint64_t& lines, TextLosses
   const char16_t* p = begin;
   // Each step reads one unit past its eight, to see the LF after a CR.
   while (end - p > static_cast<std::ptrdiff_t>(kStretch)) {
-    std::uint64_t stretch_bits = 0;  // two per break unit, less two per CR LF
-    bool any = false;
+    // Per lane: its break units, less its CRs that an LF follows. At most 256 a lane.
+    __m128i counts = _mm_setzero_si128();
     for (const char16_t* stop = p + kStretch; p < stop; p += 8) {
       const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
       const __m128i is_cr = _mm_cmpeq_epi16(units, cr);
-      const unsigned hits = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_or_si128(is_cr, _mm_cmpeq_epi16(units, lf))));
-      const unsigned pairs = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(is_cr, _mm_cmpeq_epi16(next, lf))));
-      any = any || hits != 0;
-      stretch_bits += static_cast<unsigned>(__builtin_popcount(hits) - __builtin_popcount(pairs));
+      const __m128i is_break = _mm_or_si128(is_cr, _mm_cmpeq_epi16(units, lf));
+      counts = _mm_sub_epi16(counts, is_break);  // a match is -1
+      counts = _mm_add_epi16(counts, _mm_and_si128(is_cr, _mm_cmpeq_epi16(next, lf)));
     }
-    if (!any) {
+    const __m128i sums = _mm_madd_epi16(counts, _mm_set1_epi16(1));
+    const __m128i pairs = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, 0x4E));
+    const int stretch_breaks =
+        _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0xB1)));
+    // No break of its own (a CR whose LF lies beyond counts as none): maybe inside a long line.
+    if (stretch_breaks == 0) {
       CountChunkLinesOneByOne(chunk, lines, losses);
       return;
     }
-    breaks += stretch_bits / 2;
+    breaks += static_cast<std::uint64_t>(stretch_breaks);
   }
   // The last stretch, where nothing can be read past the end.
   for (; p < end; ++p) {
