@@ -18,8 +18,8 @@ constexpr const char* kFooter =
     "name with the extension \".dxf\". One line per input is printed, in the order given: the\n"
     "input's path, \": \" and the outcome; control characters in names are shown as C escapes\n"
     "(\\n, \\t, \\xHH, \\\\). Text the window would drop (after a U+0000, past 4096 characters\n"
-    "on a line) is noted on standard error as \"PATH: line N: ...\". An INPUT beginning with \"-\"\n"
-    "goes after \"--\" or as ./NAME.\n"
+    "on a line) is noted on standard error as \"PATH: line N: ...\". An INPUT beginning with\n"
+    "\"-\" goes after \"--\" or as ./NAME.\n"
     "Exit status: 0 when every input was written and its line printed, 1 when any was not, 2 for\n"
     "a usage error.";
 
@@ -51,8 +51,7 @@ std::string FirstUnknownDashedArgument(CLI::App& app, const std::vector<std::str
     const bool value_of_previous = takes_value;
     takes_value = false;
     if (value_of_previous || arg.size() < 2 || arg[0] != '-') continue;
-    const std::string name =
-        arg[1] == '-' ? arg.substr(0, arg.find('=')) : arg.substr(0, 2);
+    const std::string name = arg[1] == '-' ? arg.substr(0, arg.find('=')) : arg.substr(0, 2);
     const CLI::Option* option = app.get_option_no_throw(name);
     if (option == nullptr) return arg;
     // "-o out", "--pitch 5": the next argument is this option's value.

@@ -88,7 +88,7 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
     const ConversionOutcome outcome = Convert(*file, options, meter, reported);
     result = {outcome == ConversionOutcome::kWritten, ToUtf8(OutcomeMessage(outcome)), {}};
   } catch (const EEncodingError& error) {
-    file.reset();  // a text that does not decode loses nothing worth a note: there is none
+    file.reset();  // a file that does not decode has no text whose losses are worth a note
     result = {false, ToUtf8(DisplayedMessage(error.Message())), {}};
   } catch (const Exception& error) {
     result = {false, ToUtf8(DisplayedMessage(error.Message())), {}};
@@ -106,8 +106,9 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
 }
 
 std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return path;  // no name at all names no file, not the current folder
   std::string joined;
-  if (path.empty() || path[0] != '/') {
+  if (path[0] != '/') {
     char* folder = ::getcwd(nullptr, 0);
     if (folder == nullptr) return path;
     joined = folder;

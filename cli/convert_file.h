@@ -23,7 +23,8 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
                        ProgressMeter& meter, std::uint64_t expected_bytes);
 
 // `path` made absolute against the current folder, without "." parts and doubled slashes (".."
-// stays: it may cross a symbolic link). As typed when the current folder is unknown.
+// stays: it may cross a symbolic link). As typed when it is empty or the current folder is
+// unknown.
 std::string AbsolutePath(const std::string& path);
 
 }  // namespace pelmora::cli

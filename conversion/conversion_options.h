@@ -45,7 +45,6 @@ unsigned UsableCores();
 
 // The options for a run of `choices` with `process`'s settings, on all its cores. OutputPath is
 // left for the caller.
-ConversionOptions MakeConversionOptions(const UserChoices& choices,
-                                        const ProcessSettings& process);
+ConversionOptions MakeConversionOptions(const UserChoices& choices, const ProcessSettings& process);
 
 }  // namespace pelmora

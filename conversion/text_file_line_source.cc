@@ -17,8 +17,7 @@ namespace {
 // Counts the lines of a chunk of whole lines into `lines` (the lines handed out before it) and
 // notes those longer than kMaxLineLength, which a reader of the chunk will cut. One line at a
 // time: the exact way, for a chunk that may hold a long line.
-void CountChunkLinesOneByOne(std::u16string_view chunk, std::uint64_t& lines,
-                             TextLosses& losses) {
+void CountChunkLinesOneByOne(std::u16string_view chunk, std::uint64_t& lines, TextLosses& losses) {
   const char16_t* p = chunk.data();
   const char16_t* const end = p + chunk.size();
   while (p < end) {

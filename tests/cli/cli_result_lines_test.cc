@@ -144,8 +144,10 @@ TEST_F(CliResultLinesTest, TextCutByAU0000OrALongLineIsNoted) {
       {"long.ply", header + "1 2 3" + longer + "\n" + longer + "\n4 5 6\n" + longer + "\n",
        ": " + ToUtf8(texts::NoteAtLine(8, texts::LongLinesCut(3))) + "\n"},
       {"both.ply", header + "1 2 3 " + longer + "\n" + std::string(1, '\0'),
-       ": " + ToUtf8(texts::NoteAtLine(8, texts::LongLinesCut(1))) + "\n"
-       "{input}: " + ToUtf8(texts::NoteAtLine(9, texts::kTextEndsAtNul)) + "\n"},
+       ": " + ToUtf8(texts::NoteAtLine(8, texts::LongLinesCut(1))) +
+           "\n"
+           "{input}: " +
+           ToUtf8(texts::NoteAtLine(9, texts::kTextEndsAtNul)) + "\n"},
       {"plain.ply", header + "1 2 3\n", ""},
   };
   for (const auto& c : cases) {

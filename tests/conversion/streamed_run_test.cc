@@ -64,20 +64,19 @@ TEST(StreamedRunTest, AnEncodingErrorAfterTheRunEndsWinsAsLoadingFirstWould) {
     bool to_missing_folder;
     std::u16string expected;  // the ending of the file without a bad byte
   } endings[] = {
-      {"refused header", "PLY \nformat ascii 1.0\nelement vertex 9\nproperty float x\n"
-                         "property float y\nproperty float z\nend_header\n1 2 3\n",
+      {"refused header",
+       "PLY \nformat ascii 1.0\nelement vertex 9\nproperty float x\n"
+       "property float y\nproperty float z\nend_header\n1 2 3\n",
        u"50", false, OutcomeMessage(ConversionOutcome::kRefused)},
       {"pitch overflow", kHeader + "1 2 3\n", u"1e400", false, EOverflow().Message()},
       {"vertex overflow", kHeader + "1 2 3\n1e400 0 0\n", u"50", false, EOverflow().Message()},
       {"zero pitch", kHeader + "5 -1 1\n", u"0", false, EZeroDivide().Message()},
-      {"quotient beyond 64 bits", kHeader + "1e10 0 1\n", u"1e-300", false,
-       EInvalidOp().Message()},
+      {"quotient beyond 64 bits", kHeader + "1e10 0 1\n", u"1e-300", false, EInvalidOp().Message()},
       {"too many grid lines", kHeader + "100000 0 0\n", u"0.001", false,
        OutcomeMessage(ConversionOutcome::kTooManyMeshLines)},
       {"not written", kHeader + "1 2 3\n", u"50", true,
        OutcomeMessage(ConversionOutcome::kNotWritten)},
-      {"written", kHeader + "1 2 3\n", u"50", false,
-       OutcomeMessage(ConversionOutcome::kWritten)},
+      {"written", kHeader + "1 2 3\n", u"50", false, OutcomeMessage(ConversionOutcome::kWritten)},
   };
   const std::string bad = "4 5 \xFF 6\n";  // never UTF-8
   const struct Place {
@@ -101,7 +100,8 @@ TEST(StreamedRunTest, AnEncodingErrorAfterTheRunEndsWinsAsLoadingFirstWould) {
         ConversionOptions options;
         options.PitchText = ending.pitch;
         options.Threads = threads;
-        options.OutputPath = ending.to_missing_folder ? folder / "missing/out.dxf" : folder / "out.dxf";
+        options.OutputPath =
+            ending.to_missing_folder ? folder / "missing/out.dxf" : folder / "out.dxf";
         WriteFile(input, "\xEF\xBB\xBF" + ending.first_lines + place.rest);
         WriteFile(folder / "out.dxf", "old DXF");
 

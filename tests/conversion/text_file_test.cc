@@ -1,5 +1,4 @@
 #include "conversion/text_file.h"
-#include "conversion/text_file_line_source.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 
 #include "conversion/errors.h"
 #include "conversion/line_source.h"
+#include "conversion/text_file_line_source.h"
 
 namespace pelmora {
 namespace {
@@ -49,8 +49,8 @@ Lines LinesOf(std::u16string_view text) {
 }
 
 // The streamed lines, or nothing when the source threw EEncodingError.
-std::optional<Lines> StreamedLines(const std::string& path, int code_page,
-                                   std::size_t block_size, TextLosses* losses = nullptr) {
+std::optional<Lines> StreamedLines(const std::string& path, int code_page, std::size_t block_size,
+                                   TextLosses* losses = nullptr) {
   Lines lines;
   TextFileLineSource source(path, code_page, block_size);
   std::u16string_view line;
@@ -76,7 +76,9 @@ std::optional<Lines> ChunkedLines(const std::string& path, int code_page, std::s
     for (;;) {
       // Some runs as large as the workers take, which may hold whole long lines.
       const std::size_t pick = random() % 6;
-      const std::size_t hint = pick == 0 ? 4096 : pick == 1 ? std::size_t{1} << 18 : 1 + random() % 40;
+      const std::size_t hint = pick == 0   ? 4096
+                               : pick == 1 ? std::size_t{1} << 18
+                                           : 1 + random() % 40;
       if (random() % 4 != 0) {
         if (source.NextChunk(chunk, hint)) {
           EXPECT_FALSE(chunk.empty());
