@@ -30,4 +30,41 @@ QRect WorkAreaOf(const QWidget* widget) {
   return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
+QMargins FrameMarginsOf(const QWidget* window) {
+  const QRect outer = window->frameGeometry();
+  const QRect inner = window->geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+QMargins ExpectedFrameMargins(const QWidget* window, const QWidget* model) {
+  const QMargins own = FrameMarginsOf(window);
+  if (!own.isNull() || model == nullptr) return own;
+  return FrameMarginsOf(model->window());
+}
+
+FittedPlace FitInto(const QRect& work_area, const QMargins& frame, QPoint outer_top_left,
+                    QSize inner) {
+  const QSize room = work_area.size().shrunkBy(frame).expandedTo(QSize(1, 1));
+  inner = inner.boundedTo(room);
+  const QSize outer = inner.grownBy(frame);
+  const auto clamp_into = [](int at, int low, int length, int room_length) {
+    return std::max(low, std::min(at, low + room_length - length));
+  };
+  outer_top_left = {clamp_into(outer_top_left.x(), work_area.left(), outer.width(),
+                               work_area.width()),
+                    clamp_into(outer_top_left.y(), work_area.top(), outer.height(),
+                               work_area.height())};
+  return {outer_top_left, inner};
+}
+
+void KeepOnScreen(QWidget* window, const QWidget* model) {
+  const FittedPlace place = FitInto(WorkAreaOf(window), ExpectedFrameMargins(window, model),
+                                    window->pos(), window->size());
+  // A layout's minimum must give way to the screen: squeezed beats cut off.
+  window->setMinimumSize(window->minimumSize().boundedTo(place.inner));
+  window->resize(place.inner);
+  window->move(place.outer_top_left);  // a window's position is its frame's
+}
+
 }  // namespace pelmora

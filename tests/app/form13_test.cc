@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "app/application_title.h"
-#include "app/memo_text.h"
+#include "app/memo_edit.h"
 #include "app/screen_layout.h"
 #include "fake_dialogs.h"
 
@@ -86,6 +86,10 @@ class Form13Test : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   }
   void cleanup() {
+    // Whatever a test did, every box and dialog came up with the normal cursor, and the
+    // wait cursor is gone.
+    QCOMPARE(dialogs_->asked_under_wait_cursor, 0);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     form_.reset();
     dialogs_.reset();
     QDir::setCurrent(previous_current_dir_);
@@ -100,7 +104,7 @@ class Form13Test : public QObject {
     QTest::newRow("Button1") << "Button1"
                              << "QPushButton" << QRect(8, 8, 75, 25) << "Open PLY";
     QTest::newRow("Memo1") << "Memo1"
-                           << "QPlainTextEdit" << QRect(8, 72, 311, 185) << "";
+                           << "pelmora::MemoEdit" << QRect(8, 72, 311, 185) << "";
     QTest::newRow("Button2") << "Button2"
                              << "QPushButton" << QRect(84, 8, 75, 25) << "to DXF";
     QTest::newRow("CheckBox1") << "CheckBox1"
@@ -318,11 +322,11 @@ class Form13Test : public QObject {
     QTest::addColumn<qsizetype>("capacity");
     QTest::addColumn<QString>("shownStart");
     QTest::addColumn<QString>("shownEnd");
-    QTest::newRow("missing file") << "missing.ply" << QByteArray() << MemoText::kDefaultCapacity
+    QTest::newRow("missing file") << "missing.ply" << QByteArray() << MemoEdit::kDefaultCapacity
                                   << "ファイル %1 は開けません。 "
                                   << " ";
     QTest::newRow("ill-formed UTF-8 after the mark")
-        << "bad.ply" << QByteArray("\xEF\xBB\xBFply\n\xC3\x28\n") << MemoText::kDefaultCapacity
+        << "bad.ply" << QByteArray("\xEF\xBB\xBFply\n\xC3\x28\n") << MemoEdit::kDefaultCapacity
         << "Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません."
         << "存在しません.";
     QTest::newRow("more than the box takes")
@@ -339,7 +343,7 @@ class Form13Test : public QObject {
     const QString first = WriteFile("first.ply", kWorkedExample);
     OpenThroughButton(first);
     const std::u16string before = form_->BoxText();
-    form_->Memo1Text().SetCapacity(capacity);
+    form_->Memo1->SetCapacity(capacity);
 
     const QString path = bytes.isEmpty() ? dir_->filePath(fileName) : WriteFile(fileName, bytes);
     OpenThroughButton(path, 2);
@@ -422,8 +426,7 @@ class Form13Test : public QObject {
   void boxTextIsExact() {
     QFETCH(QString, given);
     QFETCH(QString, held);
-    MemoText& memo = form_->Memo1Text();
-    memo.SetText(
+    form_->Memo1->SetText(
         std::u16string_view(reinterpret_cast<const char16_t*>(given.utf16()), given.size()));
     QCOMPARE(Q(form_->BoxText()), held);
 
@@ -446,12 +449,12 @@ class Form13Test : public QObject {
       given += QString::number(i) + (i == 40 ? u"\u2028x"_qs : i == 64 ? u"\u2029y"_qs : u""_qs);
       given += i % 3 == 0 ? u"\n"_qs : u"\r\n"_qs;
     }
-    form_->Memo1Text().SetText(
+    form_->Memo1->SetText(
         std::u16string_view(reinterpret_cast<const char16_t*>(given.utf16()), given.size()));
     QString held = given;
     held.replace(u"\r\n"_qs, u"\n"_qs).replace(u"\n"_qs, u"\r\n"_qs);
     QCOMPARE(Q(form_->BoxText()), held);
-    QCOMPARE(form_->Memo1->toPlainText().count(u'\n'), 102);  // shown: 100 lines, 2 kept chars
+    QCOMPARE(form_->Memo1->toPlainText().count(u'\n'), 100);  // the kept characters break no line
 
     // Remove the break after line 31 and the one after line 63: the kept characters
     // behind them move along.
@@ -474,7 +477,7 @@ class Form13Test : public QObject {
 
   // Deleting a kept character removes it; the breaks after it stay what they were.
   void deletingAKeptCharacter() {
-    form_->Memo1Text().SetText(u"a\u2029b\r\nc\u2029d");
+    form_->Memo1->SetText(u"a\u2029b\r\nc\u2029d");
     QTextCursor cursor = form_->Memo1->textCursor();
     cursor.setPosition(1);
     cursor.deleteChar();  // the first U+2029
@@ -493,7 +496,7 @@ class Form13Test : public QObject {
   // With no file ever chosen the drawing is not written as a hidden ".dxf" in the current
   // folder: a save dialog asks where; cancelling it leaves no file and no message.
   void noFileChosenAsksWhereToSave() {
-    form_->Memo1Text().SetText(std::u16string(
+    form_->Memo1->SetText(std::u16string(
         reinterpret_cast<const char16_t*>(QString::fromLatin1(kWorkedExample).utf16())));
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->save_requests, QList<QString>{QString()});
@@ -518,7 +521,7 @@ class Form13Test : public QObject {
     QCOMPARE(ReadAll(target), written);
 
     // A text that is refused asks nothing.
-    form_->Memo1Text().SetText(u"not a ply\r\n");
+    form_->Memo1->SetText(u"not a ply\r\n");
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->save_requests.size(), 3);
     QCOMPARE(dialogs_->boxes.last().text, kRefused);
