@@ -3,6 +3,7 @@
 #include "app/form13.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -31,6 +32,10 @@ const QString kRefused = QStringLiteral("対応していないファイル形式
 const QString kWritten = QStringLiteral("DXF ファイルを作成しました．");
 
 QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), text.size()); }
+
+std::u16string_view View(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+}
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -65,6 +70,83 @@ class Form13Test : public QObject {
       form_->Edit1->insert(text);
     } else {
       QTest::keyClicks(form_->Edit1, text);
+    }
+  }
+
+  // Puts the text box's cursor at `position` of its document, selecting from `anchor` if given.
+  void PlaceCursor(int position, int anchor = -1) {
+    QTextCursor cursor = form_->Memo1->textCursor();
+    cursor.setPosition(anchor < 0 ? position : anchor);
+    if (anchor >= 0) cursor.setPosition(position, QTextCursor::KeepAnchor);
+    form_->Memo1->setTextCursor(cursor);
+  }
+
+  // Drops `mime` on the text box in front of document position `position`, as a drag that
+  // copies would.
+  void DropOnMemo(const QMimeData& mime, int position) {
+    QTextCursor at = form_->Memo1->textCursor();
+    at.setPosition(position);
+    const QRect caret = form_->Memo1->cursorRect(at);
+    const QPoint point(caret.left() + 1, caret.center().y());
+    QWidget* viewport = form_->Memo1->viewport();
+    QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QVERIFY(drop.isAccepted());
+  }
+
+  // One step of an edit sequence, as a user makes it (positions are the document's).
+  void EditStep(const QString& step) {
+    MemoEdit* memo = form_->Memo1;
+    const QString verb = step.section(u' ', 0, 0);
+    const QString rest = step.section(u' ', 1);
+    const QStringList numbers = rest.split(u' ');
+    if (verb == u"at") {
+      PlaceCursor(numbers[0].toInt());
+    } else if (verb == u"select") {
+      PlaceCursor(numbers[1].toInt(), numbers[0].toInt());
+    } else if (verb == u"end") {
+      memo->moveCursor(QTextCursor::End);
+    } else if (verb == u"key") {
+      QTest::keyClick(memo, rest == u"Delete"      ? Qt::Key_Delete
+                            : rest == u"Backspace" ? Qt::Key_Backspace
+                                                   : Qt::Key_Return,
+                      rest == u"ShiftReturn" ? Qt::ShiftModifier : Qt::NoModifier);
+    } else if (verb == u"all") {
+      QTest::keySequence(memo, QKeySequence::SelectAll);
+    } else if (verb == u"undo") {
+      QTest::keySequence(memo, QKeySequence::Undo);
+    } else if (verb == u"redo") {
+      QTest::keySequence(memo, QKeySequence::Redo);
+    } else if (verb == u"cut") {
+      QTest::keySequence(memo, QKeySequence::Cut);
+    } else if (verb == u"copy") {
+      QTest::keySequence(memo, QKeySequence::Copy);
+    } else if (verb == u"paste") {
+      QTest::keySequence(memo, QKeySequence::Paste);
+    } else if (verb == u"clip") {  // another program's text on the clipboard
+      QApplication::clipboard()->setText(rest);
+    } else if (verb == u"type") {  // characters as a keyboard or input method sends them
+      for (const QChar c : rest) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(memo, &press);
+      }
+    } else if (verb == u"drag") {  // "drag FROM TO AT": the selection FROM..TO, copied to AT
+      PlaceCursor(numbers[1].toInt(), numbers[0].toInt());
+      auto dragged = std::make_unique<QMimeData>();
+      {
+        // The drag carries what the box makes of its selection, as the clipboard does.
+        QClipboard* clipboard = QApplication::clipboard();
+        memo->copy();
+        dragged->setText(clipboard->mimeData()->text());
+        QCOMPARE(clipboard->mimeData()->formats(), QStringList{"text/plain"});
+      }
+      DropOnMemo(*dragged, numbers[2].toInt());
+    } else {
+      QFAIL(qPrintable("unknown step " + step));
     }
   }
 
@@ -473,6 +555,98 @@ class Form13Test : public QObject {
     QTest::keyClick(form_->Memo1, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(form_->Memo1, "b");
     QCOMPARE(Q(form_->BoxText()), held + u"a\r\nb"_qs);
+  }
+
+  // Undo, redo, cut, paste and drags keep the text exact: what the run receives is checked
+  // after each sequence, and what left the box on the clipboard where it matters. Document
+  // positions of "1 2 3\u20284 5 6\r\n7 8 9": the U+2028 is at 5, the line break at 11.
+  void editSequences_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("clipboard");  // null: not looked at
+    const QString kept = u"1 2 3\u20284 5 6\r\n7 8 9"_qs;
+    QTest::newRow("delete, undo") << kept << QStringList{"at 5", "key Delete", "undo"} << kept
+                                  << QString();
+    QTest::newRow("delete, undo, redo")
+        << kept << QStringList{"at 5", "key Delete", "undo", "redo"}
+        << u"1 2 34 5 6\r\n7 8 9"_qs << QString();
+    QTest::newRow("backspace over a line break, undo")
+        << kept << QStringList{"at 12", "key Backspace", "undo"} << kept << QString();
+    QTest::newRow("select all, cut, paste")
+        << kept << QStringList{"all", "cut", "paste"} << kept << u"1 2 3\u20284 5 6\n7 8 9"_qs;
+    QTest::newRow("cut, paste elsewhere")
+        << kept << QStringList{"select 4 7", "cut", "end", "paste"}
+        << u"1 2  5 6\r\n7 8 93\u20284"_qs << u"3\u20284"_qs;
+    QTest::newRow("cut, paste elsewhere, undo both")
+        << kept << QStringList{"select 4 7", "cut", "end", "paste", "undo", "undo"} << kept
+        << QString();
+    const QString outside = u"a\u2029b\r\nc\rd\ne\uFDD0\uFDD1\uFDD2\uFDD6f|"_qs;
+    const QString outside_held = u"a\u2029b\r\nc\r\nd\r\ne\uFDD0\uFDD1\uFDD2\uFDD6f|"_qs;
+    QTest::newRow("paste from outside")
+        << kept << QStringList{"clip " + outside, "at 0", "paste"} << outside_held + kept
+        << QString();
+    QTest::newRow("paste from outside, copy it back")
+        << QString() << QStringList{"clip " + outside, "paste", "all", "copy"} << outside_held
+        << QString(outside).replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n');
+    QTest::newRow("paste from outside, undo") << kept << QStringList{"clip " + outside, "at 0",
+                                                                     "paste", "undo"}
+                                              << kept << QString();
+    QTest::newRow("drag within the box")
+        << kept << QStringList{"drag 4 7 16"} << u"1 2 3\u20284 5 6\r\n7 8 3\u202849"_qs
+        << QString();
+    QTest::newRow("drag within the box, undo") << kept << QStringList{"drag 4 7 16", "undo"}
+                                               << kept << QString();
+    QTest::newRow("Enter after a real U+2028")
+        << kept << QStringList{"at 6", "key Return"} << u"1 2 3\u2028\r\n4 5 6\r\n7 8 9"_qs
+        << QString();
+    QTest::newRow("Shift+Enter before a real U+2028")
+        << kept << QStringList{"at 5", "key ShiftReturn"}
+        << u"1 2 3\r\n\u20284 5 6\r\n7 8 9"_qs << QString();
+    QTest::newRow("typed break-like characters stay characters")
+        << kept << QStringList{u"type \u2028\u2029\uFDD0\uFDD1\uFDD6"_qs, "undo", "redo"}
+        << u"\u2028\u2029\uFDD0\uFDD1\uFDD6"_qs + kept << QString();
+    QTest::newRow("copy keeps a no-break space")
+        << u"1\u00A02 3"_qs << QStringList{"all", "copy", "end", "paste"}
+        << u"1\u00A02 31\u00A02 3"_qs << u"1\u00A02 3"_qs;
+  }
+  void editSequences() {
+    QFETCH(QString, given);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, received);
+    QFETCH(QString, clipboard);
+    form_->Memo1->SetText(View(given));
+    form_->Memo1->setFocus();
+    for (const QString& step : steps) {
+      EditStep(step);
+      if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(Q(form_->BoxText()), received);
+    if (!clipboard.isNull()) QCOMPARE(QApplication::clipboard()->text(), clipboard);
+  }
+
+  // The issue's own case end to end: a vertex line holding a real U+2028 is one vertex line
+  // after deleting and undoing it, as after loading.
+  void undoneDeletionConvertsAsLoaded() {
+    const QString ply = WriteFile(
+        "sep.ply", QString(u"ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n"
+                           u"property float y\nproperty float z\nend_header\n1 2 3\u20284 5 6\n"_qs)
+                       .toUtf8()
+                       .prepend("\xEF\xBB\xBF"));
+    OpenThroughButton(ply);
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    const QByteArray loaded = ReadAll(dir_->filePath("sep.dxf"));
+    QVERIFY(!loaded.isEmpty());
+    const QString text = Q(form_->BoxText());
+    const int at = text.indexOf(u'\u2028');
+    PlaceCursor(at - text.left(at).count(u"\r\n"_qs));  // one document unit per line break
+    QTest::keyClick(form_->Memo1, Qt::Key_Delete);
+    QCOMPARE(Q(form_->BoxText()), QString(text).remove(at, 1));
+    QTest::keySequence(form_->Memo1, QKeySequence::Undo);
+    QVERIFY(QFile::remove(dir_->filePath("sep.dxf")));
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(ReadAll(dir_->filePath("sep.dxf")), loaded);
+    QCOMPARE(loaded.count("\nPOINT\r"), 1);
   }
 
   // Deleting a kept character removes it; the breaks after it stay what they were.
