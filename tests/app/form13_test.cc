@@ -42,6 +42,19 @@ QByteArray ReadAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 }  // namespace
 
 class Form13Test : public QObject {
@@ -647,6 +660,62 @@ class Form13Test : public QObject {
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(ReadAll(dir_->filePath("sep.dxf")), loaded);
     QCOMPARE(loaded.count("\nPOINT\r"), 1);
+  }
+
+  // Loading and converting show the wait cursor while they work, after one repaint of the
+  // window, and give the normal cursor back on every way out, before any box or dialog (the
+  // fake dialogs count those asked under the wait cursor; cleanup() checks none was).
+  void waitCursorDuringWork_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("shown");  // the box shown after the work, if any
+    QTest::newRow("load") << "load" << "";
+    QTest::newRow("load a missing file") << "load missing" << "error";
+    QTest::newRow("load at start-up") << "start-up" << "";
+    QTest::newRow("load a missing file at start-up") << "start-up missing" << "error";
+    QTest::newRow("run") << "run" << "message";
+    QTest::newRow("run, zero pitch") << "run zero" << "error";
+    QTest::newRow("run without a file, saved") << "run save" << "message";
+  }
+  void waitCursorDuringWork() {
+    QFETCH(QString, action);
+    QFETCH(QString, shown);
+    const QString ply = WriteFile("scan.ply", kWorkedExample);
+    if (action.startsWith(u"run")) {
+      if (action == u"run save") {
+        form_->Memo1->SetText(View(QString::fromLatin1(kWorkedExample)));
+        dialogs_->save_answers.push_back(dir_->filePath("saved.dxf"));
+      } else {
+        OpenThroughButton(ply);
+      }
+      if (action == u"run zero") SetPitch("0");
+    }
+    QApplication::processEvents();
+
+    PaintCounter counter(form_.get());
+    QList<int> shapes;  // the override cursor at each start of work; -1: none
+    int paints_before_work = -1;
+    form_->SetWorkObserver([&] {
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      shapes << (cursor != nullptr ? int(cursor->shape()) : -1);
+      paints_before_work = counter.paints;
+    });
+    // Clicked without processing events on the way, so that the only paint before the work
+    // is the one the window makes itself.
+    const QString target = action.endsWith(u"missing") ? dir_->filePath("missing.ply") : ply;
+    if (action.startsWith(u"load")) {
+      dialogs_->open_answers.push_back(OpenFileChoice{target, 1});
+      form_->Button1->click();
+    } else if (action.startsWith(u"start-up")) {
+      form_->OpenFromCommandLine({"Pelmora", target});
+      QTRY_COMPARE(shapes.size(), 1);
+    } else {
+      form_->Button2->click();
+    }
+    QCOMPARE(shapes, QList<int>{Qt::WaitCursor});
+    QVERIFY(paints_before_work > 0);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(dialogs_->boxes.size(), shown.isEmpty() ? 0 : 1);
+    if (!shown.isEmpty()) QCOMPARE(dialogs_->boxes[0].error, shown == u"error");
   }
 
   // Deleting a kept character removes it; the breaks after it stay what they were.
