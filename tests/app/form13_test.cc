@@ -15,10 +15,12 @@
 #include <QUrl>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 #include "app/application_title.h"
 #include "app/memo_edit.h"
 #include "app/screen_layout.h"
+#include "conversion/user_texts.h"
 #include "fake_dialogs.h"
 
 namespace pelmora {
@@ -36,6 +38,32 @@ QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), tex
 std::u16string_view View(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
 }
+
+// The file system that holds `path`; -1 if it cannot be told.
+long long DeviceOf(const QString& path) {
+  struct stat status {};
+  return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? (long long)status.st_dev : -1;
+}
+
+// Puts QDir::tempPath() (the scratch folders) in `folder` while it lives.
+class TemporaryFolderSetting {
+ public:
+  explicit TemporaryFolderSetting(const QString& folder)
+      : had_(qEnvironmentVariableIsSet("TMPDIR")), previous_(qgetenv("TMPDIR")) {
+    qputenv("TMPDIR", QFile::encodeName(folder));
+  }
+  ~TemporaryFolderSetting() {
+    if (had_) {
+      qputenv("TMPDIR", previous_);
+    } else {
+      qunsetenv("TMPDIR");
+    }
+  }
+
+ private:
+  bool had_;
+  QByteArray previous_;
+};
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -718,6 +746,48 @@ class Form13Test : public QObject {
     if (!shown.isEmpty()) QCOMPARE(dialogs_->boxes[0].error, shown == u"error");
   }
 
+  // `Pelmora FILE` opens FILE once the event loop runs, as "Open PLY" would: its full path is
+  // the dialog's file name. A missing FILE shows the error box and leaves the box empty.
+  void commandLineOpensTheFile_data() {
+    QTest::addColumn<QStringList>("arguments");  // after the program's name; %1: the folder
+    QTest::addColumn<QString>("fileName");       // the dialog's afterwards
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("full path") << QStringList{"%1/scan.ply"} << "%1/scan.ply" << true;
+    QTest::newRow("relative to the current folder") << QStringList{"scan.ply"} << "%1/scan.ply"
+                                                    << true;
+    QTest::newRow("the first of several") << QStringList{"scan.ply", "other.ply"}
+                                          << "%1/scan.ply" << true;
+    QTest::newRow("missing file") << QStringList{"gone.ply"} << "%1/gone.ply" << false;
+    QTest::newRow("nothing named") << QStringList{} << "" << false;
+  }
+  void commandLineOpensTheFile() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, fileName);
+    QFETCH(bool, loaded);
+    WriteFile("scan.ply", kWorkedExample);
+    const QString folder = QDir(dir_->path()).canonicalPath();
+    for (QString& argument : arguments) argument.replace("%1", folder);
+    fileName.replace("%1", folder);
+
+    form_->OpenFromCommandLine(QStringList{"Pelmora"} + arguments);
+    QVERIFY(form_->BoxText().empty());  // not before the event loop runs
+    QTRY_COMPARE(form_->OpenTextFileDialog1.FileName(), fileName);
+    QTest::qWait(20);
+    QVERIFY(dialogs_->open_requests.isEmpty());
+    if (loaded) {
+      QVERIFY(dialogs_->boxes.isEmpty());
+      QCOMPARE(Q(form_->BoxText()), QString::fromLatin1(kWorkedExample).replace("\n", "\r\n"));
+    } else {
+      QVERIFY(form_->BoxText().empty());
+      QCOMPARE(dialogs_->boxes.size(), fileName.isEmpty() ? 0 : 1);
+      if (!fileName.isEmpty()) {
+        QVERIFY(dialogs_->boxes[0].error);
+        QVERIFY2(dialogs_->boxes[0].text.startsWith("ファイル " + fileName + " は開けません。"),
+                 qPrintable(dialogs_->boxes[0].text));
+      }
+    }
+  }
+
   // Deleting a kept character removes it; the breaks after it stay what they were.
   void deletingAKeptCharacter() {
     form_->Memo1->SetText(u"a\u2029b\r\nc\u2029d");
@@ -768,6 +838,58 @@ class Form13Test : public QObject {
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->save_requests.size(), 3);
     QCOMPARE(dialogs_->boxes.last().text, kRefused);
+  }
+
+  // A save through the save dialog replaces the chosen file whole, wherever the drawing was
+  // made: also when the scratch folder and the chosen one are on different file systems.
+  void saveAcrossFileSystems_data() {
+    QTest::addColumn<QString>("scratchBase");
+    QTest::addColumn<QString>("targetBase");
+    QTest::newRow("one file system") << "/tmp"
+                                     << "/tmp";
+    QTest::newRow("made in /tmp, saved to /dev/shm") << "/tmp"
+                                                     << "/dev/shm";
+    QTest::newRow("made in /dev/shm, saved to /tmp") << "/dev/shm"
+                                                     << "/tmp";
+  }
+  void saveAcrossFileSystems() {
+    QFETCH(QString, scratchBase);
+    QFETCH(QString, targetBase);
+    if (!QFileInfo(scratchBase).isDir() || !QFileInfo(targetBase).isDir()) {
+      QSKIP("no such folder here");
+    }
+    QTemporaryDir scratch(scratchBase + "/pelmora-scratch-XXXXXX");
+    QTemporaryDir chosen(targetBase + "/pelmora-chosen-XXXXXX");
+    QVERIFY(scratch.isValid() && chosen.isValid());
+    if (scratchBase != targetBase && DeviceOf(scratch.path()) == DeviceOf(chosen.path())) {
+      QSKIP("both folders are on one file system here");
+    }
+    TemporaryFolderSetting scratch_folder(scratch.path());
+
+    const QString target = chosen.filePath("saved.dxf");
+    const QByteArray old_bytes = "an older drawing\r\n";
+    {
+      QFile old(target);
+      QVERIFY(old.open(QIODevice::WriteOnly) && old.write(old_bytes) == old_bytes.size());
+    }
+    form_->Memo1->SetText(View(QString::fromLatin1(kWorkedExample)));
+    dialogs_->save_answers.push_back(target);
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.size(), 1);
+    QCOMPARE(dialogs_->boxes[0].text, kWritten);
+    QCOMPARE(ReadAll(target), ReadAll(QStringLiteral(PELMORA_TEST_DATA_DIR "/worked_example_mesh_on.dxf")));
+    // Nothing left behind: no temporary beside the file, no scratch drawing.
+    QCOMPARE(QDir(chosen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saved.dxf"});
+    QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+
+    // A folder that is not there: the message says so and nothing is written anywhere.
+    dialogs_->save_answers.push_back(chosen.filePath("no such folder/saved.dxf"));
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.size(), 2);
+    QCOMPARE(dialogs_->boxes[1].text, Q(texts::kDxfNotWritten));
+    QCOMPARE(QDir(chosen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"saved.dxf"});
   }
 
   void droppedFileOpens_data() {
