@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTemporaryDir>
@@ -120,18 +119,22 @@ void TForm13::showEvent(QShowEvent* event) {
 
 // A window manager adds its frame only once the window is on the screen, so the first
 // centring saw the inner size alone and put the frame half a title bar too high. The first
-// move that shows the frame centres the window again, once, by its outer size.
-void TForm13::moveEvent(QMoveEvent* event) {
-  QWidget::moveEvent(event);
-  if (!centred_ || centred_by_frame_ || frameGeometry().size() == size()) return;
-  CentreOnScreen();
+// move or paint that finds the frame there centres the window again, once, by its outer size.
+bool TForm13::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (centred_ && !centred_by_frame_ &&
+      (event->type() == QEvent::Move || event->type() == QEvent::Paint) &&
+      !FrameMarginsOf(this).isNull()) {
+    CentreOnScreen();
+  }
+  return handled;
 }
 
 // Centred by its outer size in the work area of its screen.
 void TForm13::CentreOnScreen() {
-  const QSize outer = frameGeometry().size();
-  centred_by_frame_ = outer != size();
-  move(CentredTopLeft(WorkAreaOf(this), outer));
+  const QMargins frame = FrameMarginsOf(this);
+  centred_by_frame_ = !frame.isNull();
+  PlaceFramed(this, CentredTopLeft(WorkAreaOf(this), size().grownBy(frame)), frame, size());
 }
 
 void TForm13::BuildControls(double scale) {

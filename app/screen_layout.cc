@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,8 @@ QRect WorkAreaOf(const QWidget* widget) {
 }
 
 QMargins FrameMarginsOf(const QWidget* window) {
+  // The window system's word first: the widget's own copy is renewed only when it moves.
+  if (const QWindow* handle = window->windowHandle()) return handle->frameMargins();
   const QRect outer = window->frameGeometry();
   const QRect inner = window->geometry();
   return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -58,13 +61,19 @@ FittedPlace FitInto(const QRect& work_area, const QMargins& frame, QPoint outer_
   return {outer_top_left, inner};
 }
 
-void KeepOnScreen(QWidget* window, const QWidget* model) {
-  const FittedPlace place = FitInto(WorkAreaOf(window), ExpectedFrameMargins(window, model),
-                                    window->pos(), window->size());
+// Placed by its inner geometry, which means the same before and after the window manager
+// frames the window; it keeps the inner area where it is put and draws the frame around it.
+void PlaceFramed(QWidget* window, QPoint outer_top_left, const QMargins& frame, QSize inner) {
   // A layout's minimum must give way to the screen: squeezed beats cut off.
-  window->setMinimumSize(window->minimumSize().boundedTo(place.inner));
-  window->resize(place.inner);
-  window->move(place.outer_top_left);  // a window's position is its frame's
+  window->setMinimumSize(window->minimumSize().boundedTo(inner));
+  window->setGeometry(QRect(outer_top_left + QPoint(frame.left(), frame.top()), inner));
+}
+
+void KeepOnScreen(QWidget* window, const QWidget* model) {
+  const QMargins frame = ExpectedFrameMargins(window, model);
+  const QPoint outer_top_left = window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+  const FittedPlace place = FitInto(WorkAreaOf(window), frame, outer_top_left, window->size());
+  PlaceFramed(window, place.outer_top_left, frame, place.inner);
 }
 
 }  // namespace pelmora

@@ -45,6 +45,10 @@ struct FittedPlace {
 FittedPlace FitInto(const QRect& work_area, const QMargins& frame, QPoint outer_top_left,
                     QSize inner);
 
+// Gives `window` the inner size `inner` and puts the top-left of its frame `frame` (its own or
+// the one it is expected to get) at `outer_top_left`.
+void PlaceFramed(QWidget* window, QPoint outer_top_left, const QMargins& frame, QSize inner);
+
 // Keeps a window that is being shown whole on its screen's work area: smaller if it must be,
 // moved in if it sticks out. `model` as for ExpectedFrameMargins.
 void KeepOnScreen(QWidget* window, const QWidget* model);

@@ -31,11 +31,7 @@ class CentredMessageBox : public QMessageBox {
     const QRect area = WorkAreaOf(owner_ != nullptr ? owner_ : this);
     const QMargins frame = ExpectedFrameMargins(this, owner_);
     const QSize inner = FitInto(area, frame, QPoint(), size()).inner;
-    if (inner != size()) {
-      setMinimumSize(minimumSize().boundedTo(inner));
-      resize(inner);
-    }
-    move(CentredTopLeft(area, inner.grownBy(frame)));
+    PlaceFramed(this, CentredTopLeft(area, inner.grownBy(frame)), frame, inner);
   }
 
  private:
