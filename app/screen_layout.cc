@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -54,10 +54,9 @@ FittedPlace FitInto(const QRect& work_area, const QMargins& frame, QPoint outer_
   const auto clamp_into = [](int at, int low, int length, int room_length) {
     return std::max(low, std::min(at, low + room_length - length));
   };
-  outer_top_left = {clamp_into(outer_top_left.x(), work_area.left(), outer.width(),
-                               work_area.width()),
-                    clamp_into(outer_top_left.y(), work_area.top(), outer.height(),
-                               work_area.height())};
+  outer_top_left = {
+      clamp_into(outer_top_left.x(), work_area.left(), outer.width(), work_area.width()),
+      clamp_into(outer_top_left.y(), work_area.top(), outer.height(), work_area.height())};
   return {outer_top_left, inner};
 }
 

@@ -2,6 +2,8 @@
 // the modal boxes and file dialogs are answered by FakeDialogs.
 #include "app/form13.h"
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -15,7 +17,6 @@
 #include <QUrl>
 #include <QtTest>
 #include <memory>
-#include <sys/stat.h>
 
 #include "app/application_title.h"
 #include "app/memo_edit.h"
@@ -152,9 +153,10 @@ class Form13Test : public QObject {
     } else if (verb == u"end") {
       memo->moveCursor(QTextCursor::End);
     } else if (verb == u"key") {
-      QTest::keyClick(memo, rest == u"Delete"      ? Qt::Key_Delete
-                            : rest == u"Backspace" ? Qt::Key_Backspace
-                                                   : Qt::Key_Return,
+      QTest::keyClick(memo,
+                      rest == u"Delete"      ? Qt::Key_Delete
+                      : rest == u"Backspace" ? Qt::Key_Backspace
+                                             : Qt::Key_Return,
                       rest == u"ShiftReturn" ? Qt::ShiftModifier : Qt::NoModifier);
     } else if (verb == u"all") {
       QTest::keySequence(memo, QKeySequence::SelectAll);
@@ -609,9 +611,8 @@ class Form13Test : public QObject {
     const QString kept = u"1 2 3\u20284 5 6\r\n7 8 9"_qs;
     QTest::newRow("delete, undo") << kept << QStringList{"at 5", "key Delete", "undo"} << kept
                                   << QString();
-    QTest::newRow("delete, undo, redo")
-        << kept << QStringList{"at 5", "key Delete", "undo", "redo"}
-        << u"1 2 34 5 6\r\n7 8 9"_qs << QString();
+    QTest::newRow("delete, undo, redo") << kept << QStringList{"at 5", "key Delete", "undo", "redo"}
+                                        << u"1 2 34 5 6\r\n7 8 9"_qs << QString();
     QTest::newRow("backspace over a line break, undo")
         << kept << QStringList{"at 12", "key Backspace", "undo"} << kept << QString();
     QTest::newRow("select all, cut, paste")
@@ -624,26 +625,22 @@ class Form13Test : public QObject {
         << QString();
     const QString outside = u"a\u2029b\r\nc\rd\ne\uFDD0\uFDD1\uFDD2\uFDD6f|"_qs;
     const QString outside_held = u"a\u2029b\r\nc\r\nd\r\ne\uFDD0\uFDD1\uFDD2\uFDD6f|"_qs;
-    QTest::newRow("paste from outside")
-        << kept << QStringList{"clip " + outside, "at 0", "paste"} << outside_held + kept
-        << QString();
+    QTest::newRow("paste from outside") << kept << QStringList{"clip " + outside, "at 0", "paste"}
+                                        << outside_held + kept << QString();
     QTest::newRow("paste from outside, copy it back")
         << QString() << QStringList{"clip " + outside, "paste", "all", "copy"} << outside_held
         << QString(outside).replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n');
-    QTest::newRow("paste from outside, undo") << kept << QStringList{"clip " + outside, "at 0",
-                                                                     "paste", "undo"}
-                                              << kept << QString();
-    QTest::newRow("drag within the box")
-        << kept << QStringList{"drag 4 7 16"} << u"1 2 3\u20284 5 6\r\n7 8 3\u202849"_qs
-        << QString();
-    QTest::newRow("drag within the box, undo") << kept << QStringList{"drag 4 7 16", "undo"}
-                                               << kept << QString();
-    QTest::newRow("Enter after a real U+2028")
-        << kept << QStringList{"at 6", "key Return"} << u"1 2 3\u2028\r\n4 5 6\r\n7 8 9"_qs
-        << QString();
+    QTest::newRow("paste from outside, undo")
+        << kept << QStringList{"clip " + outside, "at 0", "paste", "undo"} << kept << QString();
+    QTest::newRow("drag within the box") << kept << QStringList{"drag 4 7 16"}
+                                         << u"1 2 3\u20284 5 6\r\n7 8 3\u202849"_qs << QString();
+    QTest::newRow("drag within the box, undo")
+        << kept << QStringList{"drag 4 7 16", "undo"} << kept << QString();
+    QTest::newRow("Enter after a real U+2028") << kept << QStringList{"at 6", "key Return"}
+                                               << u"1 2 3\u2028\r\n4 5 6\r\n7 8 9"_qs << QString();
     QTest::newRow("Shift+Enter before a real U+2028")
-        << kept << QStringList{"at 5", "key ShiftReturn"}
-        << u"1 2 3\r\n\u20284 5 6\r\n7 8 9"_qs << QString();
+        << kept << QStringList{"at 5", "key ShiftReturn"} << u"1 2 3\r\n\u20284 5 6\r\n7 8 9"_qs
+        << QString();
     QTest::newRow("typed break-like characters stay characters")
         << kept << QStringList{u"type \u2028\u2029\uFDD0\uFDD1\uFDD6"_qs, "undo", "redo"}
         << u"\u2028\u2029\uFDD0\uFDD1\uFDD6"_qs + kept << QString();
@@ -696,13 +693,20 @@ class Form13Test : public QObject {
   void waitCursorDuringWork_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("shown");  // the box shown after the work, if any
-    QTest::newRow("load") << "load" << "";
-    QTest::newRow("load a missing file") << "load missing" << "error";
-    QTest::newRow("load at start-up") << "start-up" << "";
-    QTest::newRow("load a missing file at start-up") << "start-up missing" << "error";
-    QTest::newRow("run") << "run" << "message";
-    QTest::newRow("run, zero pitch") << "run zero" << "error";
-    QTest::newRow("run without a file, saved") << "run save" << "message";
+    QTest::newRow("load") << "load"
+                          << "";
+    QTest::newRow("load a missing file") << "load missing"
+                                         << "error";
+    QTest::newRow("load at start-up") << "start-up"
+                                      << "";
+    QTest::newRow("load a missing file at start-up") << "start-up missing"
+                                                     << "error";
+    QTest::newRow("run") << "run"
+                         << "message";
+    QTest::newRow("run, zero pitch") << "run zero"
+                                     << "error";
+    QTest::newRow("run without a file, saved") << "run save"
+                                               << "message";
   }
   void waitCursorDuringWork() {
     QFETCH(QString, action);
@@ -753,10 +757,10 @@ class Form13Test : public QObject {
     QTest::addColumn<QString>("fileName");       // the dialog's afterwards
     QTest::addColumn<bool>("loaded");
     QTest::newRow("full path") << QStringList{"%1/scan.ply"} << "%1/scan.ply" << true;
-    QTest::newRow("relative to the current folder") << QStringList{"scan.ply"} << "%1/scan.ply"
-                                                    << true;
-    QTest::newRow("the first of several") << QStringList{"scan.ply", "other.ply"}
-                                          << "%1/scan.ply" << true;
+    QTest::newRow("relative to the current folder")
+        << QStringList{"scan.ply"} << "%1/scan.ply" << true;
+    QTest::newRow("the first of several")
+        << QStringList{"scan.ply", "other.ply"} << "%1/scan.ply" << true;
     QTest::newRow("missing file") << QStringList{"gone.ply"} << "%1/gone.ply" << false;
     QTest::newRow("nothing named") << QStringList{} << "" << false;
   }
@@ -877,7 +881,8 @@ class Form13Test : public QObject {
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->boxes.size(), 1);
     QCOMPARE(dialogs_->boxes[0].text, kWritten);
-    QCOMPARE(ReadAll(target), ReadAll(QStringLiteral(PELMORA_TEST_DATA_DIR "/worked_example_mesh_on.dxf")));
+    QCOMPARE(ReadAll(target),
+             ReadAll(QStringLiteral(PELMORA_TEST_DATA_DIR "/worked_example_mesh_on.dxf")));
     // Nothing left behind: no temporary beside the file, no scratch drawing.
     QCOMPARE(QDir(chosen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saved.dxf"});
     QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -116,15 +116,13 @@ class ShellRulesTest : public QObject {
     QTest::newRow("fits as it is") << QRect(0, 0, 1280, 800) << QMargins(1, 20, 1, 1)
                                    << QRect(100, 50, 600, 400) << QRect(100, 50, 600, 400);
     // A file dialog at a scale of 2 on 1280 x 800: 624 x 412 on a 640 x 400 screen.
-    QTest::newRow("too tall at a scale of 2")
-        << QRect(0, 0, 640, 400) << QMargins(1, 12, 1, 1) << QRect(8, -6, 624, 412)
-        << QRect(8, 0, 624, 387);
+    QTest::newRow("too tall at a scale of 2") << QRect(0, 0, 640, 400) << QMargins(1, 12, 1, 1)
+                                              << QRect(8, -6, 624, 412) << QRect(8, 0, 624, 387);
     QTest::newRow("sticking out right and below")
         << QRect(0, 0, 1280, 800) << QMargins(1, 20, 1, 1) << QRect(1000, 700, 400, 300)
         << QRect(878, 479, 400, 300);
-    QTest::newRow("too large both ways")
-        << QRect(0, 24, 1280, 776) << QMargins(2, 2, 2, 2) << QRect(-50, -50, 2000, 2000)
-        << QRect(0, 24, 1276, 772);
+    QTest::newRow("too large both ways") << QRect(0, 24, 1280, 776) << QMargins(2, 2, 2, 2)
+                                         << QRect(-50, -50, 2000, 2000) << QRect(0, 24, 1276, 772);
     QTest::newRow("second monitor, above it")
         << QRect(1920, 0, 1280, 1024) << QMargins() << QRect(2000, -100, 300, 200)
         << QRect(2000, 0, 300, 200);
