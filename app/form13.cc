@@ -4,30 +4,29 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 #include <optional>
-#include <system_error>
 
 #include "app/application_title.h"
 #include "app/error_box.h"
-#include "app/memo_text.h"
+#include "app/memo_edit.h"
 #include "app/screen_layout.h"
 #include "app/user_dialogs.h"
+#include "app/wait_cursor.h"
 #include "conversion/conversion_options.h"
 #include "conversion/conversion_run.h"
 #include "conversion/line_source.h"
+#include "conversion/safe_output_file.h"
 #include "conversion/text_file.h"
 
 namespace pelmora {
@@ -63,20 +62,18 @@ std::optional<QString> DroppedFile(const QMimeData* mime) {
   return std::nullopt;
 }
 
-// Moves a finished file to `target`, replacing it; across file systems by a copy that leaves
-// the old target intact until it is complete.
-bool MoveIntoPlace(const QString& from, const QString& target) {
-  std::error_code error;
-  std::filesystem::rename(LocalPath(from), LocalPath(target), error);
-  if (!error) return true;
+// Copies a finished file to `target` through the engine's safe output: the old target stays
+// whole until the copy is complete, wherever the two files lie.
+bool CopyIntoPlace(const QString& from, const QString& target) {
   QFile in(from);
-  QSaveFile out(target);
-  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  SafeOutputFile out(LocalPath(target));
   while (!in.atEnd()) {
     const QByteArray chunk = in.read(1 << 20);
-    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) return false;
+    if (chunk.isEmpty()) return false;  // a read error: the temporary goes, the target stays
+    out.Write(std::string_view(chunk.constData(), std::size_t(chunk.size())));
   }
-  return out.commit();
+  return out.Commit();
 }
 
 // A caption wider than its control (a fallback font for the Japanese captions is wider than
@@ -105,7 +102,6 @@ TForm13::TForm13(const TFormatSettings& format_settings, int code_page, QWidget*
   setFont(FormFont(scale));
   setFixedSize(Scaled(kClientWidth, scale), Scaled(kClientHeight, scale));
   BuildControls(scale);
-  memo_text_ = new pelmora::MemoText(Memo1);
   setAcceptDrops(true);
   Memo1->viewport()->installEventFilter(this);
   FormCreate();
@@ -117,9 +113,28 @@ TForm13::~TForm13() = default;
 void TForm13::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (centred_ || event->spontaneous()) return;
-  // Centred once, by its outer size, in the work area of its screen.
   centred_ = true;
-  move(CentredTopLeft(WorkAreaOf(this), frameGeometry().size()));
+  CentreOnScreen();
+}
+
+// A window manager adds its frame only once the window is on the screen, so the first
+// centring saw the inner size alone and put the frame half a title bar too high. The first
+// move or paint that finds the frame there centres the window again, once, by its outer size.
+bool TForm13::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (centred_ && !centred_by_frame_ &&
+      (event->type() == QEvent::Move || event->type() == QEvent::Paint) &&
+      !FrameMarginsOf(this).isNull()) {
+    CentreOnScreen();
+  }
+  return handled;
+}
+
+// Centred by its outer size in the work area of its screen.
+void TForm13::CentreOnScreen() {
+  const QMargins frame = FrameMarginsOf(this);
+  centred_by_frame_ = !frame.isNull();
+  PlaceFramed(this, CentredTopLeft(WorkAreaOf(this), size().grownBy(frame)), frame, size());
 }
 
 void TForm13::BuildControls(double scale) {
@@ -144,7 +159,7 @@ void TForm13::BuildControls(double scale) {
 
   Button1 = button("Button1", QStringLiteral("Open PLY"), 8);
 
-  Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), this);
+  Memo1 = new MemoEdit(this);
   place(Memo1, "Memo1", 8, 72, 311, 185);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -184,7 +199,7 @@ void TForm13::BuildControls(double scale) {
           [this] { RunGuarded(this, [this] { Button2Click(); }); });
 }
 
-void TForm13::FormCreate() { memo_text_->SetText(u""); }
+void TForm13::FormCreate() { Memo1->SetText(u""); }
 
 void TForm13::Button1Click() {
   if (!OpenTextFileDialog1.Execute(this)) return;
@@ -192,14 +207,29 @@ void TForm13::Button1Click() {
 }
 
 void TForm13::OpenFile(const QString& path) {
-  OpenTextFileDialog1.SetFileName(path);
-  LoadIntoMemo(path);
+  const QString full_path = QFileInfo(path).absoluteFilePath();
+  OpenTextFileDialog1.SetFileName(full_path);
+  LoadIntoMemo(full_path);
+}
+
+void TForm13::OpenFromCommandLine(const QStringList& arguments) {
+  if (arguments.size() < 2) return;
+  // Queued, so that the window is on the screen before the file is read.
+  QMetaObject::invokeMethod(
+      this, [this, path = arguments[1]] { RunGuarded(this, [&] { OpenFile(path); }); },
+      Qt::QueuedConnection);
 }
 
 void TForm13::LoadIntoMemo(const QString& path) {
+  WaitCursor busy(this);
+  WorkBegins();
   UpdatesSuspended quiet(Memo1);
   const std::u16string text = LoadTextFile(LocalPath(path), code_page_);
-  memo_text_->SetText(text);
+  Memo1->SetText(text);
+}
+
+void TForm13::WorkBegins() {
+  if (work_observer_) work_observer_();
 }
 
 void TForm13::Button2Click() {
@@ -213,20 +243,27 @@ void TForm13::Button2Click() {
   ConversionOptions options =
       MakeConversionOptions(choices, {format_settings_, code_page_, UsableCores()});
 
-  const std::u16string text = BoxText();
-  TextLineSource lines(text);
   const QString& source = OpenTextFileDialog1.FileName();
   if (source.isEmpty()) {
-    ConvertToChosenFile(options, lines);
+    ConvertToChosenFile(options);
     return;
   }
   options.OutputPath = OutputFileName(LocalPath(source));
-  ShowMessageBox(OutcomeMessage(RunConversion(lines, options)));
+  ShowMessageBox(OutcomeMessage(Convert(options)));
+}
+
+// The run itself, under the wait cursor: the box's text as it stands now, converted.
+ConversionOutcome TForm13::Convert(const ConversionOptions& options) {
+  WaitCursor busy(this);
+  WorkBegins();
+  const std::u16string text = BoxText();
+  TextLineSource lines(text);
+  return RunConversion(lines, options);
 }
 
 // With no file ever chosen there is nothing to write beside: the drawing is made first, and
 // only a drawing that was made asks where it goes. A cancelled question leaves no file.
-void TForm13::ConvertToChosenFile(ConversionOptions& options, LineSource& lines) {
+void TForm13::ConvertToChosenFile(ConversionOptions& options) {
   QTemporaryDir scratch;
   if (!scratch.isValid()) {
     ShowMessageBox(OutcomeMessage(ConversionOutcome::kNotWritten));
@@ -234,7 +271,7 @@ void TForm13::ConvertToChosenFile(ConversionOptions& options, LineSource& lines)
   }
   const QString drawing = scratch.filePath(QStringLiteral("drawing.dxf"));
   options.OutputPath = LocalPath(drawing);
-  const ConversionOutcome outcome = RunConversion(lines, options);
+  const ConversionOutcome outcome = Convert(options);
   if (outcome != ConversionOutcome::kWritten) {
     ShowMessageBox(OutcomeMessage(outcome));
     return;
@@ -242,11 +279,16 @@ void TForm13::ConvertToChosenFile(ConversionOptions& options, LineSource& lines)
   const std::optional<QString> target = Dialogs().ChooseFileToSave(this, save_file_name_);
   if (!target) return;
   save_file_name_ = *target;
-  ShowMessageBox(OutcomeMessage(MoveIntoPlace(drawing, *target) ? ConversionOutcome::kWritten
-                                                                : ConversionOutcome::kNotWritten));
+  bool saved = false;
+  {
+    WaitCursor busy(this);
+    saved = CopyIntoPlace(drawing, *target);
+  }
+  ShowMessageBox(
+      OutcomeMessage(saved ? ConversionOutcome::kWritten : ConversionOutcome::kNotWritten));
 }
 
-std::u16string TForm13::BoxText() const { return memo_text_->Text(); }
+std::u16string TForm13::BoxText() const { return Memo1->Text(); }
 
 void TForm13::ShowMessageBox(const std::u16string& text) {
   Dialogs().ShowMessage(this, ApplicationTitle(), ToQString(text));

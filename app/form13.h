@@ -2,7 +2,9 @@
 // PLY text. "Open PLY" loads a file into the box; "to DXF" converts the box's text.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "app/open_text_file_dialog.h"
@@ -11,14 +13,13 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace pelmora {
 
-class LineSource;
-class MemoText;
+class MemoEdit;
 struct ConversionOptions;
+enum class ConversionOutcome;
 
 class TForm13 : public QWidget {
   Q_OBJECT
@@ -33,20 +34,27 @@ class TForm13 : public QWidget {
   void Button1Click();  // "Open PLY"
   void Button2Click();  // "to DXF"
 
-  // Opens `path` as a confirmed open dialog would: it becomes the file name, then its text
-  // replaces the box's. Throws EFOpenError, EEncodingError or EInvalidOperation.
+  // Opens `path` as a confirmed open dialog would: its full path becomes the file name, then
+  // its text replaces the box's. Throws EFOpenError, EEncodingError or EInvalidOperation.
   void OpenFile(const QString& path);
 
-  // The box's text exactly as a conversion reads it, and what keeps it.
+  // `Pelmora FILE`: once the event loop runs, opens FILE (the first of `arguments` after the
+  // program's name) as "Open PLY" would, a failure shown in the error box. Nothing without one.
+  void OpenFromCommandLine(const QStringList& arguments);
+
+  // The box's text exactly as a conversion reads it.
   std::u16string BoxText() const;
-  MemoText& Memo1Text() { return *memo_text_; }
+
+  // Called as each load and each run begins, the wait cursor shown; lets a test look at the
+  // window while it works.
+  void SetWorkObserver(std::function<void()> observer) { work_observer_ = std::move(observer); }
 
   // A modal box titled with the application title; returns when it is dismissed.
   void ShowMessageBox(const std::u16string& text);
 
   // The controls, in tab order (Label1 takes no focus).
   QPushButton* Button1;
-  QPlainTextEdit* Memo1;
+  MemoEdit* Memo1;
   TOpenTextFileDialog OpenTextFileDialog1;
   QPushButton* Button2;
   QCheckBox* CheckBox1;
@@ -57,6 +65,7 @@ class TForm13 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,12 +73,16 @@ class TForm13 : public QWidget {
  private:
   void BuildControls(double scale);
   void LoadIntoMemo(const QString& path);
-  void ConvertToChosenFile(ConversionOptions& options, LineSource& lines);
+  ConversionOutcome Convert(const ConversionOptions& options);
+  void ConvertToChosenFile(ConversionOptions& options);
+  void CentreOnScreen();
+  void WorkBegins();
 
   TFormatSettings format_settings_;
   int code_page_;
-  MemoText* memo_text_;
   bool centred_ = false;
+  bool centred_by_frame_ = false;  // the frame's size was known when it was centred
+  std::function<void()> work_observer_;
   QString save_file_name_;  // where a text without a file was saved last
 };
 

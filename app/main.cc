@@ -1,5 +1,6 @@
-// Pelmora's entry: reads the user's decimal separator and code page, builds the window and
-// runs the event loop until the window is closed.
+// Pelmora's entry: reads the user's decimal separator and code page, builds the window, opens
+// the file named on the command line if any (`Pelmora FILE`, as a desktop starts it) and runs
+// the event loop until the window is closed.
 #include <QApplication>
 #include <QIcon>
 
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
 
   pelmora::TForm13 form(format_settings, code_page);
   form.show();
+  form.OpenFromCommandLine(QCoreApplication::arguments());
   return app.exec();  // closing the window ends the loop: nothing to ask, nothing to save
 }

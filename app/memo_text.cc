@@ -1,10 +1,6 @@
 #include "app/memo_text.h"
 
-#include <QPlainTextEdit>
-#include <QTextDocument>
 #include <algorithm>
-
-#include "conversion/user_texts.h"
 
 namespace pelmora {
 namespace {
@@ -12,90 +8,73 @@ namespace {
 constexpr char16_t kLineBreak = u'\u2028';
 constexpr char16_t kParagraphBreak = u'\u2029';
 
-// Characters that the document shows as a break although they are no line break.
-bool ShownAsBreak(char16_t c) {
+// Stand-ins and the escape: noncharacters just above the two Qt reads as frame marks.
+constexpr char16_t kFirstStandIn = u'\uFDD2';  // for U+2028, then U+2029, U+FDD0, U+FDD1
+constexpr char16_t kEscape = u'\uFDD6';
+
+constexpr char16_t kStoodFor[] = {u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'};
+
+// A unit that the document would take for a break.
+bool TakenForBreak(char16_t c) {
   return c == u'\u2028' || c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1';
 }
 
+char16_t StandInFor(char16_t c) {
+  return char16_t(kFirstStandIn + (std::find(std::begin(kStoodFor), std::end(kStoodFor), c) -
+                                   std::begin(kStoodFor)));
+}
+
+// A stand-in or the escape: held by a text, it needs an escape in front.
+bool Reserved(char16_t c) { return char16_t(c - kFirstStandIn) <= kEscape - kFirstStandIn; }
+
 }  // namespace
 
-EInvalidOperation::EInvalidOperation() : Exception(std::u16string(texts::kMemoCapacityExceeded)) {}
-
-UpdatesSuspended::UpdatesSuspended(QWidget* widget)
-    : widget_(widget), was_enabled_(widget->updatesEnabled()) {
-  widget_->setUpdatesEnabled(false);
-}
-
-UpdatesSuspended::~UpdatesSuspended() { widget_->setUpdatesEnabled(was_enabled_); }
-
-MemoText::MemoText(QPlainTextEdit* edit) : QObject(edit), edit_(edit) {
-  connect(edit_->document(), &QTextDocument::contentsChange, this, &MemoText::FollowEdit);
-}
-
-void MemoText::SetText(std::u16string_view text) {
-  text = text.substr(0, text.find(u'\0'));
-  if (qsizetype(text.size()) > capacity_) throw EInvalidOperation();
-  if (Text() == text) return;
-
-  // The document's text: one unit per line break (CR LF included), paragraphs of
-  // kLinesPerParagraph lines; positions are the document's.
-  std::vector<KeptBreak> kept;
-  QString shown(qsizetype(text.size()), Qt::Uninitialized);
+QString DocumentText(std::u16string_view text) {
+  const auto escapes = std::count_if(text.begin(), text.end(), Reserved);
+  QString shown(qsizetype(text.size() + escapes), Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(shown.data());
-  int position = 0;
+  char16_t* const begin = out;
   int lines = 0;
-  for (std::size_t i = 0; i < text.size(); ++i, ++position) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c == u'\r' || c == u'\n') {
       if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      out[position] = ++lines % kLinesPerParagraph == 0 ? kParagraphBreak : kLineBreak;
+      *out++ = ++lines % kLinesPerParagraph == 0 ? kParagraphBreak : kLineBreak;
+    } else if (TakenForBreak(c)) {
+      *out++ = StandInFor(c);
     } else {
-      if (ShownAsBreak(c)) kept.push_back({position, c});
-      out[position] = c;
+      if (Reserved(c)) *out++ = kEscape;
+      *out++ = c;
     }
   }
-  shown.truncate(position);
-
-  UpdatesSuspended quiet(edit_);
-  replacing_ = true;
-  edit_->setPlainText(shown);
-  replacing_ = false;
-  kept_ = std::move(kept);
+  shown.truncate(out - begin);
+  return shown;
 }
 
-std::u16string MemoText::Text() const {
-  const QString raw = edit_->document()->toRawText();
-  const auto* units = reinterpret_cast<const char16_t*>(raw.utf16());
-  const std::size_t size = std::size_t(raw.size());
-
+std::u16string TextOfDocument(std::u16string_view document, std::u16string_view line_break) {
+  const char16_t* const units = document.data();
+  const std::size_t size = document.size();
   std::u16string text;
   text.reserve(size + size / 16);
-  auto kept = kept_.begin();
-  std::size_t from = 0;
+  std::size_t from = 0;  // start of the run not yet copied
   for (std::size_t at = 0; at < size; ++at) {
-    if (units[at] != kLineBreak && units[at] != kParagraphBreak) continue;
+    const char16_t c = units[at];
+    if (c != kLineBreak && c != kParagraphBreak && !Reserved(c)) continue;
     text.append(units + from, at - from);
-    while (kept != kept_.end() && std::size_t(kept->position) < at) ++kept;
-    if (kept != kept_.end() && std::size_t(kept->position) == at) {
-      text.push_back(kept->character);
-    } else {
-      text.append(u"\r\n");
-    }
     from = at + 1;
+    if (c == kLineBreak || c == kParagraphBreak) {
+      text.append(line_break);
+    } else if (c != kEscape) {
+      text.push_back(kStoodFor[c - kFirstStandIn]);
+    } else if (at + 1 < size && Reserved(units[at + 1])) {
+      text.push_back(units[++at]);
+      from = at + 1;
+    } else {
+      text.push_back(c);
+    }
   }
   text.append(units + from, size - from);
   return text;
-}
-
-void MemoText::FollowEdit(int position, int removed, int added) {
-  if (replacing_ || kept_.empty()) return;
-  // A kept break inside the replaced stretch is gone; those after it move with the text.
-  std::erase_if(kept_, [&](const KeptBreak& b) {
-    return b.position >= position && b.position < position + removed;
-  });
-  for (KeptBreak& b : kept_) {
-    if (b.position >= position + removed) b.position += added - removed;
-  }
 }
 
 }  // namespace pelmora

@@ -1,79 +1,28 @@
-// The exact text of the text box. Its document shows a line break as U+2028 or as a paragraph
-// break (U+2029, which U+FDD0 and U+FDD1 become as well); the box remembers which of those
-// stand for characters of a text it was given, so that only true line breaks end a line.
+// The exact text of the text box and the document text that shows it. Qt's text document
+// takes U+2028, U+2029, U+FDD0 and U+FDD1 for breaks, so a text holding them as characters
+// keeps each as a stand-in (a noncharacter that no text uses), and a stand-in or escape that
+// the text itself holds is kept behind an escape. Every text then round-trips exactly, and
+// undo, the clipboard and drags carry the distinction with the document itself.
 #pragma once
 
-#include <QObject>
-#include <QtGlobal>
-#include <limits>
+#include <QString>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "conversion/errors.h"
-
-class QPlainTextEdit;
-class QWidget;
 
 namespace pelmora {
 
-// The box refused a text: it holds more characters than the box can take.
-class EInvalidOperation : public Exception {
- public:
-  EInvalidOperation();
-};
+// Lines of a text go into paragraphs of this many, joined inside by U+2028: the document then
+// holds a few thousand paragraphs rather than a million, and fills quickly.
+inline constexpr int kLinesPerParagraph = 32;
 
-// Switches a widget's painting off for as long as it lives, then back to what it was.
-class UpdatesSuspended {
- public:
-  explicit UpdatesSuspended(QWidget* widget);
-  ~UpdatesSuspended();
-  UpdatesSuspended(const UpdatesSuspended&) = delete;
-  UpdatesSuspended& operator=(const UpdatesSuspended&) = delete;
+// The document text that shows `text`: every line break (CR LF, lone CR, lone LF) one
+// U+2028, every kLinesPerParagraph-th one U+2029 (a paragraph break); the four break-like
+// characters as stand-ins; a stand-in or escape of the text escaped.
+QString DocumentText(std::u16string_view text);
 
- private:
-  QWidget* widget_;
-  bool was_enabled_;
-};
-
-class MemoText : public QObject {
-  Q_OBJECT
-
- public:
-  // The document counts positions in int and adds one final paragraph break of its own.
-  static constexpr qsizetype kDefaultCapacity = std::numeric_limits<int>::max() - 1;
-
-  explicit MemoText(QPlainTextEdit* edit);
-
-  // Replaces the box's whole text with `text` up to its first U+0000, laid out once. A text
-  // equal to the box's text leaves the box untouched (the cursor stays). Throws
-  // EInvalidOperation, the box unchanged, when the text is longer than Capacity().
-  void SetText(std::u16string_view text);
-
-  // The box's text as the user sees it: every line break CR LF, every other character as it
-  // was given or typed.
-  std::u16string Text() const;
-
-  qsizetype Capacity() const { return capacity_; }
-  void SetCapacity(qsizetype capacity) { capacity_ = capacity; }
-
- private:
-  // A break of the document that stands for a character of the text.
-  struct KeptBreak {
-    int position;
-    char16_t character;
-  };
-
-  void FollowEdit(int position, int removed, int added);
-
-  // Lines of a given text go into paragraphs of this many, joined inside by U+2028: the
-  // document then holds a few thousand paragraphs rather than a million, and fills quickly.
-  static constexpr int kLinesPerParagraph = 32;
-
-  QPlainTextEdit* edit_;
-  std::vector<KeptBreak> kept_;  // by position
-  bool replacing_ = false;
-  qsizetype capacity_ = kDefaultCapacity;
-};
+// The text that a document text shows: U+2028 and U+2029 become `line_break`, stand-ins the
+// characters they stand for, an escaped unit itself. An escape with nothing to escape after
+// it is kept as it is.
+std::u16string TextOfDocument(std::u16string_view document, std::u16string_view line_break);
 
 }  // namespace pelmora

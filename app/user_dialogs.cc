@@ -26,13 +26,37 @@ class CentredMessageBox : public QMessageBox {
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);  // settles the box's size first
     if (event->spontaneous()) return;
-    const QWidget* anchor = owner_ != nullptr ? owner_ : this;
-    move(CentredTopLeft(WorkAreaOf(anchor), frameGeometry().size()));
+    // Centred by its outer size, which the window manager gives it only once it is shown:
+    // until then the owner's frame tells what it will be.
+    const QRect area = WorkAreaOf(owner_ != nullptr ? owner_ : this);
+    const QMargins frame = ExpectedFrameMargins(this, owner_);
+    const QSize inner = FitInto(area, frame, QPoint(), size()).inner;
+    PlaceFramed(this, CentredTopLeft(area, inner.grownBy(frame)), frame, inner);
   }
 
  private:
   QWidget* owner_;
 };
+
+// Qt's file dialog, kept whole on the screen: at a large scale its natural size is taller
+// than a small screen, which would put its file-type row and buttons out of reach.
+class FittedFileDialog : public QFileDialog {
+ public:
+  explicit FittedFileDialog(QWidget* owner) : QFileDialog(owner) {}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);  // placed over its owner first
+    if (!event->spontaneous()) KeepOnScreen(this, parentWidget());
+  }
+};
+
+// The name filter that shows `caption` and lists what it means. "*.*" means every file, as it
+// does on Windows; as a pattern, Qt would hide the names without a dot.
+QString NameFilter(const QString& caption) {
+  const QString patterns = caption == u"*.*" ? QStringLiteral("*") : caption;
+  return caption + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
 
 void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text) {
   if (owner == nullptr) owner = QApplication::activeWindow();
@@ -51,25 +75,28 @@ class QtDialogs final : public UserDialogs {
 
   std::optional<OpenFileChoice> ChooseFileToOpen(QWidget* owner,
                                                  const OpenFileRequest& request) override {
-    QFileDialog dialog(owner);
+    FittedFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
-    dialog.setNameFilters(request.filters);
-    if (request.filterIndex >= 1 && request.filterIndex <= request.filters.size()) {
-      dialog.selectNameFilter(request.filters[request.filterIndex - 1]);
+    QStringList name_filters;
+    for (const QString& caption : request.filters) name_filters << NameFilter(caption);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);  // each shown as its caption only
+    dialog.setNameFilters(name_filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= name_filters.size()) {
+      dialog.selectNameFilter(name_filters[request.filterIndex - 1]);
     }
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
-    const qsizetype filter = request.filters.indexOf(dialog.selectedNameFilter());
+    const qsizetype filter = name_filters.indexOf(dialog.selectedNameFilter());
     return OpenFileChoice{dialog.selectedFiles().front(),
                           filter >= 0 ? int(filter) + 1 : request.filterIndex};
   }
 
   std::optional<QString> ChooseFileToSave(QWidget* owner, const QString& fileName) override {
-    QFileDialog dialog(owner);
+    FittedFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("*.dxf")});

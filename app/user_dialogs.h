@@ -12,7 +12,7 @@ namespace pelmora {
 
 // What the open dialog is shown with.
 struct OpenFileRequest {
-  QStringList filters;    // name filters, each shown under its own pattern
+  QStringList filters;    // captions of the file types, each its pattern; "*.*": every file
   int filterIndex = 1;    // 1-based, selected when the dialog opens
   QString fileName;       // starting file name: the one chosen last, or empty
   QString defaultSuffix;  // added to a typed name without extension

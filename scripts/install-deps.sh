@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pelmora needs, only those missing; quiet when all are there.
-# Usage: scripts/install-deps.sh [--bench]   (--bench adds the tools the benchmarks compare with)
+# Usage: scripts/install-deps.sh [--bench] [--screen]
+#   --bench adds the tools the benchmarks compare with; --screen a window manager and a
+#   screenshot tool, to look at the window on a virtual X server with real window frames.
 set -euo pipefail
 
 packages=(
@@ -11,9 +13,12 @@ packages=(
   # tests: real DXF readers, the window on a virtual screen, fonts for its Japanese captions
   python3 python3-ezdxf gdal-bin xvfb xauth fonts-noto-cjk
 )
-if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(time hyperfine imagemagick cloudcompare linux-perf)
-fi
+for option in "$@"; do
+  case "$option" in
+    --bench) packages+=(time hyperfine imagemagick cloudcompare linux-perf) ;;
+    --screen) packages+=(openbox imagemagick x11-utils) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

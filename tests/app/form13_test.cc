@@ -2,7 +2,10 @@
 // the modal boxes and file dialogs are answered by FakeDialogs.
 #include "app/form13.h"
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,8 +19,9 @@
 #include <memory>
 
 #include "app/application_title.h"
-#include "app/memo_text.h"
+#include "app/memo_edit.h"
 #include "app/screen_layout.h"
+#include "conversion/user_texts.h"
 #include "fake_dialogs.h"
 
 namespace pelmora {
@@ -32,10 +36,53 @@ const QString kWritten = QStringLiteral("DXF ファイルを作成しました�
 
 QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), text.size()); }
 
+std::u16string_view View(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+}
+
+// The file system that holds `path`; -1 if it cannot be told.
+long long DeviceOf(const QString& path) {
+  struct stat status {};
+  return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? (long long)status.st_dev : -1;
+}
+
+// Puts QDir::tempPath() (the scratch folders) in `folder` while it lives.
+class TemporaryFolderSetting {
+ public:
+  explicit TemporaryFolderSetting(const QString& folder)
+      : had_(qEnvironmentVariableIsSet("TMPDIR")), previous_(qgetenv("TMPDIR")) {
+    qputenv("TMPDIR", QFile::encodeName(folder));
+  }
+  ~TemporaryFolderSetting() {
+    if (had_) {
+      qputenv("TMPDIR", previous_);
+    } else {
+      qunsetenv("TMPDIR");
+    }
+  }
+
+ private:
+  bool had_;
+  QByteArray previous_;
+};
+
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -68,6 +115,84 @@ class Form13Test : public QObject {
     }
   }
 
+  // Puts the text box's cursor at `position` of its document, selecting from `anchor` if given.
+  void PlaceCursor(int position, int anchor = -1) {
+    QTextCursor cursor = form_->Memo1->textCursor();
+    cursor.setPosition(anchor < 0 ? position : anchor);
+    if (anchor >= 0) cursor.setPosition(position, QTextCursor::KeepAnchor);
+    form_->Memo1->setTextCursor(cursor);
+  }
+
+  // Drops `mime` on the text box in front of document position `position`, as a drag that
+  // copies would.
+  void DropOnMemo(const QMimeData& mime, int position) {
+    QTextCursor at = form_->Memo1->textCursor();
+    at.setPosition(position);
+    const QRect caret = form_->Memo1->cursorRect(at);
+    const QPoint point(caret.left() + 1, caret.center().y());
+    QWidget* viewport = form_->Memo1->viewport();
+    QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QVERIFY(drop.isAccepted());
+  }
+
+  // One step of an edit sequence, as a user makes it (positions are the document's).
+  void EditStep(const QString& step) {
+    MemoEdit* memo = form_->Memo1;
+    const QString verb = step.section(u' ', 0, 0);
+    const QString rest = step.section(u' ', 1);
+    const QStringList numbers = rest.split(u' ');
+    if (verb == u"at") {
+      PlaceCursor(numbers[0].toInt());
+    } else if (verb == u"select") {
+      PlaceCursor(numbers[1].toInt(), numbers[0].toInt());
+    } else if (verb == u"end") {
+      memo->moveCursor(QTextCursor::End);
+    } else if (verb == u"key") {
+      QTest::keyClick(memo,
+                      rest == u"Delete"      ? Qt::Key_Delete
+                      : rest == u"Backspace" ? Qt::Key_Backspace
+                                             : Qt::Key_Return,
+                      rest == u"ShiftReturn" ? Qt::ShiftModifier : Qt::NoModifier);
+    } else if (verb == u"all") {
+      QTest::keySequence(memo, QKeySequence::SelectAll);
+    } else if (verb == u"undo") {
+      QTest::keySequence(memo, QKeySequence::Undo);
+    } else if (verb == u"redo") {
+      QTest::keySequence(memo, QKeySequence::Redo);
+    } else if (verb == u"cut") {
+      QTest::keySequence(memo, QKeySequence::Cut);
+    } else if (verb == u"copy") {
+      QTest::keySequence(memo, QKeySequence::Copy);
+    } else if (verb == u"paste") {
+      QTest::keySequence(memo, QKeySequence::Paste);
+    } else if (verb == u"clip") {  // another program's text on the clipboard
+      QApplication::clipboard()->setText(rest);
+    } else if (verb == u"type") {  // characters as a keyboard or input method sends them
+      for (const QChar c : rest) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(memo, &press);
+      }
+    } else if (verb == u"drag") {  // "drag FROM TO AT": the selection FROM..TO, copied to AT
+      PlaceCursor(numbers[1].toInt(), numbers[0].toInt());
+      auto dragged = std::make_unique<QMimeData>();
+      {
+        // The drag carries what the box makes of its selection, as the clipboard does.
+        QClipboard* clipboard = QApplication::clipboard();
+        memo->copy();
+        dragged->setText(clipboard->mimeData()->text());
+        QCOMPARE(clipboard->mimeData()->formats(), QStringList{"text/plain"});
+      }
+      DropOnMemo(*dragged, numbers[2].toInt());
+    } else {
+      QFAIL(qPrintable("unknown step " + step));
+    }
+  }
+
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<FakeDialogs> dialogs_;
   std::unique_ptr<TForm13> form_;
@@ -86,6 +211,10 @@ class Form13Test : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   }
   void cleanup() {
+    // Whatever a test did, every box and dialog came up with the normal cursor, and the
+    // wait cursor is gone.
+    QCOMPARE(dialogs_->asked_under_wait_cursor, 0);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     form_.reset();
     dialogs_.reset();
     QDir::setCurrent(previous_current_dir_);
@@ -100,7 +229,7 @@ class Form13Test : public QObject {
     QTest::newRow("Button1") << "Button1"
                              << "QPushButton" << QRect(8, 8, 75, 25) << "Open PLY";
     QTest::newRow("Memo1") << "Memo1"
-                           << "QPlainTextEdit" << QRect(8, 72, 311, 185) << "";
+                           << "pelmora::MemoEdit" << QRect(8, 72, 311, 185) << "";
     QTest::newRow("Button2") << "Button2"
                              << "QPushButton" << QRect(84, 8, 75, 25) << "to DXF";
     QTest::newRow("CheckBox1") << "CheckBox1"
@@ -318,11 +447,11 @@ class Form13Test : public QObject {
     QTest::addColumn<qsizetype>("capacity");
     QTest::addColumn<QString>("shownStart");
     QTest::addColumn<QString>("shownEnd");
-    QTest::newRow("missing file") << "missing.ply" << QByteArray() << MemoText::kDefaultCapacity
+    QTest::newRow("missing file") << "missing.ply" << QByteArray() << MemoEdit::kDefaultCapacity
                                   << "ファイル %1 は開けません。 "
                                   << " ";
     QTest::newRow("ill-formed UTF-8 after the mark")
-        << "bad.ply" << QByteArray("\xEF\xBB\xBFply\n\xC3\x28\n") << MemoText::kDefaultCapacity
+        << "bad.ply" << QByteArray("\xEF\xBB\xBFply\n\xC3\x28\n") << MemoEdit::kDefaultCapacity
         << "Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません."
         << "存在しません.";
     QTest::newRow("more than the box takes")
@@ -339,7 +468,7 @@ class Form13Test : public QObject {
     const QString first = WriteFile("first.ply", kWorkedExample);
     OpenThroughButton(first);
     const std::u16string before = form_->BoxText();
-    form_->Memo1Text().SetCapacity(capacity);
+    form_->Memo1->SetCapacity(capacity);
 
     const QString path = bytes.isEmpty() ? dir_->filePath(fileName) : WriteFile(fileName, bytes);
     OpenThroughButton(path, 2);
@@ -422,8 +551,7 @@ class Form13Test : public QObject {
   void boxTextIsExact() {
     QFETCH(QString, given);
     QFETCH(QString, held);
-    MemoText& memo = form_->Memo1Text();
-    memo.SetText(
+    form_->Memo1->SetText(
         std::u16string_view(reinterpret_cast<const char16_t*>(given.utf16()), given.size()));
     QCOMPARE(Q(form_->BoxText()), held);
 
@@ -446,12 +574,12 @@ class Form13Test : public QObject {
       given += QString::number(i) + (i == 40 ? u"\u2028x"_qs : i == 64 ? u"\u2029y"_qs : u""_qs);
       given += i % 3 == 0 ? u"\n"_qs : u"\r\n"_qs;
     }
-    form_->Memo1Text().SetText(
+    form_->Memo1->SetText(
         std::u16string_view(reinterpret_cast<const char16_t*>(given.utf16()), given.size()));
     QString held = given;
     held.replace(u"\r\n"_qs, u"\n"_qs).replace(u"\n"_qs, u"\r\n"_qs);
     QCOMPARE(Q(form_->BoxText()), held);
-    QCOMPARE(form_->Memo1->toPlainText().count(u'\n'), 102);  // shown: 100 lines, 2 kept chars
+    QCOMPARE(form_->Memo1->toPlainText().count(u'\n'), 100);  // the kept characters break no line
 
     // Remove the break after line 31 and the one after line 63: the kept characters
     // behind them move along.
@@ -472,9 +600,201 @@ class Form13Test : public QObject {
     QCOMPARE(Q(form_->BoxText()), held + u"a\r\nb"_qs);
   }
 
+  // Undo, redo, cut, paste and drags keep the text exact: what the run receives is checked
+  // after each sequence, and what left the box on the clipboard where it matters. Document
+  // positions of "1 2 3\u20284 5 6\r\n7 8 9": the U+2028 is at 5, the line break at 11.
+  void editSequences_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("clipboard");  // null: not looked at
+    const QString kept = u"1 2 3\u20284 5 6\r\n7 8 9"_qs;
+    QTest::newRow("delete, undo") << kept << QStringList{"at 5", "key Delete", "undo"} << kept
+                                  << QString();
+    QTest::newRow("delete, undo, redo") << kept << QStringList{"at 5", "key Delete", "undo", "redo"}
+                                        << u"1 2 34 5 6\r\n7 8 9"_qs << QString();
+    QTest::newRow("backspace over a line break, undo")
+        << kept << QStringList{"at 12", "key Backspace", "undo"} << kept << QString();
+    QTest::newRow("select all, cut, paste")
+        << kept << QStringList{"all", "cut", "paste"} << kept << u"1 2 3\u20284 5 6\n7 8 9"_qs;
+    QTest::newRow("cut, paste elsewhere")
+        << kept << QStringList{"select 4 7", "cut", "end", "paste"}
+        << u"1 2  5 6\r\n7 8 93\u20284"_qs << u"3\u20284"_qs;
+    QTest::newRow("cut, paste elsewhere, undo both")
+        << kept << QStringList{"select 4 7", "cut", "end", "paste", "undo", "undo"} << kept
+        << QString();
+    const QString outside = u"a\u2029b\r\nc\rd\ne\uFDD0\uFDD1\uFDD2\uFDD6f|"_qs;
+    const QString outside_held = u"a\u2029b\r\nc\r\nd\r\ne\uFDD0\uFDD1\uFDD2\uFDD6f|"_qs;
+    QTest::newRow("paste from outside") << kept << QStringList{"clip " + outside, "at 0", "paste"}
+                                        << outside_held + kept << QString();
+    QTest::newRow("paste from outside, copy it back")
+        << QString() << QStringList{"clip " + outside, "paste", "all", "copy"} << outside_held
+        << QString(outside).replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n');
+    QTest::newRow("paste from outside, undo")
+        << kept << QStringList{"clip " + outside, "at 0", "paste", "undo"} << kept << QString();
+    QTest::newRow("drag within the box") << kept << QStringList{"drag 4 7 16"}
+                                         << u"1 2 3\u20284 5 6\r\n7 8 3\u202849"_qs << QString();
+    QTest::newRow("drag within the box, undo")
+        << kept << QStringList{"drag 4 7 16", "undo"} << kept << QString();
+    QTest::newRow("Enter after a real U+2028") << kept << QStringList{"at 6", "key Return"}
+                                               << u"1 2 3\u2028\r\n4 5 6\r\n7 8 9"_qs << QString();
+    QTest::newRow("Shift+Enter before a real U+2028")
+        << kept << QStringList{"at 5", "key ShiftReturn"} << u"1 2 3\r\n\u20284 5 6\r\n7 8 9"_qs
+        << QString();
+    QTest::newRow("typed break-like characters stay characters")
+        << kept << QStringList{u"type \u2028\u2029\uFDD0\uFDD1\uFDD6"_qs, "undo", "redo"}
+        << u"\u2028\u2029\uFDD0\uFDD1\uFDD6"_qs + kept << QString();
+    QTest::newRow("copy keeps a no-break space")
+        << u"1\u00A02 3"_qs << QStringList{"all", "copy", "end", "paste"}
+        << u"1\u00A02 31\u00A02 3"_qs << u"1\u00A02 3"_qs;
+  }
+  void editSequences() {
+    QFETCH(QString, given);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, received);
+    QFETCH(QString, clipboard);
+    form_->Memo1->SetText(View(given));
+    form_->Memo1->setFocus();
+    for (const QString& step : steps) {
+      EditStep(step);
+      if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(Q(form_->BoxText()), received);
+    if (!clipboard.isNull()) QCOMPARE(QApplication::clipboard()->text(), clipboard);
+  }
+
+  // The issue's own case end to end: a vertex line holding a real U+2028 is one vertex line
+  // after deleting and undoing it, as after loading.
+  void undoneDeletionConvertsAsLoaded() {
+    const QString ply = WriteFile(
+        "sep.ply", QString(u"ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n"
+                           u"property float y\nproperty float z\nend_header\n1 2 3\u20284 5 6\n"_qs)
+                       .toUtf8()
+                       .prepend("\xEF\xBB\xBF"));
+    OpenThroughButton(ply);
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    const QByteArray loaded = ReadAll(dir_->filePath("sep.dxf"));
+    QVERIFY(!loaded.isEmpty());
+    const QString text = Q(form_->BoxText());
+    const int at = text.indexOf(u'\u2028');
+    PlaceCursor(at - text.left(at).count(u"\r\n"_qs));  // one document unit per line break
+    QTest::keyClick(form_->Memo1, Qt::Key_Delete);
+    QCOMPARE(Q(form_->BoxText()), QString(text).remove(at, 1));
+    QTest::keySequence(form_->Memo1, QKeySequence::Undo);
+    QVERIFY(QFile::remove(dir_->filePath("sep.dxf")));
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(ReadAll(dir_->filePath("sep.dxf")), loaded);
+    QCOMPARE(loaded.count("\nPOINT\r"), 1);
+  }
+
+  // Loading and converting show the wait cursor while they work, after one repaint of the
+  // window, and give the normal cursor back on every way out, before any box or dialog (the
+  // fake dialogs count those asked under the wait cursor; cleanup() checks none was).
+  void waitCursorDuringWork_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("shown");  // the box shown after the work, if any
+    QTest::newRow("load") << "load"
+                          << "";
+    QTest::newRow("load a missing file") << "load missing"
+                                         << "error";
+    QTest::newRow("load at start-up") << "start-up"
+                                      << "";
+    QTest::newRow("load a missing file at start-up") << "start-up missing"
+                                                     << "error";
+    QTest::newRow("run") << "run"
+                         << "message";
+    QTest::newRow("run, zero pitch") << "run zero"
+                                     << "error";
+    QTest::newRow("run without a file, saved") << "run save"
+                                               << "message";
+  }
+  void waitCursorDuringWork() {
+    QFETCH(QString, action);
+    QFETCH(QString, shown);
+    const QString ply = WriteFile("scan.ply", kWorkedExample);
+    if (action.startsWith(u"run")) {
+      if (action == u"run save") {
+        form_->Memo1->SetText(View(QString::fromLatin1(kWorkedExample)));
+        dialogs_->save_answers.push_back(dir_->filePath("saved.dxf"));
+      } else {
+        OpenThroughButton(ply);
+      }
+      if (action == u"run zero") SetPitch("0");
+    }
+    QApplication::processEvents();
+
+    PaintCounter counter(form_.get());
+    QList<int> shapes;  // the override cursor at each start of work; -1: none
+    int paints_before_work = -1;
+    form_->SetWorkObserver([&] {
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      shapes << (cursor != nullptr ? int(cursor->shape()) : -1);
+      paints_before_work = counter.paints;
+    });
+    // Clicked without processing events on the way, so that the only paint before the work
+    // is the one the window makes itself.
+    const QString target = action.endsWith(u"missing") ? dir_->filePath("missing.ply") : ply;
+    if (action.startsWith(u"load")) {
+      dialogs_->open_answers.push_back(OpenFileChoice{target, 1});
+      form_->Button1->click();
+    } else if (action.startsWith(u"start-up")) {
+      form_->OpenFromCommandLine({"Pelmora", target});
+      QTRY_COMPARE(shapes.size(), 1);
+    } else {
+      form_->Button2->click();
+    }
+    QCOMPARE(shapes, QList<int>{Qt::WaitCursor});
+    QVERIFY(paints_before_work > 0);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(dialogs_->boxes.size(), shown.isEmpty() ? 0 : 1);
+    if (!shown.isEmpty()) QCOMPARE(dialogs_->boxes[0].error, shown == u"error");
+  }
+
+  // `Pelmora FILE` opens FILE once the event loop runs, as "Open PLY" would: its full path is
+  // the dialog's file name. A missing FILE shows the error box and leaves the box empty.
+  void commandLineOpensTheFile_data() {
+    QTest::addColumn<QStringList>("arguments");  // after the program's name; %1: the folder
+    QTest::addColumn<QString>("fileName");       // the dialog's afterwards
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("full path") << QStringList{"%1/scan.ply"} << "%1/scan.ply" << true;
+    QTest::newRow("relative to the current folder")
+        << QStringList{"scan.ply"} << "%1/scan.ply" << true;
+    QTest::newRow("the first of several")
+        << QStringList{"scan.ply", "other.ply"} << "%1/scan.ply" << true;
+    QTest::newRow("missing file") << QStringList{"gone.ply"} << "%1/gone.ply" << false;
+    QTest::newRow("nothing named") << QStringList{} << "" << false;
+  }
+  void commandLineOpensTheFile() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, fileName);
+    QFETCH(bool, loaded);
+    WriteFile("scan.ply", kWorkedExample);
+    const QString folder = QDir(dir_->path()).canonicalPath();
+    for (QString& argument : arguments) argument.replace("%1", folder);
+    fileName.replace("%1", folder);
+
+    form_->OpenFromCommandLine(QStringList{"Pelmora"} + arguments);
+    QVERIFY(form_->BoxText().empty());  // not before the event loop runs
+    QTRY_COMPARE(form_->OpenTextFileDialog1.FileName(), fileName);
+    QTest::qWait(20);
+    QVERIFY(dialogs_->open_requests.isEmpty());
+    if (loaded) {
+      QVERIFY(dialogs_->boxes.isEmpty());
+      QCOMPARE(Q(form_->BoxText()), QString::fromLatin1(kWorkedExample).replace("\n", "\r\n"));
+    } else {
+      QVERIFY(form_->BoxText().empty());
+      QCOMPARE(dialogs_->boxes.size(), fileName.isEmpty() ? 0 : 1);
+      if (!fileName.isEmpty()) {
+        QVERIFY(dialogs_->boxes[0].error);
+        QVERIFY2(dialogs_->boxes[0].text.startsWith("ファイル " + fileName + " は開けません。"),
+                 qPrintable(dialogs_->boxes[0].text));
+      }
+    }
+  }
+
   // Deleting a kept character removes it; the breaks after it stay what they were.
   void deletingAKeptCharacter() {
-    form_->Memo1Text().SetText(u"a\u2029b\r\nc\u2029d");
+    form_->Memo1->SetText(u"a\u2029b\r\nc\u2029d");
     QTextCursor cursor = form_->Memo1->textCursor();
     cursor.setPosition(1);
     cursor.deleteChar();  // the first U+2029
@@ -493,7 +813,7 @@ class Form13Test : public QObject {
   // With no file ever chosen the drawing is not written as a hidden ".dxf" in the current
   // folder: a save dialog asks where; cancelling it leaves no file and no message.
   void noFileChosenAsksWhereToSave() {
-    form_->Memo1Text().SetText(std::u16string(
+    form_->Memo1->SetText(std::u16string(
         reinterpret_cast<const char16_t*>(QString::fromLatin1(kWorkedExample).utf16())));
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->save_requests, QList<QString>{QString()});
@@ -518,10 +838,63 @@ class Form13Test : public QObject {
     QCOMPARE(ReadAll(target), written);
 
     // A text that is refused asks nothing.
-    form_->Memo1Text().SetText(u"not a ply\r\n");
+    form_->Memo1->SetText(u"not a ply\r\n");
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->save_requests.size(), 3);
     QCOMPARE(dialogs_->boxes.last().text, kRefused);
+  }
+
+  // A save through the save dialog replaces the chosen file whole, wherever the drawing was
+  // made: also when the scratch folder and the chosen one are on different file systems.
+  void saveAcrossFileSystems_data() {
+    QTest::addColumn<QString>("scratchBase");
+    QTest::addColumn<QString>("targetBase");
+    QTest::newRow("one file system") << "/tmp"
+                                     << "/tmp";
+    QTest::newRow("made in /tmp, saved to /dev/shm") << "/tmp"
+                                                     << "/dev/shm";
+    QTest::newRow("made in /dev/shm, saved to /tmp") << "/dev/shm"
+                                                     << "/tmp";
+  }
+  void saveAcrossFileSystems() {
+    QFETCH(QString, scratchBase);
+    QFETCH(QString, targetBase);
+    if (!QFileInfo(scratchBase).isDir() || !QFileInfo(targetBase).isDir()) {
+      QSKIP("no such folder here");
+    }
+    QTemporaryDir scratch(scratchBase + "/pelmora-scratch-XXXXXX");
+    QTemporaryDir chosen(targetBase + "/pelmora-chosen-XXXXXX");
+    QVERIFY(scratch.isValid() && chosen.isValid());
+    if (scratchBase != targetBase && DeviceOf(scratch.path()) == DeviceOf(chosen.path())) {
+      QSKIP("both folders are on one file system here");
+    }
+    TemporaryFolderSetting scratch_folder(scratch.path());
+
+    const QString target = chosen.filePath("saved.dxf");
+    const QByteArray old_bytes = "an older drawing\r\n";
+    {
+      QFile old(target);
+      QVERIFY(old.open(QIODevice::WriteOnly) && old.write(old_bytes) == old_bytes.size());
+    }
+    form_->Memo1->SetText(View(QString::fromLatin1(kWorkedExample)));
+    dialogs_->save_answers.push_back(target);
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.size(), 1);
+    QCOMPARE(dialogs_->boxes[0].text, kWritten);
+    QCOMPARE(ReadAll(target),
+             ReadAll(QStringLiteral(PELMORA_TEST_DATA_DIR "/worked_example_mesh_on.dxf")));
+    // Nothing left behind: no temporary beside the file, no scratch drawing.
+    QCOMPARE(QDir(chosen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saved.dxf"});
+    QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+
+    // A folder that is not there: the message says so and nothing is written anywhere.
+    dialogs_->save_answers.push_back(chosen.filePath("no such folder/saved.dxf"));
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.size(), 2);
+    QCOMPARE(dialogs_->boxes[1].text, Q(texts::kDxfNotWritten));
+    QCOMPARE(QDir(chosen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"saved.dxf"});
   }
 
   void droppedFileOpens_data() {

@@ -1,8 +1,15 @@
 // The application shell's rules on their own: the title from the executable's name, the error
-// box's full stop, centring in a work area, and the real message boxes with their keys.
+// box's full stop, centring and fitting in a work area, and the real message boxes and file
+// dialog with their keys and filters. Also run at a scale of 2, where the dialogs must shrink
+// to stay on the screen.
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -101,20 +108,104 @@ class ShellRulesTest : public QObject {
     QCOMPARE(CentredTopLeft(workArea, outer), topLeft);
   }
 
+  void fitInto_data() {
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("asked");   // the frame's top-left, the inner size
+    QTest::addColumn<QRect>("fitted");  // likewise
+    QTest::newRow("fits as it is") << QRect(0, 0, 1280, 800) << QMargins(1, 20, 1, 1)
+                                   << QRect(100, 50, 600, 400) << QRect(100, 50, 600, 400);
+    // A file dialog at a scale of 2 on 1280 x 800: 624 x 412 on a 640 x 400 screen.
+    QTest::newRow("too tall at a scale of 2") << QRect(0, 0, 640, 400) << QMargins(1, 12, 1, 1)
+                                              << QRect(8, -6, 624, 412) << QRect(8, 0, 624, 387);
+    QTest::newRow("sticking out right and below")
+        << QRect(0, 0, 1280, 800) << QMargins(1, 20, 1, 1) << QRect(1000, 700, 400, 300)
+        << QRect(878, 479, 400, 300);
+    QTest::newRow("too large both ways") << QRect(0, 24, 1280, 776) << QMargins(2, 2, 2, 2)
+                                         << QRect(-50, -50, 2000, 2000) << QRect(0, 24, 1276, 772);
+    QTest::newRow("second monitor, above it")
+        << QRect(1920, 0, 1280, 1024) << QMargins() << QRect(2000, -100, 300, 200)
+        << QRect(2000, 0, 300, 200);
+  }
+  void fitInto() {
+    QFETCH(QRect, workArea);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, asked);
+    QFETCH(QRect, fitted);
+    const FittedPlace place = FitInto(workArea, frame, asked.topLeft(), asked.size());
+    QCOMPARE(QRect(place.outer_top_left, place.inner), fitted);
+    QVERIFY(workArea.contains(QRect(place.outer_top_left, place.inner.grownBy(frame))));
+  }
+
+  // The real open dialog: its file types read "*.ply" and "*.*", the latter listing every
+  // file, also one without a dot; it stays whole on the screen, at any scale.
+  void realOpenDialog() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"scan.ply", "README", "notes.txt"}) {
+      QFile file(dir.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QWidget owner;
+    owner.resize(325, 261);
+    owner.show();
+    QStringList types, listed_under_ply, listed_under_all;
+    bool on_screen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      on_screen = WorkAreaOf(dialog).contains(dialog->frameGeometry());
+      auto* type_list = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+      if (type_list == nullptr || view == nullptr) return;
+      for (int i = 0; i < type_list->count(); ++i) types << type_list->itemText(i);
+      const auto listed = [&] {
+        QStringList names;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+          const QModelIndex index = view->model()->index(row, 0, root);
+          if (view->model()->flags(index) & Qt::ItemIsEnabled) names << index.data().toString();
+        }
+        names.sort();
+        return names;
+      };
+      QTest::qWaitFor([&] { return listed().size() == 3; }, 3000);
+      listed_under_all = listed();
+      type_list->setCurrentIndex(0);
+      type_list->activated(0);
+      QTest::qWaitFor([&] { return listed().size() == 1; }, 3000);
+      listed_under_ply = listed();
+      dialog->reject();
+    });
+    const std::optional<OpenFileChoice> choice = Dialogs().ChooseFileToOpen(
+        &owner, OpenFileRequest{{"*.ply", "*.*"}, 2, dir.filePath("scan.ply"), "ply"});
+    QVERIFY(!choice);
+    QCOMPARE(types, (QStringList{"*.ply", "*.*"}));
+    QCOMPARE(listed_under_all, (QStringList{"README", "notes.txt", "scan.ply"}));
+    QCOMPARE(listed_under_ply, QStringList{"scan.ply"});
+    QVERIFY(on_screen);
+  }
+
   // The real boxes: title, text, one default "OK", the icon; Enter, Escape and the close
-  // button each dismiss them.
+  // button each dismiss them. Each stays whole on the screen, centred.
   void realBoxes_data() {
     QTest::addColumn<bool>("error");
     QTest::addColumn<int>("dismissal");  // 0 Enter, 1 Escape, 2 close
-    QTest::newRow("message, Enter") << false << 0;
-    QTest::newRow("message, Escape") << false << 1;
-    QTest::newRow("message, close") << false << 2;
-    QTest::newRow("error, Enter") << true << 0;
-    QTest::newRow("error, Escape") << true << 1;
+    QTest::addColumn<QString>("message");
+    const QString written = QStringLiteral("DXF ファイルを作成しました．");
+    QTest::newRow("message, Enter") << false << 0 << written;
+    QTest::newRow("message, Escape") << false << 1 << written;
+    QTest::newRow("message, close") << false << 2 << written;
+    QTest::newRow("error, Enter") << true << 0 << "0 による浮動小数点数除算";
+    QTest::newRow("error, Escape") << true << 1 << "0 による浮動小数点数除算";
+    QTest::newRow("error, a long path")
+        << true << 0
+        << "ファイル /" + QString("deep/").repeated(60) + "scan.ply は開けません。 No such file ";
   }
   void realBoxes() {
     QFETCH(bool, error);
     QFETCH(int, dismissal);
+    QFETCH(QString, message);
     QWidget owner;
     owner.resize(200, 100);
     owner.show();
@@ -123,6 +214,7 @@ class ShellRulesTest : public QObject {
     QStringList buttons;
     bool ok_is_default = false;
     bool centred = false;
+    bool on_screen = false;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr) return;
@@ -132,6 +224,7 @@ class ShellRulesTest : public QObject {
       for (QAbstractButton* b : box->buttons()) buttons << b->text();
       ok_is_default = box->defaultButton() != nullptr && box->defaultButton()->text() == "OK";
       centred = box->pos() == CentredTopLeft(WorkAreaOf(&owner), box->frameGeometry().size());
+      on_screen = WorkAreaOf(&owner).contains(box->frameGeometry());
       if (dismissal == 2) {
         box->close();
       } else {
@@ -139,19 +232,18 @@ class ShellRulesTest : public QObject {
       }
     });
     if (error) {
-      ShowException(&owner, QStringLiteral("0 による浮動小数点数除算"));
+      ShowException(&owner, message);
     } else {
-      Dialogs().ShowMessage(&owner, ApplicationTitle(),
-                            QStringLiteral("DXF ファイルを作成しました．"));
+      Dialogs().ShowMessage(&owner, ApplicationTitle(), message);
     }
     // Reaching here at all means the box was dismissed.
     QCOMPARE(title, ApplicationTitle());
-    QCOMPARE(text, error ? QStringLiteral("0 による浮動小数点数除算.")
-                         : QStringLiteral("DXF ファイルを作成しました．"));
+    QCOMPARE(text, error ? ErrorBoxText(message) : message);
     QCOMPARE(icon, error ? QMessageBox::Critical : QMessageBox::NoIcon);
     QCOMPARE(buttons, QStringList{"OK"});
     QVERIFY(ok_is_default);
     QVERIFY(centred);
+    QVERIFY(on_screen);
   }
 
   void applicationTitleOfThisProgram() {

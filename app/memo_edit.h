@@ -1,0 +1,68 @@
+// The text box of the window: a plain text box whose document shows the exact text it holds
+// (see memo_text.h). What is read from it, copied, cut or dragged out of it carries the real
+// characters; what is typed, pasted or dropped into it is shown with their stand-ins.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "conversion/errors.h"
+
+namespace pelmora {
+
+// The box refused a text: it holds more characters than the box can take.
+class EInvalidOperation : public Exception {
+ public:
+  EInvalidOperation();
+};
+
+// Switches a widget's painting off for as long as it lives, then back to what it was.
+class UpdatesSuspended {
+ public:
+  explicit UpdatesSuspended(QWidget* widget)
+      : widget_(widget), was_enabled_(widget->updatesEnabled()) {
+    widget_->setUpdatesEnabled(false);
+  }
+  ~UpdatesSuspended() { widget_->setUpdatesEnabled(was_enabled_); }
+  UpdatesSuspended(const UpdatesSuspended&) = delete;
+  UpdatesSuspended& operator=(const UpdatesSuspended&) = delete;
+
+ private:
+  QWidget* widget_;
+  bool was_enabled_;
+};
+
+class MemoEdit : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  // The document counts positions in int and adds one final paragraph break of its own.
+  static constexpr qsizetype kDefaultCapacity = std::numeric_limits<int>::max() - 1;
+
+  explicit MemoEdit(QWidget* parent = nullptr);
+
+  // Replaces the box's whole text with `text` up to its first U+0000, laid out once. A text
+  // equal to the box's text leaves the box untouched (the cursor stays). Throws
+  // EInvalidOperation, the box unchanged, when the text is longer than Capacity().
+  void SetText(std::u16string_view text);
+
+  // The box's text as the user sees it: every line break CR LF, every other character as it
+  // was given, typed or pasted.
+  std::u16string Text() const;
+
+  qsizetype Capacity() const { return capacity_; }
+  void SetCapacity(qsizetype capacity) { capacity_ = capacity; }
+
+ protected:
+  QMimeData* createMimeDataFromSelection() const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+
+ private:
+  qsizetype capacity_ = kDefaultCapacity;
+};
+
+}  // namespace pelmora
