@@ -1,59 +1,16 @@
 #include "conversion/text_file.h"
 
-#include <langinfo.h>
-#include <unicode/ucnv.h>
-#include <unicode/ustring.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "conversion/line_break_scan.h"
 #include "conversion/read_only_file.h"
+#include "conversion/system_error_text.h"
 #include "conversion/text_decoder.h"
 #include "conversion/user_texts.h"
 
 namespace pelmora {
 namespace {
-
-// The system's text in the C library's character set: UTF-8 on any current system; else the
-// locale's own codeset; else Latin-1, byte for character, so nothing is lost.
-std::u16string DecodeSystemText(const char* text) {
-  const int32_t length = static_cast<int32_t>(std::strlen(text));
-  std::u16string out(static_cast<std::size_t>(length), u'\0');
-  int32_t out_length = 0;
-  UErrorCode error = U_ZERO_ERROR;
-  u_strFromUTF8(reinterpret_cast<UChar*>(out.data()), length, &out_length, text, length, &error);
-  if (U_SUCCESS(error)) {
-    out.resize(static_cast<std::size_t>(out_length));
-    return out;
-  }
-  error = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open(nl_langinfo(CODESET), &error);
-  if (U_SUCCESS(error)) {
-    out.resize(static_cast<std::size_t>(length) * 2 + 1);
-    error = U_ZERO_ERROR;
-    out_length = ucnv_toUChars(converter, reinterpret_cast<UChar*>(out.data()),
-                               static_cast<int32_t>(out.size()), text, length, &error);
-    ucnv_close(converter);
-    if (U_SUCCESS(error)) {
-      out.resize(static_cast<std::size_t>(out_length));
-      return out;
-    }
-  }
-  out.clear();
-  for (int32_t i = 0; i < length; ++i) out.push_back(static_cast<unsigned char>(text[i]));
-  return out;
-}
-
-// The system's description of an error number, in the language of LC_MESSAGES, without the
-// blanks and full stops at its end.
-std::u16string SystemErrorText(int error_number) {
-  char buffer[512];
-  // The GNU strerror_r, which translates by the current locale.
-  std::u16string text = DecodeSystemText(strerror_r(error_number, buffer, sizeof buffer));
-  while (!text.empty() && (text.back() <= u' ' || text.back() == u'.')) text.pop_back();
-  return text;
-}
 
 // Every lone CR and lone LF made CR LF; CR LF pairs stay. Done in place, from the back, in
 // the room the caller reserved (it grows the text otherwise).
