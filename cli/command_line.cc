@@ -15,7 +15,9 @@ constexpr const char* kFooter =
     "Each INPUT (an ASCII PLY file) is converted to a DXF R12 drawing beside it, under the same\n"
     "name with the extension \".dxf\". One line per input is printed, in the order given: the\n"
     "input's path, \": \" and the outcome.\n"
-    "Exit status: 0 when every input was written, 1 when any was not, 2 for a usage error.";
+    "With \"-o -\" the drawing goes to standard output and those lines to standard error.\n"
+    "Exit status: 0 when every input was written, 1 when any was not, 2 for a usage error;\n"
+    "when interrupted, 128 plus the signal's number (130 for Ctrl+C), with no output changed.";
 
 }  // namespace
 
@@ -35,7 +37,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& command_line, int& exi
                  "Grid pitch in millimetres, written with your locale's decimal separator")
       ->capture_default_str();
   app.add_option("-o,--output", command_line.Output,
-                 "The DXF to write (only with a single INPUT)");
+                 "The DXF to write (only with a single INPUT); \"-\" writes it to standard output");
   app.add_option("-j,--jobs", jobs, "Inputs converted at once (default: one per core)")
       ->check(CLI::Range(1, 4096));
   app.add_flag("-q,--quiet", command_line.Quiet, "Show no progress on standard error");

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "conversion/errors.h"
+#include "conversion/system_error_text.h"
 #include "conversion/text_file.h"
 #include "conversion/user_texts.h"
 
@@ -47,17 +48,22 @@ FileResult Convert(const std::string& input, const ConversionOptions& options,
                    ProgressMeter& meter, std::uint64_t& reported) {
   TextFileLineSource file(input, options.CodePage);
   ConversionOutcome outcome;
+  int write_error = 0;
   if (meter.Enabled()) {
     MeteredLineSource metered(file, meter);
     try {
-      outcome = RunConversion(metered, options);
+      outcome = RunConversion(metered, options, write_error);
     } catch (...) {
       reported = metered.Reported();
       throw;
     }
     reported = metered.Reported();
   } else {
-    outcome = RunConversion(file, options);
+    outcome = RunConversion(file, options, write_error);
+  }
+  // The window shows its one text; here the system's reason follows it, as with open errors.
+  if (outcome == ConversionOutcome::kNotWritten && write_error != 0) {
+    return {false, ToUtf8(texts::DxfNotWrittenBecause(SystemErrorText(write_error)))};
   }
   return {outcome == ConversionOutcome::kWritten, ToUtf8(OutcomeMessage(outcome))};
 }

@@ -2,6 +2,7 @@
 // to show (or a floating-point fault thrown). The window and the command line both drive it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "conversion/format_settings.h"
@@ -18,6 +19,8 @@ struct ConversionOptions {
   int CodePage = 1252;                 // the legacy code page the DXF is written in
   std::string OutputPath;              // the DXF to write (see OutputFileName)
   unsigned Threads = 1;                // workers for the vertex phase; the bytes never change
+  // If set, the DXF goes straight into this open descriptor instead (standard output).
+  std::optional<int> OutputDescriptor;
 };
 
 enum class ConversionOutcome {
@@ -30,6 +33,11 @@ enum class ConversionOutcome {
 // Runs the whole conversion. Throws EZeroDivide, EInvalidOp or EOverflow for a floating-point
 // fault, and passes on whatever the line source throws; no file is written or changed then.
 ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options);
+
+// The same run, also telling why writing failed: `write_error` is the errno behind kNotWritten
+// (a full disk, an I/O error, a failed rename, a name too long), 0 for every other outcome.
+ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options,
+                                int& write_error);
 
 // The message the user sees for an outcome.
 std::u16string OutcomeMessage(ConversionOutcome outcome);

@@ -14,4 +14,10 @@ std::u16string OutputIsAnInput(std::u16string_view output) {
   return text;
 }
 
+std::u16string DxfNotWrittenBecause(std::u16string_view reason) {
+  std::u16string text(kDxfNotWritten);
+  text.append(u" ").append(reason);
+  return text;
+}
+
 }  // namespace pelmora::texts
