@@ -54,7 +54,7 @@ TEST(SafeOutputFileTest, FailuresAreRememberedAndReportedAtCommit) {
   const std::pair<std::string, int> cases[] = {
       {folder / "file/out.dxf", ENOTDIR},
       {folder / "missing/out.dxf", ENOENT},
-      {folder.Path().string(), EISDIR},  // renaming over a non-empty folder fails even for root
+      {folder.Path().string(), EISDIR},  // refused before anything is made
   };
   for (const auto& [target, error] : cases) {
     SCOPED_TRACE(target);
@@ -62,9 +62,7 @@ TEST(SafeOutputFileTest, FailuresAreRememberedAndReportedAtCommit) {
     file.Write("bytes");
     EXPECT_FALSE(file.Commit());
     EXPECT_TRUE(file.Failed());
-    if (error != EISDIR) {
-      EXPECT_EQ(file.Error(), error);
-    }
+    EXPECT_EQ(file.Error(), error);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"file"});
   }
 }
