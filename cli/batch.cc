@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "cli/convert_file.h"
+#include "cli/interruption.h"
 #include "cli/progress.h"
 #include "cli/quoted_text.h"
 #include "conversion/errors.h"
@@ -50,13 +51,15 @@ std::vector<std::vector<std::size_t>> GroupByOutput(const std::vector<std::strin
 }
 
 // The result for an input whose output would replace one of the batch's inputs: converting it
-// would destroy a file the user handed in to be read.
+// would destroy a file the user handed in to be read. Standard output may be one too
+// (`-o - >> scan.ply`).
 std::optional<FileResult> RefuseOverwritingAnInput(const std::string& output,
+                                                   std::optional<int> output_descriptor,
                                                    const std::set<FileId>& inputs) {
   struct stat info;
-  if (::stat(output.c_str(), &info) != 0 || !inputs.contains({info.st_dev, info.st_ino})) {
-    return std::nullopt;
-  }
+  const int found =
+      output_descriptor ? ::fstat(*output_descriptor, &info) : ::stat(output.c_str(), &info);
+  if (found != 0 || !inputs.contains({info.st_dev, info.st_ino})) return std::nullopt;
   return FileResult{false, ToUtf8(texts::OutputIsAnInput(FromUtf8(output)))};
 }
 
@@ -81,6 +84,7 @@ bool RunBatch(const Batch& batch) {
   // Cores not needed for whole files go to the vertex phase of each run.
   const unsigned threads_per_run = std::max(1u, jobs / std::max(1u, workers));
 
+  ReportInterruptionFor(batch.Inputs);
   ProgressMeter meter(batch.ShowProgress, total_bytes, count);
   std::vector<std::optional<FileResult>> results(count);
   std::mutex results_mutex;
@@ -90,13 +94,16 @@ bool RunBatch(const Batch& batch) {
   auto work = [&] {
     for (std::size_t u; (u = next_unit.fetch_add(1)) < units.size();) {
       for (const std::size_t i : units[u]) {
-        std::optional<FileResult> result = RefuseOverwritingAnInput(batch.Outputs[i], input_ids);
+        std::optional<FileResult> result =
+            RefuseOverwritingAnInput(batch.Outputs[i], batch.OutputDescriptor, input_ids);
         if (!result) {
           ConversionOptions options = batch.Options;
           options.OutputPath = batch.Outputs[i];
+          options.OutputDescriptor = batch.OutputDescriptor;
           options.Threads = threads_per_run;
           result = ConvertFile(batch.Inputs[i], options, meter, sizes[i]);
         }
+        ConversionEnded(i);
         {
           std::lock_guard lock(results_mutex);
           results[i] = std::move(result);

@@ -2,6 +2,7 @@
 // per input printed in the order given, and never two runs writing the same file at once.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct Batch {
   ConversionOptions Options;         // all but OutputPath and Threads
   unsigned Jobs = 1;                 // cores to use: inputs at once, or threads for one input
   bool ShowProgress = false;
+  // "-o -": the single input's DXF goes into this descriptor instead of its Outputs name.
+  std::optional<int> OutputDescriptor;
 };
 
 // Converts every input and prints "<input>: <outcome>" for each on standard output, after its

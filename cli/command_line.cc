@@ -20,8 +20,10 @@ constexpr const char* kFooter =
     "(\\n, \\t, \\xHH, \\\\). Text the window would drop (after a U+0000, past 4096 characters\n"
     "on a line) is noted on standard error as \"PATH: line N: ...\". An INPUT beginning with\n"
     "\"-\" goes after \"--\" or as ./NAME.\n"
+    "With \"-o -\" the drawing goes to standard output and those lines to standard error.\n"
     "Exit status: 0 when every input was written and its line printed, 1 when any was not, 2 for\n"
-    "a usage error.";
+    "a usage error; when interrupted, 128 plus the signal's number (130 for Ctrl+C), with no\n"
+    "output changed.";
 
 // The arguments as CLI11 should see them. "--pitch=" is an empty pitch: CLI11 would take the
 // next argument as the pitch instead, so it becomes "--pitch" and an empty argument.
@@ -79,7 +81,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& command_line, int& exi
                  "Grid pitch in millimetres, written with your locale's decimal separator")
       ->capture_default_str();
   app.add_option("-o,--output", command_line.Output,
-                 "The DXF to write (only with a single INPUT)");
+                 "The DXF to write (only with a single INPUT); \"-\" writes it to standard output");
   app.add_option("-j,--jobs", jobs, "Inputs converted at once (default: one per core)")
       ->check(CLI::Range(1, 4096));
   app.add_flag("-q,--quiet", command_line.Quiet, "Show no progress on standard error");

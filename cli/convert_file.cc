@@ -9,6 +9,7 @@
 
 #include "conversion/errors.h"
 #include "conversion/streamed_run.h"
+#include "conversion/system_error_text.h"
 #include "conversion/text_file_line_source.h"
 #include "conversion/user_texts.h"
 
@@ -49,11 +50,11 @@ class MeteredLineSource : public LineSource {
 };
 
 ConversionOutcome Convert(TextFileLineSource& file, const ConversionOptions& options,
-                          ProgressMeter& meter, std::uint64_t& reported) {
-  if (!meter.Enabled()) return RunStreamedConversion(file, file, options);
+                          ProgressMeter& meter, std::uint64_t& reported, int& write_error) {
+  if (!meter.Enabled()) return RunStreamedConversion(file, file, options, write_error);
   MeteredLineSource metered(file, meter);
   try {
-    const ConversionOutcome outcome = RunStreamedConversion(file, metered, options);
+    const ConversionOutcome outcome = RunStreamedConversion(file, metered, options, write_error);
     reported = metered.Reported();
     return outcome;
   } catch (...) {
@@ -85,8 +86,13 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
   try {
     // Opened by its full path, which an open error names, as the window's does.
     file = std::make_unique<TextFileLineSource>(AbsolutePath(input), options.CodePage);
-    const ConversionOutcome outcome = Convert(*file, options, meter, reported);
-    result = {outcome == ConversionOutcome::kWritten, ToUtf8(OutcomeMessage(outcome)), {}};
+    int write_error = 0;
+    const ConversionOutcome outcome = Convert(*file, options, meter, reported, write_error);
+    // The window shows its one text; here the system's reason follows it, as with open errors.
+    const std::u16string message = outcome == ConversionOutcome::kNotWritten && write_error != 0
+                                       ? texts::DxfNotWrittenBecause(SystemErrorText(write_error))
+                                       : OutcomeMessage(outcome);
+    result = {outcome == ConversionOutcome::kWritten, ToUtf8(message), {}};
   } catch (const EEncodingError& error) {
     file.reset();  // a file that does not decode has no text whose losses are worth a note
     result = {false, ToUtf8(DisplayedMessage(error.Message())), {}};

@@ -9,6 +9,8 @@
 
 #include "cli/batch.h"
 #include "cli/command_line.h"
+#include "cli/interruption.h"
+#include "cli/standard_output_drawing.h"
 #include "conversion/conversion_options.h"
 #include "conversion/errors.h"
 
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
   // A reader that closes our standard output (| head -1) must not kill a conversion half way;
   // the remaining inputs are still converted.
   std::signal(SIGPIPE, SIG_IGN);
+  // Before any thread starts: Ctrl+C, SIGTERM and SIGHUP must find no temporary left behind.
+  cli::WatchForInterruption();
 
   cli::CommandLine command_line;
   int exit_status = cli::kExitUsage;
@@ -45,6 +49,9 @@ int main(int argc, char** argv) {
   for (const std::string& input : batch.Inputs) {
     batch.Outputs.push_back(command_line.Output.empty() ? OutputFileName(input)
                                                         : command_line.Output);
+  }
+  if (command_line.Output == cli::kStandardOutputName) {
+    batch.OutputDescriptor = cli::TakeStandardOutputForDrawing();
   }
   UserChoices choices;
   choices.FlipY = command_line.FlipY;

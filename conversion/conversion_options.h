@@ -2,6 +2,7 @@
 // what the user chose (check boxes and pitch box, or options) and the process's own settings.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "conversion/format_settings.h"
@@ -17,6 +18,8 @@ struct ConversionOptions {
   int CodePage = 1252;                 // the legacy code page the DXF is written in
   std::string OutputPath;              // the DXF to write (see OutputFileName)
   unsigned Threads = 1;                // workers for the vertex phase; the bytes never change
+  // If set, the DXF goes straight into this open descriptor instead (standard output).
+  std::optional<int> OutputDescriptor;
 };
 
 // What the user chooses for a run; the defaults are the window's initial state.

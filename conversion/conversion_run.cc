@@ -1,5 +1,6 @@
 #include "conversion/conversion_run.h"
 
+#include <optional>
 #include <string>
 
 #include "conversion/dxf_writer.h"
@@ -13,6 +14,13 @@
 namespace pelmora {
 
 ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options) {
+  int ignored;
+  return RunConversion(lines, options, ignored);
+}
+
+ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options,
+                                int& write_error) {
+  write_error = 0;
   // The vertex phase leaves the x87 flags as its arithmetic sets them; the caller gets its own
   // back, also when a fault ends the run.
   FpFlagsGuard caller_flags;
@@ -28,8 +36,13 @@ ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& opti
 
   // The document goes to a temporary file while it is made. Every way out but a commit
   // removes it: a fault, the source's error, a refused grid.
-  SafeOutputFile file(options.OutputPath);
-  DxfWriter dxf(options.CodePage, &file);
+  std::optional<SafeOutputFile> file;
+  if (options.OutputDescriptor) {
+    file.emplace(SafeOutputFile::Descriptor{*options.OutputDescriptor});
+  } else {
+    file.emplace(options.OutputPath);
+  }
+  DxfWriter dxf(options.CodePage, &*file);
   AddDxfHeader(dxf);
   AddLineTypeTable(dxf);
   BeginEntities(dxf);
@@ -49,7 +62,9 @@ ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& opti
   AddDxfTrailer(dxf);
 
   dxf.Flush();
-  return file.Commit() ? ConversionOutcome::kWritten : ConversionOutcome::kNotWritten;
+  if (file->Commit()) return ConversionOutcome::kWritten;
+  write_error = file->Error();
+  return ConversionOutcome::kNotWritten;
 }
 
 std::u16string OutcomeMessage(ConversionOutcome outcome) {

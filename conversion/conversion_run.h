@@ -20,6 +20,11 @@ enum class ConversionOutcome {
 // fault, and passes on whatever the line source throws; no file is written or changed then.
 ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options);
 
+// The same run, also telling why writing failed: `write_error` is the errno behind kNotWritten
+// (a full disk, an I/O error, a failed rename, a name too long), 0 for every other outcome.
+ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options,
+                                int& write_error);
+
 // The message the user sees for an outcome.
 std::u16string OutcomeMessage(ConversionOutcome outcome);
 

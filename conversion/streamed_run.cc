@@ -5,10 +5,10 @@
 namespace pelmora {
 
 ConversionOutcome RunStreamedConversion(TextFileLineSource& file, LineSource& lines,
-                                        const ConversionOptions& options) {
+                                        const ConversionOptions& options, int& write_error) {
   ConversionOutcome outcome;
   try {
-    outcome = RunConversion(lines, options);
+    outcome = RunConversion(lines, options, write_error);
   } catch (const EEncodingError&) {
     throw;  // the file's own error: decoding has already reached it
   } catch (const EFOpenError&) {

@@ -4,6 +4,7 @@
 
 #include "conversion/line_break_scan.h"
 #include "conversion/read_only_file.h"
+#include "conversion/system_error_text.h"
 #include "conversion/text_decoder.h"
 #include "conversion/text_file_line_source.h"
 

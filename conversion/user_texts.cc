@@ -37,4 +37,10 @@ std::u16string LongLinesCut(std::uint64_t count) {
   return text;
 }
 
+std::u16string DxfNotWrittenBecause(std::u16string_view reason) {
+  std::u16string text(kDxfNotWritten);
+  text.append(u" ").append(reason);
+  return text;
+}
+
 }  // namespace pelmora::texts

@@ -34,6 +34,11 @@ std::u16string CannotOpenFile(std::u16string_view path, std::u16string_view reas
 // The command line's own result lines, in the window's style.
 // An output that would replace one of the inputs.
 std::u16string OutputIsAnInput(std::u16string_view output);
+// A DXF that could not be written: the window's text, then the system's reason.
+std::u16string DxfNotWrittenBecause(std::u16string_view reason);
+// A conversion that had not ended when the program was interrupted (Ctrl+C, SIGTERM, SIGHUP).
+inline constexpr std::u16string_view kInterrupted =
+    u"中断されました．DXF ファイルは作成していません．";
 inline constexpr std::u16string_view kOutOfMemory = u"メモリが足りません．";
 inline constexpr std::u16string_view kUnexpectedError = u"予期しないエラーが発生しました．";
 // Result lines that could not be written to standard output, with the system's reason.

@@ -8,7 +8,9 @@
 #include <set>
 
 #include "conversion/errors.h"
+#include "conversion/system_error_text.h"
 #include "conversion/text_file.h"
+#include "conversion/user_texts.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"
 
@@ -129,7 +131,7 @@ TEST_F(CliBatchTest, AnOutputIntoAMissingFolderIsReported) {
   const std::filesystem::path nowhere = Path("no-such-folder") / "room.dxf";
   const CliRun run = RunCli({"-o", nowhere.string(), input.string()});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, ResultLine(input, kNotWritten));
+  EXPECT_EQ(run.Out, ResultLine(input, texts::DxfNotWrittenBecause(SystemErrorText(ENOENT))));
   EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
 }
 
@@ -142,7 +144,8 @@ TEST_F(CliBatchTest, AnOutputIntoAReadOnlyFolderIsReported) {
                                            std::filesystem::perms::owner_exec);
   const CliRun run = RunCli({(locked / "scan.ply").string()});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, ResultLine(locked / "scan.ply", kNotWritten));
+  EXPECT_EQ(run.Out, ResultLine(locked / "scan.ply",
+                                texts::DxfNotWrittenBecause(SystemErrorText(EACCES))));
 }
 
 TEST_F(CliBatchTest, AFileWithoutReadPermissionIsReported) {

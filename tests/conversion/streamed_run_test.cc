@@ -42,7 +42,8 @@ std::u16string InMemoryEnding(const std::string& path, const ConversionOptions& 
 std::u16string StreamedEnding(const std::string& path, const ConversionOptions& options) {
   return Describe([&] {
     TextFileLineSource file(path, options.CodePage, 16);
-    return RunStreamedConversion(file, file, options);
+    int write_error = 0;
+    return RunStreamedConversion(file, file, options, write_error);
   });
 }
 

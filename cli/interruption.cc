@@ -1,0 +1,97 @@
+#include "cli/interruption.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "cli/quoted_text.h"
+#include "conversion/errors.h"
+#include "conversion/temporary_files.h"
+#include "conversion/user_texts.h"
+
+namespace pelmora::cli {
+namespace {
+
+constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP};
+
+struct InputsUnderWay {
+  std::mutex Lock;
+  std::vector<std::string> Inputs;
+  std::vector<bool> Ended;
+  bool ErasesTerminalLine = false;  // the progress meter or the terminal's "^C" is there
+};
+
+// Never destroyed: a signal may come while static objects are being destroyed.
+InputsUnderWay& Report() {
+  static InputsUnderWay* const report = new InputsUnderWay;
+  return *report;
+}
+
+void WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// Runs on the waiting thread, an ordinary thread: it may lock and allocate. The other threads
+// go on until _exit, but none creates, renames or prints about an input any more: the locks
+// taken here are never given back.
+[[noreturn]] void EndOnSignal(int signal_number) {
+  RemoveTemporaryFilesForExit();
+  InputsUnderWay& report = Report();
+  report.Lock.lock();
+  std::string text = report.ErasesTerminalLine ? "\r\x1b[K" : "";
+  const std::string message = ToUtf8(texts::kInterrupted);
+  for (std::size_t i = 0; i < report.Inputs.size(); ++i) {
+    if (!report.Ended[i]) text += QuoteControlCharacters(report.Inputs[i]) + ": " + message + "\n";
+  }
+  WriteAll(STDERR_FILENO, text);
+  ::_exit(128 + signal_number);
+}
+
+}  // namespace
+
+void WatchForInterruption() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  bool any = false;
+  for (const int signal_number : kInterruptions) {
+    struct sigaction current;
+    if (::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+      continue;
+    }
+    sigaddset(&signals, signal_number);
+    any = true;
+  }
+  if (!any) return;
+  Report().ErasesTerminalLine = ::isatty(STDERR_FILENO) == 1;
+  ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  std::thread([signals] {
+    int signal_number = 0;
+    while (::sigwait(&signals, &signal_number) != 0) {
+    }
+    EndOnSignal(signal_number);
+  }).detach();
+}
+
+void ReportInterruptionFor(const std::vector<std::string>& inputs) {
+  InputsUnderWay& report = Report();
+  std::lock_guard lock(report.Lock);
+  report.Inputs = inputs;
+  report.Ended.assign(inputs.size(), false);
+}
+
+void ConversionEnded(std::size_t index) {
+  InputsUnderWay& report = Report();
+  std::lock_guard lock(report.Lock);
+  if (index < report.Ended.size()) report.Ended[index] = true;
+}
+
+}  // namespace pelmora::cli

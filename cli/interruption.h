@@ -1,0 +1,24 @@
+// Ending the program cleanly when it is interrupted (Ctrl+C, SIGTERM, SIGHUP): the temporary
+// files of the conversions under way are removed, so every old output stays byte for byte as
+// it was; one line on standard error names each input whose conversion had not ended; the
+// exit status is 128 plus the signal's number (130, 143, 129).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace pelmora::cli {
+
+// Blocks the three signals in this thread and in every thread started after it, and starts the
+// one thread that waits for them. Call first in main, before any other thread exists. A signal
+// that the program was started with ignored (nohup) stays ignored.
+void WatchForInterruption();
+
+// The inputs that an interruption names, all of them until their conversions end.
+void ReportInterruptionFor(const std::vector<std::string>& inputs);
+
+// The conversion of input `index` has ended, written or not: an interruption no longer names it.
+void ConversionEnded(std::size_t index);
+
+}  // namespace pelmora::cli

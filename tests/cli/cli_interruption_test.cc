@@ -1,0 +1,109 @@
+// Ctrl+C, SIGTERM or SIGHUP part way through a conversion: the temporary goes, the old drawing
+// stays byte for byte, one line names the input that was not converted, and the exit status
+// is 128 plus the signal's number.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+
+#include "conversion/errors.h"
+#include "conversion/user_texts.h"
+#include "tests/cli/cli_process.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/cli/test_clouds.h"
+
+namespace pelmora::cli_test {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono_literals::operator""s;
+
+class CliInterruptionTest : public CliTest {};
+
+// Feeds the first part of a large cloud into a FIFO until `done`, so that the conversion is
+// certain to be waiting for more when it is signalled. The FIFO is opened for reading and
+// writing here, before the program starts: it never sees a FIFO without a writer, and the
+// feeder never blocks on a reader that has gone.
+std::future<void> FeedPartOfACloud(int fifo_fd, const std::atomic<bool>& done) {
+  return std::async(std::launch::async, [fifo_fd, &done] {
+    static const std::string cloud = MakeCloud(200000, 7, false, LineBreaks::kLf);
+    // Three and a half blocks' worth: the header is read, the temporary made, and reading
+    // goes on until it waits for the rest of the fourth block.
+    std::string_view part(cloud.data(), std::min<std::size_t>(cloud.size(), 3'500'000));
+    while (!part.empty() && !done) {
+      pollfd ready{fifo_fd, POLLOUT, 0};
+      if (::poll(&ready, 1, 50) != 1) continue;
+      const ssize_t written = ::write(fifo_fd, part.data(), part.size());
+      if (written > 0) part.remove_prefix(static_cast<std::size_t>(written));
+    }
+  });
+}
+
+TEST_F(CliInterruptionTest, ASignalPartWayLeavesTheOldDrawingAndNamesTheInput) {
+  const std::string kOldDrawing = "  0\r\nSECTION\r\n  0\r\nEOF\r\n";
+  const fs::path finished = Path("small.ply");
+  WriteBytes(finished, MakeCloud(10, 1, false, LineBreaks::kLf));
+  const struct {
+    const char* what;
+    std::vector<int> ignored_from_start;
+    std::vector<int> sent;
+    int exit_status;
+  } cases[] = {
+      {"Ctrl+C", {}, {SIGINT}, 130},
+      {"SIGTERM", {}, {SIGTERM}, 143},
+      {"SIGHUP", {}, {SIGHUP}, 129},
+      {"SIGHUP under nohup, then SIGTERM", {SIGHUP}, {SIGHUP, SIGTERM}, 143},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path cloud = Path("cloud.ply");
+    const fs::path drawing = Path("cloud.dxf");
+    fs::remove(cloud);
+    fs::remove(Path("small.dxf"));
+    ASSERT_EQ(::mkfifo(cloud.c_str(), 0600), 0);
+    WriteBytes(drawing, kOldDrawing);
+
+    char out_name[] = "/tmp/pelmora-cli-out-XXXXXX";
+    char err_name[] = "/tmp/pelmora-cli-err-XXXXXX";
+    const int out = ::mkstemp(out_name);
+    const int err = ::mkstemp(err_name);
+    const int fifo_fd = ::open(cloud.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fifo_fd, 0);
+    std::atomic<bool> done{false};
+    std::future<void> feeder = FeedPartOfACloud(fifo_fd, done);
+    CliStart start;
+    start.Args = {"-j", "1", finished.string(), cloud.string()};
+    start.Out = out;
+    start.Err = err;
+    start.IgnoredSignals = c.ignored_from_start;
+    const pid_t pid = StartCli(start);
+
+    const bool temporary_made = WaitForFileStartingWith(dir_, ".cloud.dxf.", 120s);
+    EXPECT_TRUE(temporary_made);
+    for (const int signal_number : c.sent) ::kill(pid, signal_number);
+    if (!temporary_made) ::kill(pid, SIGKILL);
+    EXPECT_EQ(WaitForCli(pid), c.exit_status);
+    done = true;
+    feeder.get();
+    ::close(fifo_fd);
+    ::close(out);
+    ::close(err);
+
+    // The input finished before the signal keeps its result and its drawing.
+    EXPECT_EQ(ReadBytes(out_name), ResultLine(finished, texts::kDxfWritten));
+    EXPECT_EQ(ReadBytes(err_name), ResultLine(cloud, texts::kInterrupted));
+    EXPECT_TRUE(fs::exists(Path("small.dxf")));
+    EXPECT_TRUE(SameBytes(ReadBytes(drawing), kOldDrawing));
+    EXPECT_EQ(HiddenNames(dir_), std::vector<std::string>{});
+    ::unlink(out_name);
+    ::unlink(err_name);
+  }
+}
+
+}  // namespace
+}  // namespace pelmora::cli_test

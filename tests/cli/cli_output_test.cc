@@ -1,0 +1,284 @@
+// Where the drawing goes: a regular file or a new name is replaced whole, through a temporary;
+// a FIFO, a character device or a socket is written into, never replaced; a folder is refused;
+// "-o -" is standard output. A write that fails says why.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <future>
+
+#include "conversion/errors.h"
+#include "conversion/system_error_text.h"
+#include "conversion/user_texts.h"
+#include "tests/cli/cli_process.h"
+#include "tests/cli/cli_runner.h"
+
+namespace pelmora::cli_test {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono_literals::operator""s;
+
+const std::string kWorkedExample =
+    "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
+    "property float z\nend_header\n10.5 -20.25 300.125\n-120 40 12\n";
+
+std::string Golden() {
+  return ReadBytes(fs::path(PELMORA_TEST_DATA_DIR) / "worked_example_mesh_on.dxf");
+}
+
+std::string NotWrittenBecause(int error) {
+  return ToUtf8(texts::DxfNotWrittenBecause(SystemErrorText(error)));
+}
+
+class CliOutputTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    input_ = Path("example.ply");
+    WriteBytes(input_, kWorkedExample);
+  }
+  fs::path input_;
+};
+
+// What stands at the output's name before the run, and who receives the drawing: a reader
+// started beside the program, or else the file left at `written_at`.
+struct OutputKind {
+  const char* kind;
+  std::function<std::future<std::string>(const fs::path& folder, const fs::path& target)> make;
+  const char* written_at;  // relative to the folder; "" when a reader receives the drawing
+  fs::file_type type_after;
+};
+
+// A FIFO opened for reading without waiting for its writer, read on another thread.
+std::future<std::string> ReadFifo(const fs::path& fifo) {
+  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  EXPECT_GE(fd, 0) << fifo;
+  return std::async(std::launch::async, [fd] {
+    std::string bytes = ReadToEnd(fd, 60s);
+    ::close(fd);
+    return bytes;
+  });
+}
+
+std::future<std::string> Nothing() { return {}; }
+
+TEST_F(CliOutputTest, EachKindOfOutputIsWrittenTheWayItCanBe) {
+  const std::string golden = Golden();
+  ASSERT_FALSE(golden.empty());
+  const OutputKind kinds[] = {
+      {"a new name", [](auto&, auto&) { return Nothing(); }, "out.dxf", fs::file_type::regular},
+      {"a regular file",
+       [](auto&, const fs::path& target) {
+         WriteBytes(target, "a much longer old drawing than the new one");
+         return Nothing();
+       },
+       "out.dxf", fs::file_type::regular},
+      {"a symbolic link to a regular file",
+       [](const fs::path& folder, const fs::path& target) {
+         WriteBytes(folder / "real.dxf", "old");
+         fs::create_symlink("real.dxf", target);
+         return Nothing();
+       },
+       "real.dxf", fs::file_type::symlink},
+      {"a symbolic link to a name not yet made",
+       [](const fs::path& folder, const fs::path& target) {
+         fs::create_directory(folder / "sub");
+         fs::create_symlink("sub/new.dxf", target);
+         return Nothing();
+       },
+       "sub/new.dxf", fs::file_type::symlink},
+      {"a FIFO read by another process",
+       [](auto&, const fs::path& target) {
+         EXPECT_EQ(::mkfifo(target.c_str(), 0600), 0);
+         return ReadFifo(target);
+       },
+       "", fs::file_type::fifo},
+      {"a symbolic link to a FIFO",
+       [](const fs::path& folder, const fs::path& target) {
+         EXPECT_EQ(::mkfifo((folder / "real.fifo").c_str(), 0600), 0);
+         fs::create_symlink(folder / "real.fifo", target);
+         return ReadFifo(folder / "real.fifo");
+       },
+       "", fs::file_type::symlink},
+      {"a socket",
+       [](auto&, const fs::path& target) {
+         const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strncpy(address.sun_path, target.c_str(), sizeof address.sun_path - 1);
+         EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         EXPECT_EQ(::listen(listener, 1), 0);
+         return std::async(std::launch::async, [listener] {
+           std::string bytes = "<no connection>";
+           pollfd waiting{listener, POLLIN, 0};
+           if (::poll(&waiting, 1, 60000) == 1) {
+             const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+             bytes = ReadToEnd(connection, 60s);
+             ::close(connection);
+           }
+           ::close(listener);
+           return bytes;
+         });
+       },
+       "", fs::file_type::socket},
+  };
+  for (const OutputKind& kind : kinds) {
+    SCOPED_TRACE(kind.kind);
+    const fs::path folder = Path(kind.kind);
+    fs::create_directory(folder);
+    const fs::path target = folder / "out.dxf";
+    std::future<std::string> reader = kind.make(folder, target);
+
+    const CliRun run = RunCli({"-o", target.string(), input_.string()});
+    EXPECT_EQ(run.ExitStatus, 0) << run.Out;
+    EXPECT_EQ(run.Out, ResultLine(input_, texts::kDxfWritten));
+    const std::string received =
+        reader.valid() ? reader.get() : ReadBytes(folder / kind.written_at);
+    EXPECT_TRUE(SameBytes(received, golden));
+    EXPECT_EQ(fs::symlink_status(target).type(), kind.type_after);
+    EXPECT_EQ(HiddenNames(folder), std::vector<std::string>{});
+  }
+}
+
+// As root, a mistake here would replace a real device; these are nodes of our own.
+TEST_F(CliOutputTest, ACharacterDeviceIsWrittenIntoNotReplaced) {
+  const fs::path null_like = Path("null.dxf");
+  const fs::path full_like = Path("full.dxf");
+  if (::mknod(null_like.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0 ||
+      ::mknod(full_like.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "cannot make device nodes here: " << std::strerror(errno);
+  }
+  const struct {
+    fs::path target;
+    int exit_status;
+    std::string message;
+  } cases[] = {
+      {null_like, 0, ToUtf8(texts::kDxfWritten)},
+      {full_like, 1, NotWrittenBecause(ENOSPC)},  // as on a full disk
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const CliRun run = RunCli({"-o", c.target.string(), input_.string()});
+    EXPECT_EQ(run.ExitStatus, c.exit_status);
+    EXPECT_EQ(run.Out, input_.string() + ": " + c.message + "\n");
+    EXPECT_EQ(fs::symlink_status(c.target).type(), fs::file_type::character);
+  }
+  EXPECT_EQ(HiddenNames(dir_), std::vector<std::string>{});
+}
+
+TEST_F(CliOutputTest, AFailedWriteSaysWhyAndLeavesTheOldDrawing) {
+  const std::string old_drawing = "  0\r\nEOF\r\n";
+  const fs::path folder_target = Path("folder.dxf");
+  fs::create_directory(folder_target);
+  WriteBytes(folder_target / "inside", "kept");
+  const std::string too_long = std::string(252, 'n') + ".dxf";  // 256 bytes: one past the limit
+  WriteBytes(Path("limited.dxf"), old_drawing);
+
+  const struct {
+    const char* what;
+    std::string target;
+    std::optional<long> file_size_limit;
+    int error;
+  } cases[] = {
+      {"a folder", folder_target.string(), std::nullopt, EISDIR},
+      {"a name too long", Path(too_long).string(), std::nullopt, ENAMETOOLONG},
+      {"a file size limit", Path("limited.dxf").string(), 600, EFBIG},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    char out_name[] = "/tmp/pelmora-cli-out-XXXXXX";
+    const int out = ::mkstemp(out_name);
+    ASSERT_GE(out, 0);
+    CliStart start;
+    start.Args = {"-o", c.target, input_.string()};
+    start.Out = out;
+    start.FileSizeLimit = c.file_size_limit;
+    EXPECT_EQ(WaitForCli(StartCli(start)), 1);
+    ::close(out);
+    EXPECT_EQ(ReadBytes(out_name), input_.string() + ": " + NotWrittenBecause(c.error) + "\n");
+    ::unlink(out_name);
+  }
+  EXPECT_EQ(ReadBytes(folder_target / "inside"), "kept");
+  EXPECT_EQ(ReadBytes(Path("limited.dxf")), old_drawing);
+  EXPECT_EQ(HiddenNames(dir_), std::vector<std::string>{});
+}
+
+// The temporary's name is seven bytes longer than the target's: near the limit it is shortened.
+TEST_F(CliOutputTest, ANameAtTheFileNameLimitIsWritten) {
+  for (const std::size_t length : {248u, 249u, 255u}) {
+    SCOPED_TRACE(length);
+    const fs::path target = Path(std::string(length - 4, 'n') + ".dxf");
+    WriteBytes(target, "old");
+    const CliRun run = RunCli({"-o", target.string(), input_.string()});
+    EXPECT_EQ(run.ExitStatus, 0) << run.Out;
+    EXPECT_TRUE(SameBytes(ReadBytes(target), Golden()));
+    EXPECT_EQ(HiddenNames(dir_), std::vector<std::string>{});
+  }
+}
+
+TEST_F(CliOutputTest, DashWritesToStandardOutputAndTheLinesToStandardError) {
+  int drawing[2];
+  ASSERT_EQ(::pipe2(drawing, O_CLOEXEC), 0);
+  char err_name[] = "/tmp/pelmora-cli-err-XXXXXX";
+  const int err = ::mkstemp(err_name);
+  ASSERT_GE(err, 0);
+  CliStart start;
+  start.Args = {"-o", "-", input_.string()};
+  start.Out = drawing[1];
+  start.Err = err;
+  const pid_t pid = StartCli(start);
+  ::close(drawing[1]);
+  const std::string received = ReadToEnd(drawing[0], 60s);  // as `| reader` would
+  ::close(drawing[0]);
+  EXPECT_EQ(WaitForCli(pid), 0);
+  ::close(err);
+  EXPECT_TRUE(SameBytes(received, Golden()));
+  EXPECT_EQ(ReadBytes(err_name), ResultLine(input_, texts::kDxfWritten));
+  ::unlink(err_name);
+  EXPECT_FALSE(fs::exists(Path("example.dxf")));
+  EXPECT_FALSE(fs::exists("-"));
+
+  // A reader that has already gone: the write fails, and says so, but ends nothing abruptly.
+  ASSERT_EQ(::pipe2(drawing, O_CLOEXEC), 0);
+  ::close(drawing[0]);
+  char err2_name[] = "/tmp/pelmora-cli-err-XXXXXX";
+  const int err2 = ::mkstemp(err2_name);
+  start.Out = drawing[1];
+  start.Err = err2;
+  EXPECT_EQ(WaitForCli(StartCli(start)), 1);
+  ::close(drawing[1]);
+  ::close(err2);
+  EXPECT_EQ(ReadBytes(err2_name), input_.string() + ": " + NotWrittenBecause(EPIPE) + "\n");
+  ::unlink(err2_name);
+}
+
+// `pelmora-cli -o - scan.ply >> scan.ply` would read the file it grows.
+TEST_F(CliOutputTest, StandardOutputThatIsTheInputIsRefused) {
+  const int same = ::open(input_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(same, 0);
+  char err_name[] = "/tmp/pelmora-cli-err-XXXXXX";
+  const int err = ::mkstemp(err_name);
+  CliStart start;
+  start.Args = {"-o", "-", input_.string()};
+  start.Out = same;
+  start.Err = err;
+  EXPECT_EQ(WaitForCli(StartCli(start)), 1);
+  ::close(same);
+  ::close(err);
+  EXPECT_EQ(ReadBytes(err_name),
+            input_.string() + ": " + ToUtf8(texts::OutputIsAnInput(u"-")) + "\n");
+  ::unlink(err_name);
+  EXPECT_EQ(ReadBytes(input_), kWorkedExample);
+}
+
+}  // namespace
+}  // namespace pelmora::cli_test
