@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       unit = u'.';
     }
   }
-  const int raised = (choice & 2) ? FE_INEXACT | FE_OVERFLOW : FE_INVALID | FE_DIVBYZERO;
+  const int kRaised[] = {FE_INVALID | FE_DIVBYZERO, FE_INEXACT | FE_OVERFLOW, FE_OVERFLOW,
+                         FE_UNDERFLOW};
+  const int raised = kRaised[(choice >> 1) & 3];
   std::feraiseexcept(raised);
   const Extended with_comma = pelmora::ParseNumber(swapped, default_value, {u','});
   Check(std::fetestexcept(FE_ALL_EXCEPT) == raised);
