@@ -23,6 +23,10 @@ void ReplaceWithReplacementCharacter(const void*, UConverterToUnicodeArgs* args,
 
 inline bool IsAscii(unsigned char byte) { return byte < 0x80; }
 
+// Second bytes of the double-byte code pages (932, 936, 949, 950) that are ASCII all lie in
+// 40 to 7E; the others (controls, blanks, digits, 7F) always stand for themselves.
+inline bool CanBeTrailByte(unsigned char byte) { return byte >= 0x40 && byte < 0x7F; }
+
 }  // namespace
 
 struct CodePage::Converter {
@@ -63,45 +67,51 @@ void CodePage::Decode(std::string_view bytes, bool last, std::u16string& out) {
   std::size_t written = out.size();
   out.resize(written + bytes.size() + 4);
   bool pending = converter_->HasPendingBytes();
-  while (p < end || (last && pending)) {
-    if (!pending) {
+  for (;;) {
+    const unsigned char* chunk_end;
+    if (pending) {
+      if (p == end && !last) break;
+      if (p < end && IsAscii(*p) && !CanBeTrailByte(*p)) {
+        // The lead byte held from before is cut short. Close it here rather than let ICU see
+        // the ASCII byte: some of its tables map a few ASCII bytes elsewhere (Windows-932
+        // swaps 1A, 1C and 7F), and an ASCII byte must read the same wherever a block ends.
+        chunk_end = p;
+      } else {
+        chunk_end = p == end ? p : p + 1;  // the trail byte, or whatever ICU makes of it
+      }
+    } else {
       // ASCII is the same in every code page and never part of a sequence that begins here.
       const std::size_t widened = WidenAscii(p, end, out.data() + written);
       written += widened;
       p += widened;
       if (p == end) break;
+      // A run of non-ASCII bytes: ICU pairs them, and may hold a lead byte at the end.
+      chunk_end = p;
+      while (chunk_end < end && !IsAscii(*chunk_end)) ++chunk_end;
     }
-    // Hand ICU the bytes up to and including the first ASCII byte that follows a non-ASCII
-    // one: that byte is a trail byte or a character of its own (sequences are at most two
-    // bytes and ASCII never leads one), so the converter holds nothing after it.
-    const unsigned char* chunk_end = p;
-    bool after_non_ascii = pending;
-    if (!pending) {
-      ++chunk_end;  // the non-ASCII byte at p
-      after_non_ascii = true;
-    }
-    while (chunk_end < end) {
-      const bool ascii = IsAscii(*chunk_end++);
-      if (ascii && after_non_ascii) break;
-      after_non_ascii = !ascii;
-    }
-    const bool flush = last && chunk_end == end;
-    const char* source = reinterpret_cast<const char*>(p);
-    const char* const source_end = reinterpret_cast<const char*>(chunk_end);
-    for (;;) {
-      UChar* target = reinterpret_cast<UChar*>(out.data() + written);
-      UErrorCode error = U_ZERO_ERROR;
-      ucnv_toUnicode(converter_->handle, &target, reinterpret_cast<UChar*>(out.data() + out.size()),
-                     &source, source_end, nullptr, flush, &error);
-      written = static_cast<std::size_t>(reinterpret_cast<char16_t*>(target) - out.data());
-      if (error != U_BUFFER_OVERFLOW_ERROR) break;
-      out.resize(out.size() * 2 + 16);
-    }
+    const bool flush = (last && chunk_end == end) || (pending && chunk_end == p);
+    Convert(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(chunk_end), flush, out,
+            written);
     p = chunk_end;
     pending = !flush && converter_->HasPendingBytes();
-    if (flush) break;
+    if (last && p == end && flush) break;
   }
   out.resize(written);
+}
+
+// Hands ICU the bytes [source, source_end), writing their text at out[written] on; `flush`
+// ends any sequence they leave open.
+void CodePage::Convert(const char* source, const char* source_end, bool flush, std::u16string& out,
+                       std::size_t& written) {
+  for (;;) {
+    UChar* target = reinterpret_cast<UChar*>(out.data() + written);
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_toUnicode(converter_->handle, &target, reinterpret_cast<UChar*>(out.data() + out.size()),
+                   &source, source_end, nullptr, flush, &error);
+    written = static_cast<std::size_t>(reinterpret_cast<char16_t*>(target) - out.data());
+    if (error != U_BUFFER_OVERFLOW_ERROR) break;
+    out.resize(out.size() * 2 + 16);
+  }
 }
 
 void CodePage::Encode(std::u16string_view text, std::string& out) {

@@ -30,6 +30,9 @@ class CodePage {
 
  private:
   struct Converter;
+  void Convert(const char* source, const char* source_end, bool flush, std::u16string& out,
+               std::size_t& written);
+
   int number_;
   std::unique_ptr<Converter> converter_;
 };

@@ -32,11 +32,17 @@ class FpFlagsGuard {
     }
     // Only the x87 status word is put back; the SSE flags in MXCSR are not ours to touch.
     // fnstenv masks every fault as it stores, and fldenv restores the control word too.
+    // Store, edit and load are one asm statement: fldenv also restores the register tags, so
+    // a value the compiler loaded onto the x87 stack between two statements would be dropped.
     X87Environment environment;
-    asm volatile("fnstenv %0" : "=m"(environment));
-    environment.status = static_cast<std::uint16_t>((environment.status & ~kFlags) |
-                                                    (saved_ & kFlags));
-    asm volatile("fldenv %0" : : "m"(environment));
+    asm volatile(
+        "fnstenv %0\n\t"
+        "andw %2, %1\n\t"
+        "orw %3, %1\n\t"
+        "fldenv %0"
+        : "=m"(environment), "=m"(environment.status)
+        : "i"(static_cast<std::uint16_t>(~kFlags)), "r"(static_cast<std::uint16_t>(saved_ & kFlags))
+        : "cc");
   }
 
  private:

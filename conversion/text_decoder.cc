@@ -157,7 +157,9 @@ bool TextDecoder::DecodeUtf16(std::string_view bytes, bool last, std::u16string&
   const std::size_t old_size = out.size();
   out.resize(old_size + pairs);
   char16_t* w = out.data() + old_size;
-  if (little) {
+  if (pairs == 0) {
+    // Nothing to copy, and an empty block may have no bytes at all to point to.
+  } else if (little) {
     std::memcpy(w, p, pairs * 2);  // this machine is little-endian too
   } else {
     for (std::size_t i = 0; i < pairs; ++i) w[i] = unit(p[2 * i], p[2 * i + 1]);

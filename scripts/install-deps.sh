@@ -12,6 +12,8 @@ packages=(
   libicu-dev libcli11-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   # tests: real DXF readers, the window on a virtual screen, fonts for its Japanese captions
   python3 python3-ezdxf gdal-bin xvfb xauth fonts-noto-cjk
+  # fuzzing, and the engine's tests built by a second compiler
+  clang libclang-rt-14-dev
 )
 for option in "$@"; do
   case "$option" in

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "conversion/errors.h"
@@ -130,6 +132,63 @@ TEST(CodePageTest, DecodeReplacesInvalidBytesAndNeverFails) {
     std::u16string out;
     code_page.Decode(row.bytes, true, out);
     EXPECT_EQ(out, row.text);
+  }
+}
+
+constexpr int kLegacyCodePages[] = {932, 936, 949, 950, 874, 1250, 1251,
+                                    1252, 1253, 1254, 1255, 1256, 1257, 1258};
+
+std::u16string DecodeWhole(int number, std::string_view bytes) {
+  CodePage code_page(number);
+  std::u16string out;
+  code_page.Decode(bytes, true, out);
+  return out;
+}
+
+// An ASCII byte that cannot finish a double-byte character reads as itself after any other
+// byte: ICU's Windows-932 table alone would make 1A, 1C and 7F three other controls, and 1A
+// separates fields.
+TEST(CodePageTest, AsciiThatCannotBeASecondByteReadsAsItselfAfterAnyByte) {
+  EXPECT_EQ(DecodeWhole(932, "\x82\xa0\x7f\x1a\x1c"), u"\u3042\x7f\x1a\x1c");
+  EXPECT_EQ(DecodeWhole(932, "\x82\x7f"), u"\ufffd\x7f");
+  for (const int number : kLegacyCodePages) {
+    SCOPED_TRACE(number);
+    for (int first = 0x80; first <= 0xFF; ++first) {
+      const std::string lead(1, static_cast<char>(first));
+      const std::u16string lead_text = DecodeWhole(number, lead);
+      for (int ascii = 0; ascii < 0x80; ++ascii) {
+        if (ascii == 0x40) ascii = 0x7F;  // 40 to 7E may be second bytes
+        EXPECT_EQ(DecodeWhole(number, lead + static_cast<char>(ascii)),
+                  lead_text + static_cast<char16_t>(ascii))
+            << std::hex << first << " " << ascii;
+      }
+    }
+  }
+}
+
+// Wherever the blocks end, the text is the same: random bytes rich in lead bytes and ASCII
+// second bytes, cut at random places, one block sometimes empty.
+TEST(CodePageTest, AnyCutGivesTheSameText) {
+  std::mt19937 random(932);
+  const std::string alphabet = std::string("\x00\x1a\x1c\x20\x30\x40\x5c\x7e\x7f", 9) +
+                               "\x80\x81\x82\x9f\xa0\xa1\xa4\xb0\xc4\xe0\xe3\xfc\xfe\xff";
+  for (const int number : kLegacyCodePages) {
+    SCOPED_TRACE(number);
+    for (int round = 0; round < 300; ++round) {
+      std::string bytes(random() % 24, '\0');
+      for (char& byte : bytes) byte = alphabet[random() % alphabet.size()];
+      const std::u16string whole = DecodeWhole(number, bytes);
+      CodePage code_page(number);
+      std::u16string streamed;
+      std::size_t at = 0;
+      while (at < bytes.size()) {
+        const std::size_t size = std::min<std::size_t>(random() % 4, bytes.size() - at);
+        code_page.Decode(std::string_view(bytes).substr(at, size), false, streamed);
+        at += size;
+      }
+      code_page.Decode("", true, streamed);
+      ASSERT_EQ(streamed, whole) << ::testing::PrintToString(bytes);
+    }
   }
 }
 

@@ -166,14 +166,18 @@ TEST(ParseNumberTest, ReturnsTheDefaultBitForBit) {
   EXPECT_EQ(ParseNumber(u".", 50, kStop), 0);  // a lone separator is zero, not the default
 }
 
+// The value must not depend on the caller's flags either: restoring them once wiped a result
+// the compiler had loaded onto the x87 stack meanwhile, and "0.1" read as a NaN.
 TEST(ParseNumberTest, LeavesTheCallersStatusFlagsAsTheyWere) {
-  const char16_t* texts[] = {u"0.1", u"1e4933", u"0." "1111111111111111111111111", u"1e-4999",
+  const char16_t* texts[] = {u"0.1", u"1e4933", (u"0." "1111111111111111111111111"), u"1e-4999",
                              u"x", u"12"};
   for (const char16_t* text : texts) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const Extended expected = ParseNumber(text, 0, kStop);
     ExpectCallerFlagsKept({0, FE_INEXACT, FE_OVERFLOW | FE_DIVBYZERO, FE_INVALID | FE_UNDERFLOW},
                           [&] {
-                            volatile Extended result = ParseNumber(text, 0, kStop);
-                            (void)result;
+                            const Extended result = ParseNumber(text, 0, kStop);
+                            EXPECT_EQ(BitsOf(result), BitsOf(expected)) << Hex(result);
                           },
                           ToNarrow(text));
   }

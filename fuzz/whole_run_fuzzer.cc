@@ -1,0 +1,113 @@
+// A whole conversion run two ways: on the loaded text, as the window does, and on the file's
+// lines streamed a block at a time, as the command line does. Both must end the same way: the
+// same DXF bytes, the same outcome, or the same error.
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "conversion/conversion_run.h"
+#include "conversion/errors.h"
+#include "conversion/text_file.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+constexpr int kCodePages[] = {1252, 932, 936, 1251};
+const char16_t* const kPitchTexts[] = {u"50.0", u"50,0",   u"1e400", u"0",
+                                       u"-7.5", u"1e-320", u"x",     u"0.001"};
+
+void Check(bool holds) {
+  if (!holds) std::abort();
+}
+
+struct Ending {
+  enum Kind { kOutcome, kEncodingError, kMathError, kOtherError } kind = kOutcome;
+  pelmora::ConversionOutcome outcome = pelmora::ConversionOutcome::kWritten;
+  std::u16string message;
+  std::string dxf;  // the output's bytes when written
+};
+
+template <class MakeLines>
+Ending Run(const pelmora::ConversionOptions& options, MakeLines make_lines) {
+  Ending ending;
+  ::unlink(options.OutputPath.c_str());
+  try {
+    ending.outcome = make_lines(
+        [&](pelmora::LineSource& lines) { return pelmora::RunConversion(lines, options); });
+    if (ending.outcome == pelmora::ConversionOutcome::kWritten) {
+      ending.dxf = pelmora::fuzz::ReadFile(options.OutputPath);
+    }
+  } catch (const pelmora::EEncodingError& error) {
+    ending.kind = Ending::kEncodingError;
+    ending.message = error.Message();
+  } catch (const pelmora::EMathError& error) {
+    ending.kind = Ending::kMathError;
+    ending.message = error.Message();
+  } catch (const pelmora::Exception& error) {
+    ending.kind = Ending::kOtherError;
+    ending.message = error.Message();
+  }
+  return ending;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // A grid of millions of lines would write hundreds of megabytes twice per input: files stop
+  // at 16 MB instead, and both runs then end "not written".
+  const rlimit file_size{16 << 20, 16 << 20};
+  setrlimit(RLIMIT_FSIZE, &file_size);
+  signal(SIGXFSZ, SIG_IGN);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::uint8_t flags = pelmora::fuzz::TakeByte(data, size);
+  const std::uint8_t reading = pelmora::fuzz::TakeByte(data, size);
+  pelmora::ConversionOptions options;
+  options.FlipY = flags & 1;
+  options.FlipZ = flags & 2;
+  options.MakeMesh = flags & 4;
+  options.Threads = flags & 8 ? 3 : 1;
+  options.Settings.DecimalSeparator = flags & 16 ? u',' : u'.';
+  options.PitchText = kPitchTexts[flags >> 5];
+  options.CodePage = kCodePages[reading % std::size(kCodePages)];
+  const std::size_t block_size = 1 + (reading >> 2);
+
+  const std::string& folder = pelmora::fuzz::ScratchFolder();
+  static const std::string path = folder + "/input.ply";
+  pelmora::fuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
+
+  options.OutputPath = folder + "/loaded.dxf";
+  const Ending loaded = Run(options, [&](auto run) {
+    const std::u16string text = pelmora::LoadTextFile(path, options.CodePage);
+    pelmora::TextLineSource lines(text);
+    return run(lines);
+  });
+  options.OutputPath = folder + "/streamed.dxf";
+  const Ending streamed = Run(options, [&](auto run) {
+    pelmora::TextFileLineSource lines(path, options.CodePage, block_size);
+    return run(lines);
+  });
+
+  // Streamed runs do not yet read past an early ending: remove once they do.
+  if (loaded.kind == Ending::kEncodingError &&
+      (streamed.kind == Ending::kMathError ||
+       (streamed.kind == Ending::kOutcome &&
+        (streamed.outcome == pelmora::ConversionOutcome::kRefused ||
+         streamed.outcome == pelmora::ConversionOutcome::kTooManyMeshLines)))) {
+    return 0;
+  }
+
+  Check(loaded.kind == streamed.kind);
+  Check(loaded.message == streamed.message);
+  if (loaded.kind == Ending::kOutcome) {
+    Check(loaded.outcome == streamed.outcome);
+    Check(loaded.dxf == streamed.dxf);
+  }
+  return 0;
+}
