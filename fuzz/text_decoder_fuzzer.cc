@@ -10,6 +10,7 @@
 #include "conversion/line_source.h"
 #include "conversion/text_decoder.h"
 #include "conversion/text_file.h"
+#include "conversion/text_file_line_source.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

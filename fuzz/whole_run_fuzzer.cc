@@ -11,7 +11,9 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/errors.h"
+#include "conversion/streamed_run.h"
 #include "conversion/text_file.h"
+#include "conversion/text_file_line_source.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -31,13 +33,12 @@ struct Ending {
   std::string dxf;  // the output's bytes when written
 };
 
-template <class MakeLines>
-Ending Run(const pelmora::ConversionOptions& options, MakeLines make_lines) {
+template <class RunOnLines>
+Ending Run(const pelmora::ConversionOptions& options, RunOnLines run) {
   Ending ending;
   ::unlink(options.OutputPath.c_str());
   try {
-    ending.outcome = make_lines(
-        [&](pelmora::LineSource& lines) { return pelmora::RunConversion(lines, options); });
+    ending.outcome = run();
     if (ending.outcome == pelmora::ConversionOutcome::kWritten) {
       ending.dxf = pelmora::fuzz::ReadFile(options.OutputPath);
     }
@@ -83,25 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pelmora::fuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
 
   options.OutputPath = folder + "/loaded.dxf";
-  const Ending loaded = Run(options, [&](auto run) {
+  const Ending loaded = Run(options, [&] {
     const std::u16string text = pelmora::LoadTextFile(path, options.CodePage);
     pelmora::TextLineSource lines(text);
-    return run(lines);
+    return pelmora::RunConversion(lines, options);
   });
   options.OutputPath = folder + "/streamed.dxf";
-  const Ending streamed = Run(options, [&](auto run) {
-    pelmora::TextFileLineSource lines(path, options.CodePage, block_size);
-    return run(lines);
+  const Ending streamed = Run(options, [&] {
+    pelmora::TextFileLineSource file(path, options.CodePage, block_size);
+    int write_error = 0;
+    return pelmora::RunStreamedConversion(file, file, options, write_error);
   });
-
-  // Streamed runs do not yet read past an early ending: remove once they do.
-  if (loaded.kind == Ending::kEncodingError &&
-      (streamed.kind == Ending::kMathError ||
-       (streamed.kind == Ending::kOutcome &&
-        (streamed.outcome == pelmora::ConversionOutcome::kRefused ||
-         streamed.outcome == pelmora::ConversionOutcome::kTooManyMeshLines)))) {
-    return 0;
-  }
 
   Check(loaded.kind == streamed.kind);
   Check(loaded.message == streamed.message);
