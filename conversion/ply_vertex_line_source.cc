@@ -1,0 +1,88 @@
+#include "conversion/ply_vertex_line_source.h"
+
+#include <string_view>
+#include <utility>
+
+namespace pelmora {
+namespace {
+
+// Appends "X Y Z" (texts of ASCII characters only) to `out`.
+void AppendVertexLine(const std::string_view (&xyz)[3], std::u16string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + xyz[0].size() + xyz[1].size() + xyz[2].size() + 2);
+  char16_t* p = out.data() + start;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (axis > 0) *p++ = u' ';
+    for (const char c : xyz[axis]) *p++ = static_cast<unsigned char>(c);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<PlyVertexLineSource> PlyVertexLineSource::Open(const std::string& path) {
+  auto stream = std::make_unique<PlyByteStream>(path);
+  std::optional<PlyFormat> format = ReadPlyHeader(*stream);
+  if (!format) return nullptr;
+  return std::unique_ptr<PlyVertexLineSource>(
+      new PlyVertexLineSource(std::move(stream), std::move(*format)));
+}
+
+PlyVertexLineSource::PlyVertexLineSource(std::unique_ptr<PlyByteStream> stream, PlyFormat format)
+    : stream_(std::move(stream)), format_(std::move(format)) {
+  body_ = MakePlyBody(format_, *stream_);
+  const std::string count = std::to_string(format_.Elements[format_.Vertex].Count);
+  header_[0] = u"ply";
+  header_[1] = u"format ascii 1.0";
+  header_[2] = u"element vertex " + std::u16string(count.begin(), count.end());
+  header_[3] = u"property float x";
+  header_[4] = u"property float y";
+  header_[5] = u"property float z";
+  header_[6] = u"end_header";
+}
+
+bool PlyVertexLineSource::Next(std::u16string_view& line) {
+  if (header_given_ < 7) {
+    line = header_[header_given_++];
+    return true;
+  }
+  if (ended_) return false;
+  std::string_view xyz[3];
+  if (body_->NextVertex(xyz)) {
+    line_.clear();
+    AppendVertexLine(xyz, line_);
+    any_vertex_ = true;
+    line = line_;
+    return true;
+  }
+  ended_ = true;
+  if (any_vertex_) return false;
+  line = std::u16string_view();
+  return true;
+}
+
+bool PlyVertexLineSource::NextChunk(std::u16string& chunk, std::size_t size_hint) {
+  chunk.clear();
+  // The header, and the empty line of a cloud with no vertex, are Next's to hand out.
+  if (header_given_ < 7 || !any_vertex_ || ended_) return false;
+  std::string_view xyz[3];
+  while (chunk.size() < size_hint) {
+    if (!body_->NextVertex(xyz)) {
+      ended_ = true;
+      break;
+    }
+    AppendVertexLine(xyz, chunk);
+    chunk.push_back(u'\n');
+  }
+  return !chunk.empty();
+}
+
+bool PlyHeaderReadable(const std::string& path) {
+  try {
+    PlyByteStream stream(path);
+    return ReadPlyHeader(stream).has_value();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace pelmora
