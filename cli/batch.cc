@@ -54,7 +54,7 @@ std::optional<FileResult> RefuseOverwritingAnInput(const std::string& output,
   if (::stat(output.c_str(), &info) != 0 || !inputs.contains({info.st_dev, info.st_ino})) {
     return std::nullopt;
   }
-  return FileResult{false, ToUtf8(texts::OutputIsAnInput(FromUtf8(output)))};
+  return FileResult{false, ToUtf8(texts::OutputIsAnInput(FromUtf8(output))), {}};
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ bool RunBatch(const Batch& batch) {
           ConversionOptions options = batch.Options;
           options.OutputPath = batch.Outputs[i];
           options.Threads = threads_per_run;
-          result = ConvertFile(batch.Inputs[i], options, meter, sizes[i]);
+          result = ConvertFile(batch.Inputs[i], options, meter, sizes[i], batch.AnyPly);
         }
         {
           std::lock_guard lock(results_mutex);
@@ -118,6 +118,7 @@ bool RunBatch(const Batch& batch) {
     }
     all_written = all_written && result.Written;
     meter.PrintLine(batch.Inputs[i] + ": " + result.Message);
+    if (!result.Note.empty()) meter.PrintNote(batch.Inputs[i] + ": " + result.Note);
   }
   for (std::thread& thread : threads) thread.join();
   return all_written;

@@ -15,10 +15,12 @@ struct Batch {
   ConversionOptions Options;         // all but OutputPath and Threads
   unsigned Jobs = 1;                 // cores to use: inputs at once, or threads for one input
   bool ShowProgress = false;
+  bool AnyPly = false;  // read an input the run refuses as any PLY file
 };
 
-// Converts every input and prints "<input>: <outcome>" for each on standard output. Returns
-// true when every input was written.
+// Converts every input and prints "<input>: <outcome>" for each on standard output, and an
+// input's note, if any, as "<input>: <note>" on standard error. Returns true when every input
+// was written.
 bool RunBatch(const Batch& batch);
 
 }  // namespace pelmora::cli

@@ -39,6 +39,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& command_line, int& exi
   app.add_option("-j,--jobs", jobs, "Inputs converted at once (default: one per core)")
       ->check(CLI::Range(1, 4096));
   app.add_flag("-q,--quiet", command_line.Quiet, "Show no progress on standard error");
+  app.add_flag("--any-ply", command_line.AnyPly,
+               "Also read PLY files the window refuses: binary ones, and any header with\n"
+               "comments, other properties or other elements (files it accepts convert as before)");
   app.add_option("INPUT", command_line.Inputs, "PLY files to convert")->required();
 
   try {

@@ -1,9 +1,11 @@
 #include "cli/convert_file.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "conversion/errors.h"
+#include "conversion/ply_vertex_line_source.h"
 #include "conversion/text_file.h"
 #include "conversion/user_texts.h"
 
@@ -11,9 +13,11 @@ namespace pelmora::cli {
 namespace {
 
 // Passes the lines through and tells the meter, now and then, how far the file has been read.
+template <class Source>
 class MeteredLineSource : public LineSource {
  public:
-  MeteredLineSource(TextFileLineSource& file, ProgressMeter& meter) : file_(file), meter_(meter) {}
+  MeteredLineSource(Source& file, ProgressMeter& meter, std::uint64_t reported)
+      : file_(file), meter_(meter), reported_(reported) {}
 
   bool Next(std::u16string_view& line) override {
     if (++lines_ % kLinesPerReport == 0) Report();
@@ -37,47 +41,71 @@ class MeteredLineSource : public LineSource {
 
  private:
   static constexpr std::uint64_t kLinesPerReport = 8192;
-  TextFileLineSource& file_;
+  Source& file_;
   ProgressMeter& meter_;
   std::uint64_t lines_ = 0;
   std::uint64_t reported_ = 0;
 };
 
-FileResult Convert(const std::string& input, const ConversionOptions& options,
-                   ProgressMeter& meter, std::uint64_t& reported) {
-  TextFileLineSource file(input, options.CodePage);
-  ConversionOutcome outcome;
-  if (meter.Enabled()) {
-    MeteredLineSource metered(file, meter);
-    try {
-      outcome = RunConversion(metered, options);
-    } catch (...) {
-      reported = metered.Reported();
-      throw;
-    }
+// Runs the conversion on `file`; `reported` counts the bytes the meter has been given, also
+// when the run throws. A second reading of a file adds only what passes the first.
+template <class Source>
+ConversionOutcome RunMetered(Source& file, const ConversionOptions& options, ProgressMeter& meter,
+                             std::uint64_t& reported) {
+  if (!meter.Enabled()) return RunConversion(file, options);
+  MeteredLineSource<Source> metered(file, meter, reported);
+  try {
+    const ConversionOutcome outcome = RunConversion(metered, options);
     reported = metered.Reported();
-  } else {
-    outcome = RunConversion(file, options);
+    return outcome;
+  } catch (...) {
+    reported = metered.Reported();
+    throw;
   }
-  return {outcome == ConversionOutcome::kWritten, ToUtf8(OutcomeMessage(outcome))};
+}
+
+// An input the run refused, read as any PLY file.
+FileResult ConvertAnyPly(const std::string& input, const ConversionOptions& options,
+                         ProgressMeter& meter, std::uint64_t& reported) {
+  const std::unique_ptr<PlyVertexLineSource> ply = PlyVertexLineSource::Open(input);
+  const ConversionOutcome outcome =
+      ply ? RunMetered(*ply, options, meter, reported) : ConversionOutcome::kRefused;
+  FileResult result{outcome == ConversionOutcome::kWritten, ToUtf8(OutcomeMessage(outcome)), {}};
+  if (ply && ply->LeftOut() > 0) result.Note = ToUtf8(texts::LeftOutVertices(ply->LeftOut()));
+  return result;
+}
+
+FileResult Convert(const std::string& input, const ConversionOptions& options,
+                   ProgressMeter& meter, std::uint64_t& reported, bool any_ply) {
+  ConversionOutcome outcome;
+  {
+    TextFileLineSource file(input, options.CodePage);
+    outcome = RunMetered(file, options, meter, reported);
+  }
+  FileResult result{outcome == ConversionOutcome::kWritten, ToUtf8(OutcomeMessage(outcome)), {}};
+  if (outcome == ConversionOutcome::kRefused) {
+    if (any_ply) return ConvertAnyPly(input, options, meter, reported);
+    if (PlyHeaderReadable(input)) result.Note = ToUtf8(texts::kAnyPlyHint);
+  }
+  return result;
 }
 
 }  // namespace
 
 FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
-                       ProgressMeter& meter, std::uint64_t expected_bytes) {
+                       ProgressMeter& meter, std::uint64_t expected_bytes, bool any_ply) {
   std::uint64_t reported = 0;
   FileResult result;
   try {
-    result = Convert(input, options, meter, reported);
+    result = Convert(input, options, meter, reported, any_ply);
   } catch (const Exception& error) {
-    result = {false, ToUtf8(DisplayedMessage(error.Message()))};
+    result = {false, ToUtf8(DisplayedMessage(error.Message())), {}};
   } catch (const std::bad_alloc&) {
-    result = {false, ToUtf8(texts::kOutOfMemory)};
+    result = {false, ToUtf8(texts::kOutOfMemory), {}};
   } catch (const std::exception& error) {
-    result = {false, ToUtf8(DisplayedMessage(FromUtf8(error.what())))};
+    result = {false, ToUtf8(DisplayedMessage(FromUtf8(error.what()))), {}};
   } catch (...) {
-    result = {false, ToUtf8(texts::kUnexpectedError)};
+    result = {false, ToUtf8(texts::kUnexpectedError), {}};
   }
   if (expected_bytes > reported) meter.AddBytes(expected_bytes - reported);
   meter.FileDone();

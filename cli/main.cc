@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   batch.Options.CodePage = LegacyCodePageForLocale(UserCtypeLocaleName());
   batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : UsableCores();
   batch.ShowProgress = !command_line.Quiet && isatty(STDERR_FILENO) == 1;
+  batch.AnyPly = command_line.AnyPly;
 
   return cli::RunBatch(batch) ? cli::kExitAllWritten : cli::kExitSomeNotWritten;
 }

@@ -38,6 +38,14 @@ void ProgressMeter::PrintLine(std::string_view line) {
   std::fflush(stdout);
 }
 
+void ProgressMeter::PrintNote(std::string_view line) {
+  std::lock_guard lock(mutex_);
+  EraseLocked();
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
 void ProgressMeter::Run() {
   std::unique_lock lock(mutex_);
   if (wake_.wait_for(lock, kQuietStart, [this] { return stopping_; })) return;

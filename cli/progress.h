@@ -27,6 +27,8 @@ class ProgressMeter {
 
   // Writes `line` and a line break to standard output and flushes it.
   void PrintLine(std::string_view line);
+  // The same on standard error.
+  void PrintNote(std::string_view line);
 
  private:
   void Run();
