@@ -12,9 +12,9 @@ constexpr const char* kShortUsage =
     "Run 'pelmora-cli --help' for the options.\n";
 
 constexpr const char* kFooter =
-    "Each INPUT (an ASCII PLY file) is converted to a DXF R12 drawing beside it, under the same\n"
-    "name with the extension \".dxf\". One line per input is printed, in the order given: the\n"
-    "input's path, \": \" and the outcome.\n"
+    "Each INPUT (an ASCII PLY file; with --any-ply, any PLY file) is converted to a DXF R12\n"
+    "drawing beside it, under the same name with the extension \".dxf\". One line per input is\n"
+    "printed, in the order given: the input's path, \": \" and the outcome.\n"
     "Exit status: 0 when every input was written, 1 when any was not, 2 for a usage error.";
 
 }  // namespace
@@ -40,8 +40,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& command_line, int& exi
       ->check(CLI::Range(1, 4096));
   app.add_flag("-q,--quiet", command_line.Quiet, "Show no progress on standard error");
   app.add_flag("--any-ply", command_line.AnyPly,
-               "Also read PLY files the window refuses: binary ones, and any header with\n"
-               "comments, other properties or other elements (files it accepts convert as before)");
+               "Also read the PLY files the window refuses (binary, comments, other properties)");
   app.add_option("INPUT", command_line.Inputs, "PLY files to convert")->required();
 
   try {
