@@ -29,6 +29,13 @@ class MeteredLineSource : public LineSource {
     Report();
     return file_.NextChunk(chunk, size_hint);
   }
+  bool NextRawChunk(std::string& raw, std::size_t size_hint) override {
+    Report();
+    return file_.NextRawChunk(raw, size_hint);
+  }
+  void DecodeRawChunk(std::string_view raw, std::u16string& chunk) const override {
+    file_.DecodeRawChunk(raw, chunk);
+  }
 
   void Report() {
     const std::uint64_t read = file_.BytesRead();

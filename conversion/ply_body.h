@@ -4,8 +4,10 @@
 // coordinate that is not finite is left out and counted.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "conversion/ply_byte_stream.h"
@@ -24,9 +26,36 @@ class PlyBody {
   // Vertices left out so far.
   std::uint64_t LeftOut() const { return left_out_; }
 
+  // For lines made on other threads: moves up to `max_vertices` whole vertex records, as the
+  // file holds them, into `raw` and returns how many. 0 when the next vertices cannot be handed
+  // out so (an ASCII body, a vertex with a list, vertices not yet reached or all taken, the file
+  // ending inside the next record); NextVertex then takes them.
+  virtual std::size_t TakeRawVertices(std::string& raw, std::size_t max_vertices) {
+    (void)max_vertices;
+    raw.clear();
+    return 0;
+  }
+  // Appends the line "X Y Z" and an LF to `text` for each vertex of `raw` that is kept, and
+  // counts those left out. Safe on several threads at once, and beside the calls above.
+  virtual void AppendRawVertexLines(std::string_view raw, std::u16string& text) const {
+    (void)raw;
+    (void)text;
+  }
+
  protected:
-  std::uint64_t left_out_ = 0;
+  mutable std::atomic<std::uint64_t> left_out_{0};
 };
+
+// Appends "X Y Z" (texts of ASCII characters only) to `out`.
+inline void AppendVertexLine(const std::string_view (&xyz)[3], std::u16string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + xyz[0].size() + xyz[1].size() + xyz[2].size() + 2);
+  char16_t* p = out.data() + start;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (axis > 0) *p++ = u' ';
+    for (const char c : xyz[axis]) *p++ = static_cast<unsigned char>(c);
+  }
+}
 
 // An ASCII body: each record is one line (lines of blanks only are passed over), its words
 // separated by blanks and tabs; x, y and z are the file's own words. Every word is checked.

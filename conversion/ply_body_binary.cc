@@ -134,6 +134,7 @@ class BinaryPlyBody : public PlyBody {
         if (format.Coordinates[axis] != p) continue;
         axis_of_[p] = axis;
         offset_[axis] = offset;
+        coordinate_type_[axis] = vertex.Properties[p].Type;
       }
       offset += PlyScalarSize(vertex.Properties[p].Type);
     }
@@ -161,23 +162,58 @@ class BinaryPlyBody : public PlyBody {
     return false;
   }
 
+  std::size_t TakeRawVertices(std::string& raw, std::size_t max_vertices) override {
+    raw.clear();
+    const PlyElement& vertex = format_.Elements[format_.Vertex];
+    if (!started_ || vertex_size_ == kNoFixedSize || vertex_read_ >= vertex.Count) return 0;
+    const std::size_t size = static_cast<std::size_t>(vertex_size_);
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(max_vertices, vertex.Count - vertex_read_));
+    const std::size_t records = std::min(wanted, stream_.Ensure(wanted * size) / size);
+    raw.assign(stream_.Data(), records * size);
+    stream_.Consume(records * size);
+    vertex_read_ += records;
+    return records;
+  }
+
+  void AppendRawVertexLines(std::string_view raw, std::u16string& text) const override {
+    const std::size_t size = static_cast<std::size_t>(vertex_size_);
+    char value_text[3][kMaxValueText];
+    std::string_view xyz[3];
+    std::uint64_t left_out = 0;
+    for (std::size_t at = 0; at + size <= raw.size(); at += size) {
+      if (!WriteCoordinates(raw.data() + at, value_text, xyz)) {
+        ++left_out;
+        continue;
+      }
+      AppendVertexLine(xyz, text);
+      text.push_back(u'\n');
+    }
+    if (left_out > 0) left_out_ += left_out;
+  }
+
  private:
   [[noreturn]] void EndsEarly(const PlyElement& element, std::uint64_t read) const {
     throw EPlyError(texts::PlyBinaryEndsEarly(element.Name, read, element.Count));
+  }
+
+  // The texts of a fixed-size vertex record's coordinates; false when one is not finite.
+  bool WriteCoordinates(const char* record, char (&value_text)[3][kMaxValueText],
+                        std::string_view (&xyz)[3]) const {
+    bool finite = true;
+    for (int axis = 0; axis < 3; ++axis) {
+      const std::size_t length = WriteValue(record + offset_[axis], coordinate_type_[axis], swap_,
+                                            value_text[axis], finite);
+      xyz[axis] = std::string_view(value_text[axis], length);
+    }
+    return finite;
   }
 
   // The common vertex: every record the same size, its coordinates at fixed offsets.
   bool ReadFixedVertex(const PlyElement& vertex, std::string_view (&xyz)[3]) {
     const std::size_t size = static_cast<std::size_t>(vertex_size_);
     if (stream_.Ensure(size) < size) EndsEarly(vertex, vertex_read_);
-    const char* record = stream_.Data();
-    bool finite = true;
-    for (int axis = 0; axis < 3; ++axis) {
-      const PlyScalar type = vertex.Properties[format_.Coordinates[axis]].Type;
-      const std::size_t length =
-          WriteValue(record + offset_[axis], type, swap_, text_[axis], finite);
-      xyz[axis] = std::string_view(text_[axis], length);
-    }
+    const bool finite = WriteCoordinates(stream_.Data(), text_, xyz);
     stream_.Consume(size);
     return finite;
   }
@@ -233,6 +269,7 @@ class BinaryPlyBody : public PlyBody {
   const bool swap_;
   std::uint64_t vertex_size_ = kNoFixedSize;
   std::uint64_t offset_[3] = {};
+  PlyScalar coordinate_type_[3] = {};
   std::vector<int> axis_of_;  // of each vertex property: 0, 1, 2 for x, y, z, else -1
   char text_[3][kMaxValueText];
   std::uint64_t vertex_read_ = 0;

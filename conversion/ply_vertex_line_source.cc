@@ -4,20 +4,6 @@
 #include <utility>
 
 namespace pelmora {
-namespace {
-
-// Appends "X Y Z" (texts of ASCII characters only) to `out`.
-void AppendVertexLine(const std::string_view (&xyz)[3], std::u16string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + xyz[0].size() + xyz[1].size() + xyz[2].size() + 2);
-  char16_t* p = out.data() + start;
-  for (int axis = 0; axis < 3; ++axis) {
-    if (axis > 0) *p++ = u' ';
-    for (const char c : xyz[axis]) *p++ = static_cast<unsigned char>(c);
-  }
-}
-
-}  // namespace
 
 std::unique_ptr<PlyVertexLineSource> PlyVertexLineSource::Open(const std::string& path) {
   auto stream = std::make_unique<PlyByteStream>(path);
@@ -74,6 +60,18 @@ bool PlyVertexLineSource::NextChunk(std::u16string& chunk, std::size_t size_hint
     chunk.push_back(u'\n');
   }
   return !chunk.empty();
+}
+
+bool PlyVertexLineSource::NextRawChunk(std::string& raw, std::size_t size_hint) {
+  raw.clear();
+  if (header_given_ < 7 || !any_vertex_ || ended_) return false;
+  // A vertex line from a binary body takes some thirty units.
+  return body_->TakeRawVertices(raw, size_hint / 32 + 1) > 0;
+}
+
+void PlyVertexLineSource::DecodeRawChunk(std::string_view raw, std::u16string& chunk) const {
+  chunk.clear();
+  body_->AppendRawVertexLines(raw, chunk);
 }
 
 bool PlyHeaderReadable(const std::string& path) {

@@ -28,6 +28,10 @@ class PlyVertexLineSource : public LineSource {
   // Vertex lines, each with its LF, about `size_hint` units of them. When the body throws here,
   // `chunk` holds the whole lines before the fault.
   bool NextChunk(std::u16string& chunk, std::size_t size_hint) override;
+  // Binary vertices as the file holds them: turning values into text, the costly part, is then
+  // done on the run's workers.
+  bool NextRawChunk(std::string& raw, std::size_t size_hint) override;
+  void DecodeRawChunk(std::string_view raw, std::u16string& chunk) const override;
 
   // Vertices with a coordinate that is not finite, left out so far.
   std::uint64_t LeftOut() const { return body_->LeftOut(); }
