@@ -5,8 +5,9 @@
 
 namespace pelmora {
 
-std::unique_ptr<PlyVertexLineSource> PlyVertexLineSource::Open(const std::string& path) {
-  auto stream = std::make_unique<PlyByteStream>(path);
+std::unique_ptr<PlyVertexLineSource> PlyVertexLineSource::Open(const std::string& path,
+                                                               std::size_t block_size) {
+  auto stream = std::make_unique<PlyByteStream>(path, block_size);
   std::optional<PlyFormat> format = ReadPlyHeader(*stream);
   if (!format) return nullptr;
   return std::unique_ptr<PlyVertexLineSource>(

@@ -18,8 +18,10 @@ class PlyVertexLineSource : public LineSource {
  public:
   // Opens `path` and reads its header. nullptr when the file is no PLY file at all (its first
   // line is not "ply"). Throws EPlyError for a header that breaks the format, EFOpenError when
-  // the file cannot be opened or read.
-  static std::unique_ptr<PlyVertexLineSource> Open(const std::string& path);
+  // the file cannot be opened or read. The file is read `block_size` bytes at a time; tests cut
+  // records and lines anywhere.
+  static std::unique_ptr<PlyVertexLineSource> Open(
+      const std::string& path, std::size_t block_size = PlyByteStream::kDefaultBlockSize);
 
   // The lines; throws what the body throws (EPlyError, EFOpenError), after handing out the
   // vertex lines before the fault. A body with no vertex kept still yields one empty line, so

@@ -58,9 +58,10 @@ std::string Convert(LineSource& lines, const testing::ScratchFolder& folder, uns
 }
 
 std::string ConvertPly(const std::string& path, const testing::ScratchFolder& folder,
-                       unsigned threads) {
+                       unsigned threads,
+                       std::size_t block_size = PlyByteStream::kDefaultBlockSize) {
   try {
-    std::unique_ptr<PlyVertexLineSource> source = PlyVertexLineSource::Open(path);
+    std::unique_ptr<PlyVertexLineSource> source = PlyVertexLineSource::Open(path, block_size);
     return Convert(*source, folder, threads);
   } catch (const Exception& error) {
     return error.what();
@@ -108,6 +109,8 @@ TEST(PlyVertexLineSourceTest, GivesTheSameDxfAsTheSevenLineTextForEveryEncoding)
       SCOPED_TRACE(threads);
       EXPECT_TRUE(ConvertPly(folder / "d.ply", folder, threads) == want_double);
       EXPECT_TRUE(ConvertPly(folder / "f.ply", folder, threads) == want_float);
+      // Blocks that end inside records, lines and values.
+      EXPECT_TRUE(ConvertPly(folder / "d.ply", folder, threads, 61) == want_double);
     }
   }
 }
@@ -209,7 +212,7 @@ TEST(PlyVertexLineSourceTest, ATruncatedBodyIsAnErrorAndWritesNoFile) {
     bytes.resize(bytes.size() - row.cut);
     testing::WriteFile(folder / "cut.ply", bytes);
     for (const unsigned threads : {1u, 2u}) {
-      const std::string result = ConvertPly(folder / "cut.ply", folder, threads);
+      const std::string result = ConvertPly(folder / "cut.ply", folder, threads, 4093);
       if (*row.error == '\0') {
         EXPECT_EQ(result.substr(0, 3), "  0");
         continue;
