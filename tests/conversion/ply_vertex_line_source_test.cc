@@ -152,6 +152,31 @@ TEST(PlyVertexLineSourceTest, WritesEveryBinaryTypeAsItsShortestText) {
   }
 }
 
+TEST(PlyVertexLineSourceTest, ReadsVerticesThatHoldAList) {
+  // Each record of another size: read property by property, the list passed by its length.
+  testing::ScratchFolder folder;
+  for (const PlyEncodingForTest encoding : kEncodings) {
+    SCOPED_TRACE(Name(encoding));
+    PlyBodyWriter body(encoding);
+    body.Value(1.5f).Value<std::uint8_t>(2).Value<std::int16_t>(-7).Value<std::int16_t>(8);
+    body.Value(-2.25).Value<std::int32_t>(3).EndRecord();
+    body.Value(0.1f).Value<std::uint8_t>(0).Value(1e-5).Value<std::int32_t>(-4).EndRecord();
+    const std::string header = std::string("ply\n") + testing::FormatLine(encoding) +
+                               "element vertex 2\nproperty float x\n"
+                               "property list uchar short samples\nproperty double y\n"
+                               "property int z\nend_header\n";
+    testing::WriteFile(folder / "l.ply", header + body.Bytes());
+    EXPECT_EQ(VertexLines(folder / "l.ply"), "1.5 -2.25 3\n0.1 1e-05 -4\n");
+    for (const unsigned threads : {1u, 2u}) {
+      EXPECT_EQ(ConvertPly(folder / "l.ply", folder, threads),
+                ConvertText("ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\n"
+                            "property float y\nproperty float z\nend_header\n"
+                            "1.5 -2.25 3\n0.1 1e-05 -4\n",
+                            folder));
+    }
+  }
+}
+
 TEST(PlyVertexLineSourceTest, LeavesOutAndCountsVerticesThatAreNotFinite) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();
