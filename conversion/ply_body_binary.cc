@@ -178,6 +178,10 @@ class BinaryPlyBody : public PlyBody {
 
   void AppendRawVertexLines(std::string_view raw, std::u16string& text) const override {
     const std::size_t size = static_cast<std::size_t>(vertex_size_);
+    const std::size_t start = text.size();
+    // Room for the longest lines; cut to what was written at the end.
+    text.resize(start + raw.size() / size * (3 * kMaxValueText + 3));
+    char16_t* out = text.data() + start;
     char value_text[3][kMaxValueText];
     std::string_view xyz[3];
     std::uint64_t left_out = 0;
@@ -186,9 +190,12 @@ class BinaryPlyBody : public PlyBody {
         ++left_out;
         continue;
       }
-      AppendVertexLine(xyz, text);
-      text.push_back(u'\n');
+      for (int axis = 0; axis < 3; ++axis) {
+        for (const char c : xyz[axis]) *out++ = static_cast<unsigned char>(c);
+        *out++ = axis < 2 ? u' ' : u'\n';
+      }
     }
+    text.resize(static_cast<std::size_t>(out - text.data()));
     if (left_out > 0) left_out_ += left_out;
   }
 
