@@ -1,5 +1,7 @@
 #include "conversion/ply_vertex_line_source.h"
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -75,10 +77,36 @@ void PlyVertexLineSource::DecodeRawChunk(std::string_view raw, std::u16string& c
   body_->AppendRawVertexLines(raw, chunk);
 }
 
+namespace {
+
+// The bytes of a binary body whose records all have one size, or nullopt when some element
+// holds a list (or the sum passes 2^64).
+std::optional<std::uint64_t> FixedBodySize(const PlyFormat& format) {
+  std::uint64_t total = 0;
+  for (const PlyElement& element : format.Elements) {
+    std::uint64_t record = 0;
+    for (const PlyProperty& property : element.Properties) {
+      if (property.IsList) return std::nullopt;
+      record += PlyScalarSize(property.Type);
+    }
+    if (record != 0 && element.Count > (UINT64_MAX - total) / record) return std::nullopt;
+    total += element.Count * record;
+  }
+  return total;
+}
+
+}  // namespace
+
 bool PlyHeaderReadable(const std::string& path) {
   try {
     PlyByteStream stream(path);
-    return ReadPlyHeader(stream).has_value();
+    const std::optional<PlyFormat> format = ReadPlyHeader(stream);
+    if (!format) return false;
+    // A binary body of fixed-size records that the file is too short for cannot be read.
+    if (format->Encoding == PlyEncoding::kAscii || stream.FileSize() == 0) return true;
+    const std::optional<std::uint64_t> body = FixedBodySize(*format);
+    const std::uint64_t header = stream.BytesRead() - stream.Available();
+    return !body || stream.FileSize() - header >= *body;
   } catch (...) {
     return false;
   }

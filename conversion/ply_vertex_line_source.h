@@ -53,8 +53,8 @@ class PlyVertexLineSource : public LineSource {
   std::u16string line_;
 };
 
-// Whether `path` opens and holds a PLY header that the source above reads; its body is not read.
-// Never throws.
+// Whether `path` opens and holds a PLY header that the source above reads. Its body is not
+// read, only measured: a binary body of fixed-size records must fit in the file. Never throws.
 bool PlyHeaderReadable(const std::string& path);
 
 }  // namespace pelmora

@@ -298,7 +298,18 @@ TEST(PlyVertexLineSourceTest, TellsWhetherAFileIsAPlyFileItReads) {
                      "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n"
                      "property float y\nend_header\n1 2\n");
   testing::WriteFile(folder / "text.txt", "hello\n");
+  const std::string binary = testing::ScannerPly<float>({{1, 2, 3}, {4, 5, 6}},
+                                                        PlyEncodingForTest::kLittleEndian, "float");
+  testing::WriteFile(folder / "cut_vertex.ply", binary.substr(0, binary.size() - 31));
+  testing::WriteFile(folder / "short_body.ply",
+                     "ply\nformat binary_little_endian 1.0\n"
+                     "element vertex 1\nproperty float x\n"
+                     "property float y\nproperty float z\n"
+                     "end_header\n01234567890");
   EXPECT_TRUE(PlyHeaderReadable(folder / "good.ply"));
+  // A body with lists (here the faces) is not measured, so a cut one still passes.
+  EXPECT_TRUE(PlyHeaderReadable(folder / "cut_vertex.ply"));
+  EXPECT_FALSE(PlyHeaderReadable(folder / "short_body.ply"));
   EXPECT_FALSE(PlyHeaderReadable(folder / "no_z.ply"));
   EXPECT_FALSE(PlyHeaderReadable(folder / "text.txt"));
   EXPECT_FALSE(PlyHeaderReadable(folder / "missing.ply"));
