@@ -9,7 +9,6 @@
 
 #include "conversion/errors.h"
 #include "conversion/text_file.h"
-#include "conversion/user_texts.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"
 
@@ -85,8 +84,7 @@ TEST_F(CliBatchTest, EachInputGetsOneLineInOrderAndAnyFailureGivesOne) {
                                folder.string(), big.string(), good.string()});
     EXPECT_EQ(run.ExitStatus, 1);
     EXPECT_EQ(run.Out, expected);
-    // The binary file is refused, as the window refuses it; --any-ply would read it.
-    EXPECT_EQ(run.Err, ResultLine(refused, texts::kAnyPlyHint));
+    EXPECT_EQ(run.Err, "");
     EXPECT_TRUE(SameBytes(ReadBytes(Path("room.dxf")), want_good));
     EXPECT_TRUE(SameBytes(ReadBytes(Path("big.v2.dxf")), want_big));
     EXPECT_FALSE(std::filesystem::exists(Path("binary.dxf")));
