@@ -2,22 +2,26 @@
 # Whole-run benchmark of pelmora-cli on generated clouds of 1,000,000 and 5,000,000 points:
 # points per second, MB/s of DXF written, peak resident memory, and the time against the I/O
 # floor (reading the input with cat, writing as many bytes with head -c), with the flips on and
-# off, on all cores and on one. Then, when installed, the tools a user might pick instead, on the
+# off, on all cores and on one; and a binary cloud of 5,000,000 points read with --any-ply, to set
+# beside the ASCII one of the same size. Then, when installed, the tools a user might pick instead, on the
 # 1,000,000-point cloud, as ratios of their time to pelmora-cli's. All measured in this one run.
 #
-# Usage: bench/cli_bench.sh [--no-competitors] [--points "1000000 5000000"] [--runs N] [BUILD_DIR]
+# Usage: bench/cli_bench.sh [--no-competitors] [--points "1000000 5000000"]
+#                           [--binary-points "5000000"] [--runs N] [BUILD_DIR]
 # Needs /usr/bin/time (Debian package time); scripts/install-deps.sh --bench installs it and the
 # competitors (python3-ezdxf, gdal-bin, cloudcompare).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 competitors=1
 sizes="1000000 5000000"
+binary_sizes="5000000"
 runs=3
 build="$root/build"
 while [[ $# -gt 0 ]]; do
   case $1 in
     --no-competitors) competitors=0 ;;
     --points) sizes=$2; shift ;;
+    --binary-points) binary_sizes=$2; shift ;;
     --runs) runs=$2; shift ;;
     *) build=$1 ;;
   esac
@@ -88,6 +92,23 @@ for n in $sizes; do
     done
   done
   [[ $n == 1000000 ]] && reference_cloud=$cloud
+done
+# Binary clouds: float x, y, z, little-endian, read through --any-ply (the row's points end in "b").
+for n in $binary_sizes; do
+  cloud="$work/cloud_${n}_binary.ply"
+  "$work/generate_cloud" "$n" 7 binary >"$cloud"
+  for flips in on off; do
+    flags=(--any-ply)
+    [[ $flips == off ]] && flags+=(--no-flip-y --no-flip-z)
+    for jobs in "$cores" 1; do
+      side_by_side "$cloud" -j "$jobs" "${flags[@]}"
+      t=$cli_best
+      printf '%-10s %-6s %-5s %9.3f %13.0f %9.1f %10.1f %9.2f\n' "${n}b" "$flips" "$jobs" "$t" \
+        "$(calc "$n / $t")" "$(calc "$out_bytes / $t / 1000000")" "$(calc "$cli_peak / 1024")" \
+        "$(ratio "$t" "$floor_best")"
+    done
+  done
+  rm -f "$cloud"
 done
 echo "(x floor: pelmora-cli's time over reading the input with cat plus writing as many bytes as"
 echo " its DXF with head -c, run in turn from a synced disk; best of $runs runs each; $cores cores)"

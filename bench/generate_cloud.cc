@@ -1,12 +1,14 @@
-// Writes a realistic ASCII PLY point cloud of any size: a scanned room corner (floor, two walls,
-// a table) in millimetres about the scanner, two to six decimals, the seven-line header.
+// Writes a realistic PLY point cloud of any size: a scanned room corner (floor, two walls, a
+// table) in millimetres about the scanner. As ASCII: two to six decimals, the seven-line header.
+// As binary: little-endian float x, y, z under a header with a comment, as mesh tools export.
 // Deterministic for a seed, and fast: five million points in about a second.
 //
-//   generate_cloud POINTS [SEED] > cloud.ply
+//   generate_cloud POINTS [SEED] [binary] > cloud.ply
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <string>
 
@@ -90,16 +92,42 @@ char* WriteFixed(double value, int decimals, char* out) {
   return out;
 }
 
+// The binary cloud: the same points as float32, little-endian (this machine's order).
+int WriteBinary(unsigned long long points, Random& random) {
+  std::printf("ply\nformat binary_little_endian 1.0\ncomment generate_cloud, millimetres\n"
+              "element vertex %llu\nproperty float x\nproperty float y\nproperty float z\n"
+              "end_header\n",
+              points);
+  constexpr std::size_t kRecords = 1 << 18;
+  std::string block(kRecords * 12, '\0');
+  std::size_t held = 0;
+  for (unsigned long long i = 0; i < points; ++i) {
+    const Point p = SamplePoint(random);
+    random.Next();  // as the ASCII cloud draws its decimals, so both hold the same points
+    const float xyz[3] = {static_cast<float>(p.x), static_cast<float>(p.y),
+                          static_cast<float>(p.z)};
+    std::memcpy(block.data() + held * 12, xyz, 12);
+    if (++held == kRecords) {
+      std::fwrite(block.data(), 12, held, stdout);
+      held = 0;
+    }
+  }
+  std::fwrite(block.data(), 12, held, stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: generate_cloud POINTS [SEED] > cloud.ply\n");
+  const bool binary = argc == 4 && std::strcmp(argv[3], "binary") == 0;
+  if (argc < 2 || argc > 4 || (argc == 4 && !binary)) {
+    std::fprintf(stderr, "usage: generate_cloud POINTS [SEED] [binary] > cloud.ply\n");
     return 2;
   }
   const unsigned long long points = std::strtoull(argv[1], nullptr, 10);
   const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
   Random random(seed);
+  if (binary) return WriteBinary(points, random);
 
   std::printf("ply\nformat ascii 1.0\nelement vertex %llu\nproperty float x\nproperty float y\n"
               "property float z\nend_header\n",

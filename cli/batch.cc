@@ -101,7 +101,7 @@ bool RunBatch(const Batch& batch) {
           options.OutputPath = batch.Outputs[i];
           options.OutputDescriptor = batch.OutputDescriptor;
           options.Threads = threads_per_run;
-          result = ConvertFile(batch.Inputs[i], options, meter, sizes[i]);
+          result = ConvertFile(batch.Inputs[i], options, meter, sizes[i], batch.AnyPly);
         }
         ConversionEnded(i);
         {

@@ -18,6 +18,7 @@ struct Batch {
   bool ShowProgress = false;
   // "-o -": the single input's DXF goes into this descriptor instead of its Outputs name.
   std::optional<int> OutputDescriptor;
+  bool AnyPly = false;  // read an input the run refuses as any PLY file
 };
 
 // Converts every input and prints "<input>: <outcome>" for each on standard output, after its

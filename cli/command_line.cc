@@ -14,12 +14,12 @@ constexpr const char* kShortUsage =
     "Run 'pelmora-cli --help' for the options.\n";
 
 constexpr const char* kFooter =
-    "Each INPUT (an ASCII PLY file) is converted to a DXF R12 drawing beside it, under the same\n"
-    "name with the extension \".dxf\". One line per input is printed, in the order given: the\n"
-    "input's path, \": \" and the outcome; control characters in names are shown as C escapes\n"
-    "(\\n, \\t, \\xHH, \\\\). Text the window would drop (after a U+0000, past 4096 characters\n"
-    "on a line) is noted on standard error as \"PATH: line N: ...\". An INPUT beginning with\n"
-    "\"-\" goes after \"--\" or as ./NAME.\n"
+    "Each INPUT (an ASCII PLY file; with --any-ply, any PLY file) is converted to a DXF R12\n"
+    "drawing beside it, under the same name with the extension \".dxf\". One line per input is\n"
+    "printed, in the order given: the input's path, \": \" and the outcome; control characters\n"
+    "in names are shown as C escapes (\\n, \\t, \\xHH, \\\\). Text the window would drop (after\n"
+    "a U+0000, past 4096 characters on a line) is noted on standard error as\n"
+    "\"PATH: line N: ...\". An INPUT beginning with \"-\" goes after \"--\" or as ./NAME.\n"
     "With \"-o -\" the drawing goes to standard output and those lines to standard error.\n"
     "Exit status: 0 when every input was written and its line printed, 1 when any was not, 2 for\n"
     "a usage error; when interrupted, 128 plus the signal's number (130 for Ctrl+C), with no\n"
@@ -85,6 +85,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& command_line, int& exi
   app.add_option("-j,--jobs", jobs, "Inputs converted at once (default: one per core)")
       ->check(CLI::Range(1, 4096));
   app.add_flag("-q,--quiet", command_line.Quiet, "Show no progress on standard error");
+  app.add_flag("--any-ply", command_line.AnyPly,
+               "Also read the PLY files the window refuses (binary, comments, other properties)");
   app.add_option("INPUT", command_line.Inputs, "PLY files to convert")->required();
 
   const std::vector<std::string> args = WithEmptyValuesKept(argc, argv);

@@ -16,6 +16,7 @@ struct CommandLine {
   std::string PitchText = "50.0";  // as typed, read later with the user's decimal separator
   unsigned Jobs = 0;               // 0: one per core
   bool Quiet = false;
+  bool AnyPly = false;  // also read PLY files the window refuses: binary, comments, any properties
 };
 
 // Exit statuses of the program.

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "conversion/errors.h"
+#include "conversion/ply_vertex_line_source.h"
 #include "conversion/streamed_run.h"
 #include "conversion/system_error_text.h"
 #include "conversion/text_file_line_source.h"
@@ -17,9 +18,11 @@ namespace pelmora::cli {
 namespace {
 
 // Passes the lines through and tells the meter, now and then, how far the file has been read.
+template <class Source>
 class MeteredLineSource : public LineSource {
  public:
-  MeteredLineSource(TextFileLineSource& file, ProgressMeter& meter) : file_(file), meter_(meter) {}
+  MeteredLineSource(Source& file, ProgressMeter& meter, std::uint64_t reported)
+      : file_(file), meter_(meter), reported_(reported) {}
 
   bool Next(std::u16string_view& line) override {
     if (++lines_ % kLinesPerReport == 0) Report();
@@ -30,6 +33,13 @@ class MeteredLineSource : public LineSource {
   bool NextChunk(std::u16string& chunk, std::size_t size_hint) override {
     Report();
     return file_.NextChunk(chunk, size_hint);
+  }
+  bool NextRawChunk(std::string& raw, std::size_t size_hint) override {
+    Report();
+    return file_.NextRawChunk(raw, size_hint);
+  }
+  void DecodeRawChunk(std::string_view raw, std::u16string& chunk) const override {
+    file_.DecodeRawChunk(raw, chunk);
   }
 
   void Report() {
@@ -43,24 +53,52 @@ class MeteredLineSource : public LineSource {
 
  private:
   static constexpr std::uint64_t kLinesPerReport = 8192;
-  TextFileLineSource& file_;
+  Source& file_;
   ProgressMeter& meter_;
   std::uint64_t lines_ = 0;
   std::uint64_t reported_ = 0;
 };
 
-ConversionOutcome Convert(TextFileLineSource& file, const ConversionOptions& options,
-                          ProgressMeter& meter, std::uint64_t& reported, int& write_error) {
-  if (!meter.Enabled()) return RunStreamedConversion(file, file, options, write_error);
-  MeteredLineSource metered(file, meter);
+// Runs `run` on `source`, through the meter when it is shown; `reported` counts the bytes the
+// meter has been given, also when the run throws. A second reading of a file adds only what
+// passes the first.
+template <class Source, class Run>
+ConversionOutcome RunMetered(Source& source, ProgressMeter& meter, std::uint64_t& reported,
+                             Run run) {
+  if (!meter.Enabled()) return run(source);
+  MeteredLineSource<Source> metered(source, meter, reported);
   try {
-    const ConversionOutcome outcome = RunStreamedConversion(file, metered, options, write_error);
+    const ConversionOutcome outcome = run(metered);
     reported = metered.Reported();
     return outcome;
   } catch (...) {
     reported = metered.Reported();
     throw;
   }
+}
+
+// The result line of an outcome. The window shows its one text for a failed write; here the
+// system's reason follows it, as with open errors.
+FileResult Result(ConversionOutcome outcome, int write_error) {
+  const std::u16string message = outcome == ConversionOutcome::kNotWritten && write_error != 0
+                                     ? texts::DxfNotWrittenBecause(SystemErrorText(write_error))
+                                     : OutcomeMessage(outcome);
+  return {outcome == ConversionOutcome::kWritten, ToUtf8(message), {}};
+}
+
+// An input the run refused, read as any PLY file.
+FileResult ConvertAnyPly(const std::string& path, const ConversionOptions& options,
+                         ProgressMeter& meter, std::uint64_t& reported) {
+  const std::unique_ptr<PlyVertexLineSource> ply = PlyVertexLineSource::Open(path);
+  if (!ply) return Result(ConversionOutcome::kRefused, 0);
+  int write_error = 0;
+  FileResult result = Result(RunMetered(*ply, meter, reported,
+                                        [&](LineSource& lines) {
+                                          return RunConversion(lines, options, write_error);
+                                        }),
+                             write_error);
+  if (ply->LeftOut() > 0) result.Notes.push_back(ToUtf8(texts::LeftOutVertices(ply->LeftOut())));
+  return result;
 }
 
 // The notes on what the lines the run read lost, each after "<input>: ".
@@ -79,20 +117,28 @@ std::vector<std::string> LossNotes(const TextLosses& losses) {
 }  // namespace
 
 FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
-                       ProgressMeter& meter, std::uint64_t expected_bytes) {
+                       ProgressMeter& meter, std::uint64_t expected_bytes, bool any_ply) {
   std::uint64_t reported = 0;
   FileResult result;
   std::unique_ptr<TextFileLineSource> file;
+  // Opened by its full path, which an open error names, as the window's does.
+  const std::string path = AbsolutePath(input);
   try {
-    // Opened by its full path, which an open error names, as the window's does.
-    file = std::make_unique<TextFileLineSource>(AbsolutePath(input), options.CodePage);
+    file = std::make_unique<TextFileLineSource>(path, options.CodePage);
     int write_error = 0;
-    const ConversionOutcome outcome = Convert(*file, options, meter, reported, write_error);
-    // The window shows its one text; here the system's reason follows it, as with open errors.
-    const std::u16string message = outcome == ConversionOutcome::kNotWritten && write_error != 0
-                                       ? texts::DxfNotWrittenBecause(SystemErrorText(write_error))
-                                       : OutcomeMessage(outcome);
-    result = {outcome == ConversionOutcome::kWritten, ToUtf8(message), {}};
+    const ConversionOutcome outcome =
+        RunMetered(*file, meter, reported, [&](LineSource& lines) {
+          return RunStreamedConversion(*file, lines, options, write_error);
+        });
+    result = Result(outcome, write_error);
+    if (outcome == ConversionOutcome::kRefused) {
+      if (any_ply) {
+        file.reset();  // read again as any PLY file: the text's losses no longer matter
+        result = ConvertAnyPly(path, options, meter, reported);
+      } else if (PlyHeaderReadable(path)) {
+        result.Notes.push_back(ToUtf8(texts::kAnyPlyHint));
+      }
+    }
   } catch (const EEncodingError& error) {
     file.reset();  // a file that does not decode has no text whose losses are worth a note
     result = {false, ToUtf8(DisplayedMessage(error.Message())), {}};
@@ -105,7 +151,11 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
   } catch (...) {
     result = {false, ToUtf8(texts::kUnexpectedError), {}};
   }
-  if (file) result.Notes = LossNotes(file->Losses());
+  if (file) {
+    std::vector<std::string> notes = LossNotes(file->Losses());
+    notes.insert(notes.end(), result.Notes.begin(), result.Notes.end());
+    result.Notes = std::move(notes);
+  }
   if (expected_bytes > reported) meter.AddBytes(expected_bytes - reported);
   meter.FileDone();
   return result;

@@ -14,13 +14,16 @@ namespace pelmora::cli {
 struct FileResult {
   bool Written = false;
   std::string Message;             // UTF-8, what follows "<input>: " on the result line
-  std::vector<std::string> Notes;  // UTF-8, what the text lost: each follows "<input>: "
+  std::vector<std::string> Notes;  // UTF-8, lines for standard error, each after "<input>: ":
+                                   // what the text lost, vertices left out, a hint
 };
 
 // Converts `input` into options.OutputPath. `expected_bytes` is the input's size as counted in
-// the meter's total: all of it is added to the meter by the time this returns.
+// the meter's total: all of it is added to the meter by the time this returns. With `any_ply`,
+// an input the run refuses is read again as any PLY file (ASCII or binary, any properties);
+// without it, such an input that is a readable PLY file gets a note saying so.
 FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
-                       ProgressMeter& meter, std::uint64_t expected_bytes);
+                       ProgressMeter& meter, std::uint64_t expected_bytes, bool any_ply = false);
 
 // `path` made absolute against the current folder, without "." parts and doubled slashes (".."
 // stays: it may cross a symbolic link). As typed when it is empty or the current folder is

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   batch.Options = MakeConversionOptions(choices, process);
   batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : process.Cores;
   batch.ShowProgress = !command_line.Quiet && isatty(STDERR_FILENO) == 1;
+  batch.AnyPly = command_line.AnyPly;
 
   return cli::RunBatch(batch) ? cli::kExitAllWritten : cli::kExitSomeNotWritten;
 }

@@ -27,6 +27,22 @@ class LineSource {
     chunk.clear();
     return false;
   }
+
+  // Like NextChunk, for a source whose lines cost more to make than to read: moves the next
+  // lines into `raw` still undecoded, about `size_hint` code units of them once decoded, and a
+  // reader on another thread decodes them with DecodeRawChunk. False, leaving `raw` empty, when
+  // the source cannot hand its next lines out so; NextChunk or Next then take them.
+  virtual bool NextRawChunk(std::string& raw, std::size_t size_hint) {
+    (void)size_hint;
+    raw.clear();
+    return false;
+  }
+  // Sets `chunk` to the whole lines, each with its break, that `raw` stands for. Safe to call
+  // on several threads at once, and while the source hands out further lines.
+  virtual void DecodeRawChunk(std::string_view raw, std::u16string& chunk) const {
+    (void)raw;
+    chunk.clear();
+  }
 };
 
 // The lines of a text held in memory. CR LF, a lone LF and a lone CR each end a line (so LF CR

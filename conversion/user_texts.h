@@ -52,4 +52,50 @@ inline constexpr std::u16string_view kTextEndsAtNul =
 // The first of `count` lines longer than 4096 characters, each read only up to there.
 std::u16string LongLinesCut(std::uint64_t count);
 
+// The PLY reader of `pelmora-cli --any-ply`, in English as the command line's options are.
+// Lines count from 1; a `token` is the file's own bytes (UTF-8), shortened when long, and a
+// `type` or `name` is as the header spells it.
+// "PLY header, line <line>: <problem>." for the problems below.
+std::u16string PlyHeaderLineError(std::uint64_t line, std::u16string_view problem);
+std::u16string PlyNotAKeyword(std::string_view token);
+std::u16string PlyUnknownFormat(std::string_view format_and_version);
+inline constexpr std::u16string_view kPlySecondFormat = u"a second format line";
+inline constexpr std::u16string_view kPlyElementBeforeFormat =
+    u"an element comes before the format line";
+// A line whose keyword is known but whose words are not: `form` is the line as it should read.
+std::u16string PlyLineForm(std::u16string_view form);
+std::u16string PlyCountNotANumber(std::string_view token);
+std::u16string PlySecondElement(std::string_view name);
+inline constexpr std::u16string_view kPlyPropertyBeforeElement =
+    u"a property comes before any element";
+std::u16string PlyUnknownType(std::string_view token);
+std::u16string PlyListCountNotInteger(std::string_view type);
+std::u16string PlySecondProperty(std::string_view name);
+inline constexpr std::u16string_view kPlyHeaderLineTooLong = u"the line is too long for a header";
+// Problems of the header as a whole: "PLY header: <problem>.".
+std::u16string PlyHeaderError(std::u16string_view problem);
+inline constexpr std::u16string_view kPlyNoEndHeader = u"the file ends before \"end_header\"";
+inline constexpr std::u16string_view kPlyNoVertexElement = u"there is no element \"vertex\"";
+std::u16string PlyNoCoordinate(std::string_view name);
+std::u16string PlyListCoordinate(std::string_view name);
+// An ASCII body: "line <line>: <problem>.".
+std::u16string PlyBodyLineError(std::uint64_t line, std::u16string_view problem);
+std::u16string PlyNotANumberOfType(std::string_view token, std::string_view type);
+std::u16string PlyNegativeListLength(std::string_view token);
+std::u16string PlyTooFewValues(std::string_view element);
+std::u16string PlyTooManyValues(std::string_view element);
+inline constexpr std::u16string_view kPlyBodyLineTooLong = u"the line is too long";
+// The file ends before the header's counts are met; `read` of `count` records are whole.
+std::u16string PlyAsciiEndsEarly(std::uint64_t line, std::string_view element, std::uint64_t read,
+                                 std::uint64_t count);
+// A binary body.
+std::u16string PlyBinaryEndsEarly(std::string_view element, std::uint64_t read,
+                                   std::uint64_t count);
+std::u16string PlyBinaryNegativeListLength(std::string_view element, std::uint64_t record);
+// Standard error, after "<input>: ": vertices --any-ply left out, and the hint that a refused
+// input is a PLY file --any-ply reads.
+std::u16string LeftOutVertices(std::uint64_t count);
+inline constexpr std::u16string_view kAnyPlyHint =
+    u"this PLY file can be converted with --any-ply";
+
 }  // namespace pelmora::texts

@@ -28,6 +28,7 @@ struct Block {
   // The lines: back to back with `ends` marking where each ends, or, when `ends` is empty, a
   // chunk of whole lines with their breaks, cut by a TextLineSource on the worker.
   std::u16string text;
+  std::string raw;  // when not empty: the source's undecoded lines, decoded into `text` first
   std::vector<std::size_t> ends;
   std::string bytes;                // the POINT records of the block
   PointExtents extents;
@@ -36,6 +37,7 @@ struct Block {
 
   void Clear() {
     text.clear();
+    raw.clear();
     ends.clear();
     bytes.clear();
     extents = PointExtents();
@@ -46,7 +48,8 @@ struct Block {
 
 class WorkerPool {
  public:
-  explicit WorkerPool(const VertexPhaseOptions& options) : options_(options) {
+  WorkerPool(const VertexPhaseOptions& options, const LineSource& lines)
+      : options_(options), lines_(lines) {
     const unsigned workers = options.Threads < kMaxWorkers ? options.Threads : kMaxWorkers;
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   }
@@ -88,6 +91,7 @@ class WorkerPool {
       }
       dxf.SwapBytes(block->bytes);
       try {
+        if (!block->raw.empty()) lines_.DecodeRawChunk(block->raw, block->text);
         if (block->ends.empty()) {
           TextLineSource lines(block->text);
           std::u16string_view line;
@@ -113,6 +117,7 @@ class WorkerPool {
   }
 
   const VertexPhaseOptions& options_;
+  const LineSource& lines_;
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable block_done_;
@@ -130,7 +135,7 @@ PointExtents ReadBodyOnWorkers(LineSource& lines, const VertexPhaseOptions& opti
   const std::size_t max_in_flight = 2 * std::size_t{std::min(options.Threads, kMaxWorkers)} + 2;
   std::vector<std::unique_ptr<Block>> spare;
   std::deque<std::unique_ptr<Block>> in_flight;
-  WorkerPool pool(options);
+  WorkerPool pool(options, lines);
 
   // Writes the oldest block: the first fault in line order ends the phase here.
   auto write_oldest = [&] {
@@ -155,7 +160,8 @@ PointExtents ReadBodyOnWorkers(LineSource& lines, const VertexPhaseOptions& opti
     }
     try {
       // A whole run of lines when the source can hand one out, else a block line by line.
-      if (!lines.NextChunk(block->text, kUnitsPerChunk)) {
+      if (!lines.NextRawChunk(block->raw, kUnitsPerChunk) &&
+          !lines.NextChunk(block->text, kUnitsPerChunk)) {
         std::u16string_view line;
         while (block->ends.size() < kLinesPerBlock && block->text.size() < kUnitsPerBlock) {
           more = lines.Next(line);
@@ -170,7 +176,7 @@ PointExtents ReadBodyOnWorkers(LineSource& lines, const VertexPhaseOptions& opti
       source_error = std::current_exception();
       more = false;
     }
-    if (!block->text.empty() || !block->ends.empty()) {
+    if (!block->raw.empty() || !block->text.empty() || !block->ends.empty()) {
       pool.Submit(block.get());
       in_flight.push_back(std::move(block));
     }

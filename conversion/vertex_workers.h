@@ -1,5 +1,6 @@
-// Reading body lines on worker threads: runs of whole lines taken from the source at once (or,
-// where it cannot hand them out so, lines copied one by one) form blocks, each read on a worker
+// Reading body lines on worker threads: runs of whole lines taken from the source at once (still
+// undecoded where the source offers them so, and decoded on the worker; or, where it cannot hand
+// them out at once, lines copied one by one) form blocks, each read on a worker
 // into its own bytes and extents, and the blocks are written in their order, so the document is
 // byte for byte the one a single thread makes.
 #pragma once

@@ -63,11 +63,12 @@ for mesh, lines in (("0", 3), ("1", 11)):
     check(ogr_counts == expected, f"{path}: ogrinfo counts {ogr_counts}")
     check(points and points[1] == "-120 -40 -12", f"{path}: ogrinfo second point {points[:2]}")
 
-# A generated cloud, read on one and on two threads: the same file, read alike.
+# A generated cloud, read on one and on two threads, and the same cloud read from a binary PLY
+# file with a face element: the same file, read alike.
 cloud_files = []
-for threads in ("1", "2"):
-    path = os.path.join(work, f"cloud_{threads}.dxf")
-    make("cloud", "3000", path, threads)
+for kind, threads in (("cloud", "1"), ("cloud", "2"), ("binary", "1"), ("binary", "2")):
+    path = os.path.join(work, f"{kind}_{threads}.dxf")
+    make(kind, "3000", path, threads)
     cloud_files.append(open(path, "rb").read())
     expected = {"POINT": 3000, "LINE": 2 + 2 * (3 + 2) + 1, "CIRCLE": 1}
     msp, counts = read_with_ezdxf(path)
@@ -80,7 +81,8 @@ for threads in ("1", "2"):
     points, ogr_lines, ogr_counts = read_with_ogrinfo(path)
     check(ogr_counts == expected, f"{path}: ogrinfo counts {ogr_counts}")
     check("-150 0 -10,150 0 -10" in ogr_lines, f"{path}: ogrinfo X axis")
-check(cloud_files[0] == cloud_files[1], "the cloud differs between one and two threads")
+check(all(f == cloud_files[0] for f in cloud_files),
+      "the cloud differs between one and two threads, or between ASCII and binary")
 
 print("all reader checks passed" if not failures else f"{len(failures)} failures")
 sys.exit(1 if failures else 0)

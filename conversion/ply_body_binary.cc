@@ -1,0 +1,293 @@
+// A binary PLY body, little- or big-endian. Records of elements without lists have one size and
+// are taken whole from the buffer; a list is read past by its length.
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "conversion/ply_body.h"
+#include "conversion/user_texts.h"
+
+namespace pelmora {
+namespace {
+
+template <class Unsigned>
+Unsigned Swapped(Unsigned bits) {
+  if constexpr (sizeof(Unsigned) == 2) return __builtin_bswap16(bits);
+  if constexpr (sizeof(Unsigned) == 4) return __builtin_bswap32(bits);
+  if constexpr (sizeof(Unsigned) == 8) return __builtin_bswap64(bits);
+  return bits;
+}
+
+// The value of type T stored at `p` in the file's byte order.
+template <class T>
+T Load(const char* p, bool swap) {
+  using Unsigned = std::conditional_t<
+      sizeof(T) == 1, std::uint8_t,
+      std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                         std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+  Unsigned bits;
+  std::memcpy(&bits, p, sizeof bits);
+  if (swap) bits = Swapped(bits);
+  return std::bit_cast<T>(bits);
+}
+
+// A list's length; negative for a signed count type holding one.
+std::int64_t LoadLength(const char* p, PlyScalar type, bool swap) {
+  switch (type) {
+    case PlyScalar::kInt8:
+      return Load<std::int8_t>(p, swap);
+    case PlyScalar::kUint8:
+      return Load<std::uint8_t>(p, swap);
+    case PlyScalar::kInt16:
+      return Load<std::int16_t>(p, swap);
+    case PlyScalar::kUint16:
+      return Load<std::uint16_t>(p, swap);
+    case PlyScalar::kInt32:
+      return Load<std::int32_t>(p, swap);
+    case PlyScalar::kUint32:
+      return Load<std::uint32_t>(p, swap);
+    case PlyScalar::kFloat32:
+    case PlyScalar::kFloat64:
+      break;  // the header reader refuses a float count
+  }
+  return 0;
+}
+
+// Room for the longest text of any type: a double's shortest form takes at most 24 characters.
+constexpr std::size_t kMaxValueText = 32;
+
+// Writes the value at `p` as text at `out`, returning its length: integers in decimal, floats as
+// the shortest text that reads back to the same value of their own type. `finite` is cleared for
+// a NaN or an infinity (whose text is then not written).
+std::size_t WriteValue(const char* p, PlyScalar type, bool swap, char* out, bool& finite) {
+  char* const end = out + kMaxValueText;
+  std::to_chars_result written{out, std::errc()};
+  switch (type) {
+    case PlyScalar::kInt8:
+      written = std::to_chars(out, end, Load<std::int8_t>(p, swap));
+      break;
+    case PlyScalar::kUint8:
+      written = std::to_chars(out, end, Load<std::uint8_t>(p, swap));
+      break;
+    case PlyScalar::kInt16:
+      written = std::to_chars(out, end, Load<std::int16_t>(p, swap));
+      break;
+    case PlyScalar::kUint16:
+      written = std::to_chars(out, end, Load<std::uint16_t>(p, swap));
+      break;
+    case PlyScalar::kInt32:
+      written = std::to_chars(out, end, Load<std::int32_t>(p, swap));
+      break;
+    case PlyScalar::kUint32:
+      written = std::to_chars(out, end, Load<std::uint32_t>(p, swap));
+      break;
+    case PlyScalar::kFloat32: {
+      const float value = Load<float>(p, swap);
+      if (!std::isfinite(value)) {
+        finite = false;
+        return 0;
+      }
+      written = std::to_chars(out, end, value);
+      break;
+    }
+    case PlyScalar::kFloat64: {
+      const double value = Load<double>(p, swap);
+      if (!std::isfinite(value)) {
+        finite = false;
+        return 0;
+      }
+      written = std::to_chars(out, end, value);
+      break;
+    }
+  }
+  return static_cast<std::size_t>(written.ptr - out);
+}
+
+constexpr std::uint64_t kNoFixedSize = 0;
+
+// Bytes of every record of `element`, or kNoFixedSize when it holds a list (or no property).
+std::uint64_t FixedRecordSize(const PlyElement& element) {
+  std::uint64_t size = 0;
+  for (const PlyProperty& property : element.Properties) {
+    if (property.IsList) return kNoFixedSize;
+    size += PlyScalarSize(property.Type);
+  }
+  return size;
+}
+
+class BinaryPlyBody : public PlyBody {
+ public:
+  BinaryPlyBody(const PlyFormat& format, PlyByteStream& stream)
+      : format_(format),
+        stream_(stream),
+        swap_((format.Encoding == PlyEncoding::kBinaryBigEndian) !=
+              (std::endian::native == std::endian::big)) {
+    const PlyElement& vertex = format.Elements[format.Vertex];
+    vertex_size_ = FixedRecordSize(vertex);
+    axis_of_.assign(vertex.Properties.size(), -1);
+    std::uint64_t offset = 0;
+    for (std::size_t p = 0; p < vertex.Properties.size(); ++p) {
+      for (int axis = 0; axis < 3; ++axis) {
+        if (format.Coordinates[axis] != p) continue;
+        axis_of_[p] = axis;
+        offset_[axis] = offset;
+        coordinate_type_[axis] = vertex.Properties[p].Type;
+      }
+      offset += PlyScalarSize(vertex.Properties[p].Type);
+    }
+  }
+
+  bool NextVertex(std::string_view (&xyz)[3]) override {
+    if (!started_) {
+      for (std::size_t e = 0; e < format_.Vertex; ++e) SkipElement(format_.Elements[e]);
+      started_ = true;
+    }
+    const PlyElement& vertex = format_.Elements[format_.Vertex];
+    while (vertex_read_ < vertex.Count) {
+      const bool finite = vertex_size_ != kNoFixedSize ? ReadFixedVertex(vertex, xyz)
+                                                       : ReadRecord(vertex, vertex_read_, xyz);
+      ++vertex_read_;
+      if (finite) return true;
+      ++left_out_;
+    }
+    if (!finished_) {
+      for (std::size_t e = format_.Vertex + 1; e < format_.Elements.size(); ++e) {
+        SkipElement(format_.Elements[e]);
+      }
+      finished_ = true;
+    }
+    return false;
+  }
+
+  std::size_t TakeRawVertices(std::string& raw, std::size_t max_vertices) override {
+    raw.clear();
+    const PlyElement& vertex = format_.Elements[format_.Vertex];
+    if (!started_ || vertex_size_ == kNoFixedSize || vertex_read_ >= vertex.Count) return 0;
+    const std::size_t size = static_cast<std::size_t>(vertex_size_);
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(max_vertices, vertex.Count - vertex_read_));
+    const std::size_t records = std::min(wanted, stream_.Ensure(wanted * size) / size);
+    raw.assign(stream_.Data(), records * size);
+    stream_.Consume(records * size);
+    vertex_read_ += records;
+    return records;
+  }
+
+  void AppendRawVertexLines(std::string_view raw, std::u16string& text) const override {
+    const std::size_t size = static_cast<std::size_t>(vertex_size_);
+    const std::size_t start = text.size();
+    // Room for the longest lines; cut to what was written at the end.
+    text.resize(start + raw.size() / size * (3 * kMaxValueText + 3));
+    char16_t* out = text.data() + start;
+    char value_text[3][kMaxValueText];
+    std::string_view xyz[3];
+    std::uint64_t left_out = 0;
+    for (std::size_t at = 0; at + size <= raw.size(); at += size) {
+      if (!WriteCoordinates(raw.data() + at, value_text, xyz)) {
+        ++left_out;
+        continue;
+      }
+      for (int axis = 0; axis < 3; ++axis) {
+        for (const char c : xyz[axis]) *out++ = static_cast<unsigned char>(c);
+        *out++ = axis < 2 ? u' ' : u'\n';
+      }
+    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    if (left_out > 0) left_out_ += left_out;
+  }
+
+ private:
+  [[noreturn]] void EndsEarly(const PlyElement& element, std::uint64_t read) const {
+    throw EPlyError(texts::PlyBinaryEndsEarly(element.Name, read, element.Count));
+  }
+
+  // The texts of a fixed-size vertex record's coordinates; false when one is not finite.
+  bool WriteCoordinates(const char* record, char (&value_text)[3][kMaxValueText],
+                        std::string_view (&xyz)[3]) const {
+    bool finite = true;
+    for (int axis = 0; axis < 3; ++axis) {
+      const std::size_t length = WriteValue(record + offset_[axis], coordinate_type_[axis], swap_,
+                                            value_text[axis], finite);
+      xyz[axis] = std::string_view(value_text[axis], length);
+    }
+    return finite;
+  }
+
+  // The common vertex: every record the same size, its coordinates at fixed offsets.
+  bool ReadFixedVertex(const PlyElement& vertex, std::string_view (&xyz)[3]) {
+    const std::size_t size = static_cast<std::size_t>(vertex_size_);
+    if (stream_.Ensure(size) < size) EndsEarly(vertex, vertex_read_);
+    const bool finite = WriteCoordinates(stream_.Data(), text_, xyz);
+    stream_.Consume(size);
+    return finite;
+  }
+
+  // Any record, one property at a time; for a vertex (`xyz` given) sets the coordinates' texts
+  // and returns whether all three are finite.
+  bool ReadRecord(const PlyElement& element, std::uint64_t index, std::string_view* xyz) {
+    bool finite = true;
+    for (std::size_t p = 0; p < element.Properties.size(); ++p) {
+      const PlyProperty& property = element.Properties[p];
+      if (property.IsList) {
+        const std::size_t count_size = PlyScalarSize(property.CountType);
+        if (stream_.Ensure(count_size) < count_size) EndsEarly(element, index);
+        const std::int64_t length = LoadLength(stream_.Data(), property.CountType, swap_);
+        if (length < 0) throw EPlyError(texts::PlyBinaryNegativeListLength(element.Name, index));
+        stream_.Consume(count_size);
+        const std::uint64_t bytes =
+            static_cast<std::uint64_t>(length) * PlyScalarSize(property.Type);
+        if (stream_.Skip(bytes) < bytes) EndsEarly(element, index);
+        continue;
+      }
+      const std::size_t size = PlyScalarSize(property.Type);
+      if (stream_.Ensure(size) < size) EndsEarly(element, index);
+      if (xyz != nullptr && axis_of_[p] >= 0) {
+        const int axis = axis_of_[p];
+        const std::size_t length =
+            WriteValue(stream_.Data(), property.Type, swap_, text_[axis], finite);
+        xyz[axis] = std::string_view(text_[axis], length);
+      }
+      stream_.Consume(size);
+    }
+    return finite;
+  }
+
+  void SkipElement(const PlyElement& element) {
+    if (element.Properties.empty()) return;  // its records take no bytes
+    const std::uint64_t size = FixedRecordSize(element);
+    if (size == kNoFixedSize) {
+      for (std::uint64_t i = 0; i < element.Count; ++i) ReadRecord(element, i, nullptr);
+      return;
+    }
+    // A count whose bytes would pass 2^64 cannot be in any file.
+    if (element.Count > std::numeric_limits<std::uint64_t>::max() / size) {
+      const std::uint64_t whole = stream_.Skip(std::numeric_limits<std::uint64_t>::max());
+      EndsEarly(element, whole / size);
+    }
+    const std::uint64_t skipped = stream_.Skip(element.Count * size);
+    if (skipped < element.Count * size) EndsEarly(element, skipped / size);
+  }
+
+  const PlyFormat& format_;
+  PlyByteStream& stream_;
+  const bool swap_;
+  std::uint64_t vertex_size_ = kNoFixedSize;
+  std::uint64_t offset_[3] = {};
+  PlyScalar coordinate_type_[3] = {};
+  std::vector<int> axis_of_;  // of each vertex property: 0, 1, 2 for x, y, z, else -1
+  char text_[3][kMaxValueText];
+  std::uint64_t vertex_read_ = 0;
+  bool started_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<PlyBody> MakeBinaryPlyBody(const PlyFormat& format, PlyByteStream& stream) {
+  return std::make_unique<BinaryPlyBody>(format, stream);
+}
+
+}  // namespace pelmora
