@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pelmora needs, only those missing; quiet when all are there.
-# Usage: scripts/install-deps.sh [--bench]   (--bench adds the tools the benchmarks compare with)
+# Usage: scripts/install-deps.sh [--bench] [--package]
+#   --bench adds the tools the benchmarks compare with, --package the package checker lintian
 set -euo pipefail
 
 packages=(
   # build
   g++ cmake ninja-build pkg-config
+  # the Debian package: its dependencies worked out from the binaries
+  dpkg-dev
   # libraries
   libicu-dev libcli11-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   # tests: real DXF readers, the window on a virtual screen, fonts for its Japanese captions
   python3 python3-ezdxf gdal-bin xvfb xauth fonts-noto-cjk
+  # tests: the manual pages formatted
+  man-db
 )
-if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(time hyperfine imagemagick cloudcompare linux-perf)
-fi
+for flag in "$@"; do
+  case "$flag" in
+    --bench) packages+=(time hyperfine imagemagick cloudcompare linux-perf) ;;
+    --package) packages+=(lintian) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
