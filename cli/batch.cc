@@ -60,7 +60,7 @@ std::optional<FileResult> RefuseOverwritingAnInput(const std::string& output,
   const int found =
       output_descriptor ? ::fstat(*output_descriptor, &info) : ::stat(output.c_str(), &info);
   if (found != 0 || !inputs.contains({info.st_dev, info.st_ino})) return std::nullopt;
-  return FileResult{false, ToUtf8(texts::OutputIsAnInput(FromUtf8(output)))};
+  return FileResult{false, ToUtf8(texts::OutputIsAnInput(FromUtf8(output))), {}};
 }
 
 }  // namespace

@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pelmora needs, only those missing; quiet when all are there.
-# Usage: scripts/install-deps.sh [--bench] [--screen]
+# Usage: scripts/install-deps.sh [--bench] [--screen] [--package]
 #   --bench adds the tools the benchmarks compare with; --screen a window manager and a
-#   screenshot tool, to look at the window on a virtual X server with real window frames.
+#   screenshot tool, to look at the window on a virtual X server with real window frames;
+#   --package the package checker lintian.
 set -euo pipefail
 
 packages=(
   # build
   g++ cmake ninja-build pkg-config
+  # the Debian package: its dependencies worked out from the binaries
+  dpkg-dev
   # libraries
   libicu-dev libcli11-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   # tests: real DXF readers, the window on a virtual screen, fonts for its Japanese captions
   python3 python3-ezdxf gdal-bin xvfb xauth fonts-noto-cjk
   # fuzzing, and the engine's tests built by a second compiler
   clang libclang-rt-14-dev
+  # tests: the manual pages formatted
+  man-db
 )
 for option in "$@"; do
   case "$option" in
     --bench) packages+=(time hyperfine imagemagick cloudcompare linux-perf) ;;
     --screen) packages+=(openbox imagemagick x11-utils) ;;
+    --package) packages+=(lintian) ;;
   esac
 done
 

@@ -169,11 +169,12 @@ class ShellRulesTest : public QObject {
         names.sort();
         return names;
       };
-      QTest::qWaitFor([&] { return listed().size() == 3; }, 3000);
+      // Waits at most so long; the lists are compared after the dialog closes.
+      (void)QTest::qWaitFor([&] { return listed().size() == 3; }, 3000);
       listed_under_all = listed();
       type_list->setCurrentIndex(0);
       type_list->activated(0);
-      QTest::qWaitFor([&] { return listed().size() == 1; }, 3000);
+      (void)QTest::qWaitFor([&] { return listed().size() == 1; }, 3000);
       listed_under_ply = listed();
       dialog->reject();
     });
