@@ -1,0 +1,61 @@
+// Reading any PLY file: whatever the bytes, the reader ends with lines or a clear error, never
+// a crash, and it hands out the same lines, the same error and the same count of vertices left
+// out however its reads are cut.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "conversion/errors.h"
+#include "conversion/ply_vertex_line_source.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+void Check(bool holds) {
+  if (!holds) std::abort();
+}
+
+struct Reading {
+  bool is_ply = false;
+  std::u16string lines;    // every line handed out, each followed by LF
+  std::u16string error;    // the message of the error that ended the reading, if any
+  std::uint64_t left_out = 0;
+  bool operator==(const Reading&) const = default;
+};
+
+Reading Read(const std::string& path, std::size_t block_size) {
+  Reading reading;
+  try {
+    const std::unique_ptr<pelmora::PlyVertexLineSource> source =
+        pelmora::PlyVertexLineSource::Open(path, block_size);
+    if (!source) return reading;
+    reading.is_ply = true;
+    try {
+      std::u16string_view line;
+      while (source->Next(line)) reading.lines.append(line).push_back(u'\n');
+    } catch (const pelmora::Exception& error) {
+      reading.error = error.Message();
+    }
+    reading.left_out = source->LeftOut();
+  } catch (const pelmora::Exception& error) {
+    reading.is_ply = true;
+    reading.error = error.Message();
+  }
+  return reading;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::size_t block_size = 1 + pelmora::fuzz::TakeByte(data, size) % 64;
+  static const std::string path = pelmora::fuzz::ScratchFolder() + "/input.ply";
+  pelmora::fuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
+
+  const Reading whole = Read(path, pelmora::PlyByteStream::kDefaultBlockSize);
+  const Reading cut = Read(path, block_size);
+  Check(whole == cut);
+  // A file the reader opens is one the hint may name; asking must never fail either.
+  (void)pelmora::PlyHeaderReadable(path);
+  return 0;
+}
