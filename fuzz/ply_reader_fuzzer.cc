@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string path = pelmora::fuzz::ScratchFolder() + "/input.ply";
   pelmora::fuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
 
-  const Reading whole = Read(path, pelmora::PlyByteStream::kDefaultBlockSize);
+  // One block holds the whole file (a default-sized one would cost more than the reading).
+  const Reading whole = Read(path, size + 1);
   const Reading cut = Read(path, block_size);
   Check(whole == cut);
   // A file the reader opens is one the hint may name; asking must never fail either.
