@@ -17,12 +17,13 @@ namespace pelmora {
 
 class PlyBody {
  public:
+  explicit PlyBody(const PlyFormat& format) : format_(format) {}
   virtual ~PlyBody() = default;
   // Sets `xyz` to the next kept vertex's texts, valid until the next call, and returns true;
   // false once the body has been read to its end. Throws EPlyError naming where the body breaks
   // the header (a word that is no number of its type, a missing value, the file's early end),
   // and EFOpenError when reading fails.
-  virtual bool NextVertex(std::string_view (&xyz)[3]) = 0;
+  bool NextVertex(std::string_view (&xyz)[3]);
   // Vertices left out so far.
   std::uint64_t LeftOut() const { return left_out_; }
 
@@ -43,7 +44,19 @@ class PlyBody {
   }
 
  protected:
+  // Reads past every record of `element`, checking them as the encoding can.
+  virtual void SkipElement(const PlyElement& element) = 0;
+  // Reads vertex number `vertex_read_`, setting `xyz` to its texts; false when a coordinate is
+  // not finite.
+  virtual bool ReadVertex(std::string_view (&xyz)[3]) = 0;
+
+  const PlyFormat& format_;
+  std::uint64_t vertex_read_ = 0;  // vertex records read or taken so far
+  bool started_ = false;           // the elements before the vertices are read past
   mutable std::atomic<std::uint64_t> left_out_{0};
+
+ private:
+  bool finished_ = false;  // the elements after the vertices are read past
 };
 
 // Appends "X Y Z" (texts of ASCII characters only) to `out`.

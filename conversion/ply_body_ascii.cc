@@ -34,36 +34,19 @@ class WordCursor {
 class AsciiPlyBody : public PlyBody {
  public:
   AsciiPlyBody(const PlyFormat& format, PlyByteStream& stream)
-      : format_(format), stream_(stream), line_number_(format.HeaderLines) {
+      : PlyBody(format), stream_(stream), line_number_(format.HeaderLines) {
     const PlyElement& vertex = format.Elements[format.Vertex];
     axis_of_.assign(vertex.Properties.size(), -1);
     for (int axis = 0; axis < 3; ++axis) axis_of_[format.Coordinates[axis]] = axis;
   }
 
-  bool NextVertex(std::string_view (&xyz)[3]) override {
-    if (!started_) {
-      for (std::size_t e = 0; e < format_.Vertex; ++e) SkipElement(format_.Elements[e]);
-      started_ = true;
-    }
-    const PlyElement& vertex = format_.Elements[format_.Vertex];
-    while (vertex_read_ < vertex.Count) {
-      const bool finite = ReadRecord(vertex, vertex_read_, xyz);
-      ++vertex_read_;
-      if (finite) return true;
-      ++left_out_;
-    }
-    if (!finished_) {
-      for (std::size_t e = format_.Vertex + 1; e < format_.Elements.size(); ++e) {
-        SkipElement(format_.Elements[e]);
-      }
-      finished_ = true;
-    }
-    return false;
+ private:
+  void SkipElement(const PlyElement& element) override {
+    for (std::uint64_t i = 0; i < element.Count; ++i) ReadRecord(element, i, nullptr);
   }
 
- private:
-  void SkipElement(const PlyElement& element) {
-    for (std::uint64_t i = 0; i < element.Count; ++i) ReadRecord(element, i, nullptr);
+  bool ReadVertex(std::string_view (&xyz)[3]) override {
+    return ReadRecord(format_.Elements[format_.Vertex], vertex_read_, xyz);
   }
 
   [[noreturn]] void Fail(std::u16string_view problem) const {
@@ -124,13 +107,9 @@ class AsciiPlyBody : public PlyBody {
     return true;
   }
 
-  const PlyFormat& format_;
   PlyByteStream& stream_;
   std::uint64_t line_number_;
   std::vector<int> axis_of_;  // of each vertex property: 0, 1, 2 for x, y, z, else -1
-  std::uint64_t vertex_read_ = 0;
-  bool started_ = false;
-  bool finished_ = false;
 };
 
 }  // namespace

@@ -121,7 +121,7 @@ std::uint64_t FixedRecordSize(const PlyElement& element) {
 class BinaryPlyBody : public PlyBody {
  public:
   BinaryPlyBody(const PlyFormat& format, PlyByteStream& stream)
-      : format_(format),
+      : PlyBody(format),
         stream_(stream),
         swap_((format.Encoding == PlyEncoding::kBinaryBigEndian) !=
               (std::endian::native == std::endian::big)) {
@@ -138,28 +138,6 @@ class BinaryPlyBody : public PlyBody {
       }
       offset += PlyScalarSize(vertex.Properties[p].Type);
     }
-  }
-
-  bool NextVertex(std::string_view (&xyz)[3]) override {
-    if (!started_) {
-      for (std::size_t e = 0; e < format_.Vertex; ++e) SkipElement(format_.Elements[e]);
-      started_ = true;
-    }
-    const PlyElement& vertex = format_.Elements[format_.Vertex];
-    while (vertex_read_ < vertex.Count) {
-      const bool finite = vertex_size_ != kNoFixedSize ? ReadFixedVertex(vertex, xyz)
-                                                       : ReadRecord(vertex, vertex_read_, xyz);
-      ++vertex_read_;
-      if (finite) return true;
-      ++left_out_;
-    }
-    if (!finished_) {
-      for (std::size_t e = format_.Vertex + 1; e < format_.Elements.size(); ++e) {
-        SkipElement(format_.Elements[e]);
-      }
-      finished_ = true;
-    }
-    return false;
   }
 
   std::size_t TakeRawVertices(std::string& raw, std::size_t max_vertices) override {
@@ -200,6 +178,12 @@ class BinaryPlyBody : public PlyBody {
   }
 
  private:
+  bool ReadVertex(std::string_view (&xyz)[3]) override {
+    const PlyElement& vertex = format_.Elements[format_.Vertex];
+    return vertex_size_ != kNoFixedSize ? ReadFixedVertex(vertex, xyz)
+                                        : ReadRecord(vertex, vertex_read_, xyz);
+  }
+
   [[noreturn]] void EndsEarly(const PlyElement& element, std::uint64_t read) const {
     throw EPlyError(texts::PlyBinaryEndsEarly(element.Name, read, element.Count));
   }
@@ -255,7 +239,7 @@ class BinaryPlyBody : public PlyBody {
     return finite;
   }
 
-  void SkipElement(const PlyElement& element) {
+  void SkipElement(const PlyElement& element) override {
     if (element.Properties.empty()) return;  // its records take no bytes
     const std::uint64_t size = FixedRecordSize(element);
     if (size == kNoFixedSize) {
@@ -271,7 +255,6 @@ class BinaryPlyBody : public PlyBody {
     if (skipped < element.Count * size) EndsEarly(element, skipped / size);
   }
 
-  const PlyFormat& format_;
   PlyByteStream& stream_;
   const bool swap_;
   std::uint64_t vertex_size_ = kNoFixedSize;
@@ -279,9 +262,6 @@ class BinaryPlyBody : public PlyBody {
   PlyScalar coordinate_type_[3] = {};
   std::vector<int> axis_of_;  // of each vertex property: 0, 1, 2 for x, y, z, else -1
   char text_[3][kMaxValueText];
-  std::uint64_t vertex_read_ = 0;
-  bool started_ = false;
-  bool finished_ = false;
 };
 
 }  // namespace
