@@ -25,7 +25,6 @@ const std::string kWorkedExample =
 
 const std::u16string kWritten = OutcomeMessage(ConversionOutcome::kWritten);
 const std::u16string kRefused = OutcomeMessage(ConversionOutcome::kRefused);
-const std::u16string kNotWritten = OutcomeMessage(ConversionOutcome::kNotWritten);
 
 class CliBatchTest : public CliTest {};
 
