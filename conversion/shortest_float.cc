@@ -1,0 +1,255 @@
+// Schubfach: the value c * 2^q and the two halfway points to its neighbours are scaled by
+// 10^-k (k chosen so that the rounding interval spans between 1 and 10 units), with four times
+// the precision and rounded to odd, so that whether a candidate lies inside the interval can be
+// decided exactly. The candidates are the two numbers of one digit less around the value, then
+// the two integers around it; among two inside, the nearer wins, ties to even.
+#include "conversion/shortest_float.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "conversion/shortest_float_table.h"
+
+namespace pelmora {
+namespace {
+
+using U128 = unsigned __int128;
+
+// digits * 10^exponent.
+struct Decimal {
+  std::uint64_t digits;
+  int exponent;
+};
+
+// floor(log10(2^q)), floor(log10(3/4 * 2^q)) and floor(log2(10^e)) for |q|, |e| below 1100, by
+// fixed-point products checked over that whole range.
+int FloorLog10Pow2(int q) { return static_cast<int>((q * 661971961083LL) >> 41); }
+int FloorLog10ThreeQuartersPow2(int q) {
+  return static_cast<int>((q * 661971961083LL - 274743187321LL) >> 41);
+}
+int FloorLog2Pow10(int e) { return static_cast<int>((e * 913124641741LL) >> 38); }
+
+std::uint64_t HighHalf(std::uint64_t a, std::uint64_t b) {
+  return static_cast<std::uint64_t>((static_cast<U128>(a) * b) >> 64);
+}
+
+const std::uint64_t* PowerOfTen(int e) { return kShortestPowersOfTen[e - kShortestTableSmallest]; }
+
+// floor(g * cp / 2^95), its last bit set when anything below was dropped: g is 10^-k to 63 bits.
+std::uint64_t RoundToOdd(std::uint64_t g, std::uint64_t cp) {
+  const std::uint64_t x1 = HighHalf(g, cp);
+  return (x1 >> 31) | (((x1 & 0xFFFFFFFFu) + 0xFFFFFFFFu) >> 32);
+}
+
+// floor(g * cp / 2^127) rounded to odd likewise, for g = g1 * 2^63 + g0 to 126 bits.
+std::uint64_t RoundToOdd(std::uint64_t g1, std::uint64_t g0, std::uint64_t cp) {
+  const std::uint64_t x1 = HighHalf(g0, cp);
+  const U128 y = static_cast<U128>(g1) * cp;
+  const std::uint64_t z = (static_cast<std::uint64_t>(y) >> 1) + x1;
+  const std::uint64_t high = static_cast<std::uint64_t>(y >> 64) + (z >> 63);
+  constexpr std::uint64_t kLow63 = (std::uint64_t{1} << 63) - 1;
+  return high | (((z & kLow63) + kLow63) >> 63);
+}
+
+// The choice among candidates, given the value `vb` and the interval ends `vbl`, `vbr`, all four
+// times the scaled size and rounded to odd; `out` is 1 when the ends are excluded.
+Decimal Choose(std::uint64_t vb, std::uint64_t vbl, std::uint64_t vbr, std::uint64_t out, int k) {
+  const std::uint64_t s = vb >> 2;
+  if (s >= 10) {
+    const std::uint64_t sp10 = s / 10 * 10;
+    const std::uint64_t tp10 = sp10 + 10;
+    const bool upin = vbl + out <= sp10 << 2;
+    const bool wpin = (tp10 << 2) + out <= vbr;
+    if (upin != wpin) return {upin ? sp10 : tp10, k};
+  }
+  const std::uint64_t t = s + 1;
+  const bool uin = vbl + out <= s << 2;
+  const bool win = (t << 2) + out <= vbr;
+  if (uin != win) return {uin ? s : t, k};
+  const std::int64_t cmp = static_cast<std::int64_t>(vb - ((s + t) << 1));
+  return {cmp < 0 || (cmp == 0 && (s & 1) == 0) ? s : t, k};
+}
+
+// The shortest decimal in the rounding interval of c * 2^q, a float (c < 2^24).
+Decimal ShortestOfFloat(int q, std::uint64_t c) {
+  constexpr std::uint64_t kSmallestNormalC = std::uint64_t{1} << 23;
+  constexpr int kSmallestQ = -149;
+  const std::uint64_t out = c & 1;
+  const std::uint64_t cb = c << 2;
+  const std::uint64_t cbr = cb + 2;
+  std::uint64_t cbl;
+  int k;
+  if (c != kSmallestNormalC || q == kSmallestQ) {
+    cbl = cb - 2;
+    k = FloorLog10Pow2(q);
+  } else {
+    cbl = cb - 1;  // the neighbour below is half as far
+    k = FloorLog10ThreeQuartersPow2(q);
+  }
+  const int h = q + FloorLog2Pow10(-k) + 33;
+  const std::uint64_t g = PowerOfTen(-k)[0] + 1;
+  return Choose(RoundToOdd(g, cb << h), RoundToOdd(g, cbl << h), RoundToOdd(g, cbr << h), out, k);
+}
+
+// The shortest decimal in the rounding interval of c * 2^q, a double (c < 2^53).
+Decimal ShortestOfDouble(int q, std::uint64_t c) {
+  constexpr std::uint64_t kSmallestNormalC = std::uint64_t{1} << 52;
+  constexpr int kSmallestQ = -1074;
+  const std::uint64_t out = c & 1;
+  const std::uint64_t cb = c << 2;
+  const std::uint64_t cbr = cb + 2;
+  std::uint64_t cbl;
+  int k;
+  if (c != kSmallestNormalC || q == kSmallestQ) {
+    cbl = cb - 2;
+    k = FloorLog10Pow2(q);
+  } else {
+    cbl = cb - 1;
+    k = FloorLog10ThreeQuartersPow2(q);
+  }
+  const int h = q + FloorLog2Pow10(-k) + 2;
+  const std::uint64_t* g = PowerOfTen(-k);
+  return Choose(RoundToOdd(g[0], g[1], cb << h), RoundToOdd(g[0], g[1], cbl << h),
+                RoundToOdd(g[0], g[1], cbr << h), out, k);
+}
+
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+int DigitCount(std::uint64_t value) {
+  int count = 1;
+  while (value >= 10000) {
+    value /= 10000;
+    count += 4;
+  }
+  if (value >= 10) ++count;
+  if (value >= 100) ++count;
+  if (value >= 1000) ++count;
+  return count;
+}
+
+// Writes the last `count` decimal digits of `value` at `out`, with leading zeros if it has fewer.
+void WriteDigits(char* out, std::uint64_t value, int count) {
+  char* p = out + count;
+  while (p - out >= 2) {
+    const std::uint64_t pair = value % 100;
+    value /= 100;
+    p -= 2;
+    std::memcpy(p, kTwoDigits + 2 * pair, 2);
+  }
+  if (p != out) *out = static_cast<char>('0' + value % 10);
+}
+
+// The exact decimal digits of an integer below 2^128.
+char* WriteInteger(char* out, U128 value) {
+  constexpr std::uint64_t kTenTo19 = 10000000000000000000u;
+  if (value >> 64 == 0) {
+    const auto small = static_cast<std::uint64_t>(value);
+    const int count = DigitCount(small);
+    WriteDigits(out, small, count);
+    return out + count;
+  }
+  out = WriteInteger(out, value / kTenTo19);
+  WriteDigits(out, static_cast<std::uint64_t>(value % kTenTo19), 19);
+  return out + 19;
+}
+
+// Writes digits * 10^exponent (trailing zeros removed) as std::to_chars does: fixed or
+// scientific, whichever is shorter, fixed on a tie. A fixed number without a fraction is an
+// integer here and is written with its exact digits, `integer`, not with the shortest digits
+// padded with zeros.
+template <class Float>
+char* WriteDecimal(char* out, Decimal decimal, Float magnitude) {
+  while (decimal.digits % 10 == 0) {
+    decimal.digits /= 10;
+    ++decimal.exponent;
+  }
+  const int n = DigitCount(decimal.digits);
+  const int e = decimal.exponent;
+  const int scientific_exponent = n - 1 + e;
+  const int exponent_length = std::abs(scientific_exponent) >= 100 ? 3 : 2;
+  const int scientific_length = n + (n > 1 ? 1 : 0) + 2 + exponent_length;
+  const int fixed_length = e >= 0 ? n + e : n + e > 0 ? n + 1 : 2 - e;
+  if (fixed_length <= scientific_length) {
+    if (e >= 0) return WriteInteger(out, static_cast<U128>(magnitude));
+    if (n + e > 0) {
+      // ddd.ddd
+      WriteDigits(out + 1, decimal.digits, n);
+      std::memmove(out, out + 1, static_cast<std::size_t>(n + e));
+      out[n + e] = '.';
+      return out + n + 1;
+    }
+    // 0.000ddd
+    out[0] = '0';
+    out[1] = '.';
+    std::memset(out + 2, '0', static_cast<std::size_t>(-e - n));
+    WriteDigits(out + 2 - e - n, decimal.digits, n);
+    return out + 2 - e;
+  }
+  // d.ddde+XX
+  WriteDigits(out + 1, decimal.digits, n);
+  out[0] = out[1];
+  if (n > 1) {
+    out[1] = '.';
+    out += n + 1;
+  } else {
+    out += 1;
+  }
+  *out++ = 'e';
+  *out++ = scientific_exponent < 0 ? '-' : '+';
+  int magnitude_of_exponent = std::abs(scientific_exponent);
+  if (magnitude_of_exponent >= 100) {
+    *out++ = static_cast<char>('0' + magnitude_of_exponent / 100);
+    magnitude_of_exponent %= 100;
+  }
+  std::memcpy(out, kTwoDigits + 2 * magnitude_of_exponent, 2);
+  return out + 2;
+}
+
+char* WriteSpecial(char* out, bool negative, bool nan) {
+  if (negative) *out++ = '-';
+  std::memcpy(out, nan ? "nan" : "inf", 3);
+  return out + 3;
+}
+
+}  // namespace
+
+char* WriteShortest(char* out, float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const bool negative = (bits >> 31) != 0;
+  const std::uint32_t biased = (bits >> 23) & 0xFF;
+  const std::uint32_t fraction = bits & 0x7FFFFF;
+  if (biased == 0xFF) return WriteSpecial(out, negative, fraction != 0);
+  if (negative) *out++ = '-';
+  if (biased == 0 && fraction == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  const Decimal decimal =
+      biased == 0 ? ShortestOfFloat(-149, fraction)
+                  : ShortestOfFloat(static_cast<int>(biased) - 150, fraction | (1u << 23));
+  return WriteDecimal(out, decimal, std::fabs(value));
+}
+
+char* WriteShortest(char* out, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  const auto biased = static_cast<std::uint32_t>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0x7FF) return WriteSpecial(out, negative, fraction != 0);
+  if (negative) *out++ = '-';
+  if (biased == 0 && fraction == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  const Decimal decimal = biased == 0 ? ShortestOfDouble(-1074, fraction)
+                                      : ShortestOfDouble(static_cast<int>(biased) - 1075,
+                                                         fraction | (std::uint64_t{1} << 52));
+  return WriteDecimal(out, decimal, std::fabs(value));
+}
+
+}  // namespace pelmora
