@@ -15,7 +15,7 @@
 namespace pelmora {
 namespace {
 
-using U128 = unsigned __int128;
+__extension__ typedef unsigned __int128 U128;
 
 // digits * 10^exponent.
 struct Decimal {
@@ -54,22 +54,22 @@ std::uint64_t RoundToOdd(std::uint64_t g1, std::uint64_t g0, std::uint64_t cp) {
 }
 
 // The choice among candidates, given the value `vb` and the interval ends `vbl`, `vbr`, all four
-// times the scaled size and rounded to odd; `out` is 1 when the ends are excluded.
+// times the scaled size and rounded to odd; `out` is 1 when the ends are excluded. Every test is
+// made and the answer selected without branches: which candidate wins is as good as random.
 Decimal Choose(std::uint64_t vb, std::uint64_t vbl, std::uint64_t vbr, std::uint64_t out, int k) {
   const std::uint64_t s = vb >> 2;
-  if (s >= 10) {
-    const std::uint64_t sp10 = s / 10 * 10;
-    const std::uint64_t tp10 = sp10 + 10;
-    const bool upin = vbl + out <= sp10 << 2;
-    const bool wpin = (tp10 << 2) + out <= vbr;
-    if (upin != wpin) return {upin ? sp10 : tp10, k};
-  }
+  const std::uint64_t sp10 = s / 10 * 10;
+  const std::uint64_t tp10 = sp10 + 10;
+  // One digit less: the multiple of ten inside, when just one is (never for s below 10).
+  const bool upin = s >= 10 && vbl + out <= sp10 << 2;
+  const bool wpin = s >= 10 && (tp10 << 2) + out <= vbr;
   const std::uint64_t t = s + 1;
   const bool uin = vbl + out <= s << 2;
   const bool win = (t << 2) + out <= vbr;
-  if (uin != win) return {uin ? s : t, k};
-  const std::int64_t cmp = static_cast<std::int64_t>(vb - ((s + t) << 1));
-  return {cmp < 0 || (cmp == 0 && (s & 1) == 0) ? s : t, k};
+  const auto cmp = static_cast<std::int64_t>(vb - ((s + t) << 1));
+  const bool nearer_is_s = cmp < 0 || (cmp == 0 && (s & 1) == 0);
+  const std::uint64_t nearest = uin != win ? (uin ? s : t) : (nearer_is_s ? s : t);
+  return {upin != wpin ? (upin ? sp10 : tp10) : nearest, k};
 }
 
 // The shortest decimal in the rounding interval of c * 2^q, a float (c < 2^24).
@@ -210,6 +210,79 @@ char* WriteDecimal(char* out, Decimal decimal, Float magnitude) {
   return out + 2;
 }
 
+// The eight digits of `value` (below 10^8), leading zeros included, as characters in a word
+// whose lowest byte is the first digit: lanes of the word are divided in parallel.
+std::uint64_t EightDigits(std::uint32_t value) {
+  const std::uint64_t quads = value / 10000 | (std::uint64_t{value % 10000} << 32);
+  const std::uint64_t hundreds = ((quads * 10486) >> 20) & 0x0000007F0000007F;  // x / 100
+  const std::uint64_t pairs = hundreds | ((quads - 100 * hundreds) << 16);
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;  // x / 10
+  const std::uint64_t digits = tens | ((pairs - 10 * tens) << 8);
+  return digits + 0x3030303030303030;
+}
+
+// The number of decimal digits of `value` (1 to 9), without a loop.
+int DigitCountOfNine(std::uint32_t value) {
+  static constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,     10000,
+                                              100000, 1000000, 10000000, 100000000};
+  const int guess = (std::bit_width(value) * 1233) >> 12;  // floor(log10(2) * bits)
+  return guess + 1 - (value < kPowers[guess] ? 1 : 0);
+}
+
+// WriteDecimal for a float's decimal (at most nine digits, exponents of two digits). The text is
+// put together in a 16-byte register and stored once: no loops, and no reading back of bytes
+// just written, whose stores the processor could not forward. Uses 16 characters at `out`.
+char* WriteFloatDecimal(char* out, Decimal decimal, float magnitude) {
+  static_assert(std::endian::native == std::endian::little);
+  while (decimal.digits % 10 == 0) {
+    decimal.digits /= 10;
+    ++decimal.exponent;
+  }
+  const auto digits = static_cast<std::uint32_t>(decimal.digits);
+  const int n = DigitCountOfNine(digits);
+  const int e = decimal.exponent;
+  const int scientific_exponent = n - 1 + e;
+  const int scientific_length = n + (n > 1 ? 1 : 0) + 4;
+  const int fixed_length = e >= 0 ? n + e : n + e > 0 ? n + 1 : 2 - e;
+  if (fixed_length <= scientific_length && e >= 0) return WriteDecimal(out, decimal, magnitude);
+  // The n digits in the lowest n bytes.
+  const U128 all_nine = ('0' + digits / 100000000) | U128{EightDigits(digits % 100000000)} << 8;
+  const U128 text = all_nine >> (8 * (9 - n));
+  U128 line;
+  int length;
+  if (fixed_length <= scientific_length) {
+    const int whole = n + e;
+    if (whole > 0) {
+      // ddd.ddd
+      const U128 whole_mask = (U128{1} << (8 * whole)) - 1;
+      line = (text & whole_mask) | U128{'.'} << (8 * whole) | (text & ~whole_mask) << 8;
+      length = n + 1;
+    } else {
+      // 0.000ddd: at most three zeros
+      const int zeros = -whole;
+      const std::uint64_t zero_bytes = 0x303030 & ((std::uint64_t{1} << (8 * zeros)) - 1);
+      line = U128{'0' | '.' << 8} | U128{zero_bytes} << 16 | text << (8 * (2 + zeros));
+      length = 2 - e;
+    }
+  } else {
+    // d.ddde+XX
+    char exponent_text[4] = {'e', scientific_exponent < 0 ? '-' : '+'};
+    std::memcpy(exponent_text + 2, kTwoDigits + 2 * std::abs(scientific_exponent), 2);
+    std::uint32_t exponent_bytes;
+    std::memcpy(&exponent_bytes, exponent_text, 4);
+    if (n > 1) {
+      line = (text & 0xFF) | U128{'.'} << 8 | (text >> 8) << 16 |
+             U128{exponent_bytes} << (8 * (n + 1));
+      length = n + 5;
+    } else {
+      line = text | U128{exponent_bytes} << 8;
+      length = 5;
+    }
+  }
+  std::memcpy(out, &line, sizeof line);
+  return out + length;
+}
+
 char* WriteSpecial(char* out, bool negative, bool nan) {
   if (negative) *out++ = '-';
   std::memcpy(out, nan ? "nan" : "inf", 3);
@@ -224,7 +297,8 @@ char* WriteShortest(char* out, float value) {
   const std::uint32_t biased = (bits >> 23) & 0xFF;
   const std::uint32_t fraction = bits & 0x7FFFFF;
   if (biased == 0xFF) return WriteSpecial(out, negative, fraction != 0);
-  if (negative) *out++ = '-';
+  *out = '-';
+  out += negative ? 1 : 0;
   if (biased == 0 && fraction == 0) {
     *out = '0';
     return out + 1;
@@ -232,7 +306,7 @@ char* WriteShortest(char* out, float value) {
   const Decimal decimal =
       biased == 0 ? ShortestOfFloat(-149, fraction)
                   : ShortestOfFloat(static_cast<int>(biased) - 150, fraction | (1u << 23));
-  return WriteDecimal(out, decimal, std::fabs(value));
+  return WriteFloatDecimal(out, decimal, std::fabs(value));
 }
 
 char* WriteShortest(char* out, double value) {
