@@ -59,17 +59,20 @@ std::uint64_t RoundToOdd(std::uint64_t g1, std::uint64_t g0, std::uint64_t cp) {
 Decimal Choose(std::uint64_t vb, std::uint64_t vbl, std::uint64_t vbr, std::uint64_t out, int k) {
   const std::uint64_t s = vb >> 2;
   const std::uint64_t sp10 = s / 10 * 10;
-  const std::uint64_t tp10 = sp10 + 10;
   // One digit less: the multiple of ten inside, when just one is (never for s below 10).
-  const bool upin = s >= 10 && vbl + out <= sp10 << 2;
-  const bool wpin = s >= 10 && (tp10 << 2) + out <= vbr;
-  const std::uint64_t t = s + 1;
-  const bool uin = vbl + out <= s << 2;
-  const bool win = (t << 2) + out <= vbr;
-  const auto cmp = static_cast<std::int64_t>(vb - ((s + t) << 1));
-  const bool nearer_is_s = cmp < 0 || (cmp == 0 && (s & 1) == 0);
-  const std::uint64_t nearest = uin != win ? (uin ? s : t) : (nearer_is_s ? s : t);
-  return {upin != wpin ? (upin ? sp10 : tp10) : nearest, k};
+  const std::uint64_t two_digits = s >= 10;
+  const std::uint64_t upin = two_digits & (vbl + out <= sp10 << 2);
+  const std::uint64_t wpin = two_digits & (((sp10 + 10) << 2) + out <= vbr);
+  const std::uint64_t shorter = sp10 + 10 * wpin;
+  // Else s or t = s + 1: the one inside, or the nearer when both are, ties to even.
+  const std::uint64_t uin = vbl + out <= s << 2;
+  const std::uint64_t win = ((s + 1) << 2) + out <= vbr;
+  const auto cmp = static_cast<std::int64_t>(vb - ((2 * s + 1) << 1));
+  const std::uint64_t nearer_is_t = (cmp > 0) | ((cmp == 0) & s);
+  const std::uint64_t one_inside = uin ^ win;
+  const std::uint64_t nearest = s + ((one_inside & win) | (~one_inside & nearer_is_t & 1));
+  const std::uint64_t take_shorter = 0 - (upin ^ wpin);
+  return {(shorter & take_shorter) | (nearest & ~take_shorter), k};
 }
 
 // The shortest decimal in the rounding interval of c * 2^q, a float (c < 2^24).

@@ -1,5 +1,5 @@
 // The shortest text of a float or a double that reads back to the same value: byte for byte what
-// std::to_chars(first, last, value) writes without a format argument, but several times faster.
+// std::to_chars(first, last, value) writes without a format argument.
 // Digits are found with the Schubfach method (Raffaello Giulietti, "The Schubfach way to render
 // doubles"); the text is fixed or scientific, whichever is shorter (fixed on a tie), exponents
 // of at least two digits ("1e-05"), and a fixed integer written with all its exact digits.
