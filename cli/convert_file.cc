@@ -38,8 +38,9 @@ class MeteredLineSource : public LineSource {
     Report();
     return file_.NextRawChunk(raw, size_hint);
   }
-  void DecodeRawChunk(std::string_view raw, std::u16string& chunk) const override {
-    file_.DecodeRawChunk(raw, chunk);
+  void ReadRawChunk(std::string_view raw, VertexLineReader& reader, PointExtents& extents,
+                    DxfWriter& dxf) const override {
+    file_.ReadRawChunk(raw, reader, extents, dxf);
   }
 
   void Report() {

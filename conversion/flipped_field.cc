@@ -56,4 +56,13 @@ std::size_t FormatFlippedField(const FieldReading& reading, char16_t* out) {
   return FormatNumberInto(-reading.value, u'.', out);
 }
 
+std::size_t FormatFlippedText(std::u16string_view text, char16_t* out) {
+  ScannedNumber scanned;
+  DecimalForm form;
+  if (ScanNumber(text, u'.', scanned) && NegatedDecimalForm(scanned, form)) {
+    return LayOutDecimal(form, u'.', out);
+  }
+  return FormatFlippedField(FieldReading(text), out);
+}
+
 }  // namespace pelmora

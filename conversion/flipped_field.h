@@ -32,4 +32,8 @@ bool NegatedDecimalForm(const ScannedNumber& number, DecimalForm& form);
 // FormatNumberInto(-reading.value, '.', out): the text of a flipped coordinate.
 std::size_t FormatFlippedField(const FieldReading& reading, char16_t* out);
 
+// FormatFlippedField(FieldReading(text), out), reading the value only when the digits do not
+// give the text by themselves.
+std::size_t FormatFlippedText(std::u16string_view text, char16_t* out);
+
 }  // namespace pelmora

@@ -12,6 +12,7 @@
 
 #include "conversion/ply_byte_stream.h"
 #include "conversion/ply_format.h"
+#include "conversion/vertex_line_reader.h"
 
 namespace pelmora {
 
@@ -36,11 +37,15 @@ class PlyBody {
     raw.clear();
     return 0;
   }
-  // Appends the line "X Y Z" and an LF to `text` for each vertex of `raw` that is kept, and
-  // counts those left out. Safe on several threads at once, and beside the calls above.
-  virtual void AppendRawVertexLines(std::string_view raw, std::u16string& text) const {
+  // Reads the vertices of `raw` as `reader` reads their lines "X Y Z", adding the POINTs of those
+  // kept to `dxf` and their values to `extents`, and counts those left out. Safe on several
+  // threads at once (each with its own reader), and beside the calls above.
+  virtual void ReadRawVertices(std::string_view raw, VertexLineReader& reader,
+                               PointExtents& extents, DxfWriter& dxf) const {
     (void)raw;
-    (void)text;
+    (void)reader;
+    (void)extents;
+    (void)dxf;
   }
 
  protected:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "conversion/ply_body.h"
+#include "conversion/shortest_float.h"
 #include "conversion/user_texts.h"
 
 namespace pelmora {
@@ -58,6 +59,7 @@ std::int64_t LoadLength(const char* p, PlyScalar type, bool swap) {
 
 // Room for the longest text of any type: a double's shortest form takes at most 24 characters.
 constexpr std::size_t kMaxValueText = 32;
+static_assert(kMaxValueText >= kShortestTextMax);
 
 // Writes the value at `p` as text at `out`, returning its length: integers in decimal, floats as
 // the shortest text that reads back to the same value of their own type. `finite` is cleared for
@@ -90,8 +92,7 @@ std::size_t WriteValue(const char* p, PlyScalar type, bool swap, char* out, bool
         finite = false;
         return 0;
       }
-      written = std::to_chars(out, end, value);
-      break;
+      return static_cast<std::size_t>(WriteShortest(out, value) - out);
     }
     case PlyScalar::kFloat64: {
       const double value = Load<double>(p, swap);
@@ -99,11 +100,33 @@ std::size_t WriteValue(const char* p, PlyScalar type, bool swap, char* out, bool
         finite = false;
         return 0;
       }
-      written = std::to_chars(out, end, value);
-      break;
+      return static_cast<std::size_t>(WriteShortest(out, value) - out);
     }
   }
   return static_cast<std::size_t>(written.ptr - out);
+}
+
+// The value at `p` as a double, which holds every value of every type exactly.
+double ValueOf(const char* p, PlyScalar type, bool swap) {
+  switch (type) {
+    case PlyScalar::kInt8:
+      return Load<std::int8_t>(p, swap);
+    case PlyScalar::kUint8:
+      return Load<std::uint8_t>(p, swap);
+    case PlyScalar::kInt16:
+      return Load<std::int16_t>(p, swap);
+    case PlyScalar::kUint16:
+      return Load<std::uint16_t>(p, swap);
+    case PlyScalar::kInt32:
+      return Load<std::int32_t>(p, swap);
+    case PlyScalar::kUint32:
+      return Load<std::uint32_t>(p, swap);
+    case PlyScalar::kFloat32:
+      return Load<float>(p, swap);
+    case PlyScalar::kFloat64:
+      return Load<double>(p, swap);
+  }
+  return 0;
 }
 
 constexpr std::uint64_t kNoFixedSize = 0;
@@ -154,26 +177,48 @@ class BinaryPlyBody : public PlyBody {
     return records;
   }
 
-  void AppendRawVertexLines(std::string_view raw, std::u16string& text) const override {
+  // Every kept vertex's POINT is written from the texts of its values. Its values are read only
+  // for the vertices holding the largest and smallest of each coordinate: a value read from the
+  // shortest text of a binary value grows with that value, so those give the extents.
+  void ReadRawVertices(std::string_view raw, VertexLineReader& reader, PointExtents& extents,
+                       DxfWriter& dxf) const override {
     const std::size_t size = static_cast<std::size_t>(vertex_size_);
-    const std::size_t start = text.size();
-    // Room for the longest lines; cut to what was written at the end.
-    text.resize(start + raw.size() / size * (3 * kMaxValueText + 3));
-    char16_t* out = text.data() + start;
-    char value_text[3][kMaxValueText];
-    std::string_view xyz[3];
+    const char* highest[3] = {};
+    const char* lowest[3] = {};
+    double high[3] = {};
+    double low[3] = {};
     std::uint64_t left_out = 0;
     for (std::size_t at = 0; at + size <= raw.size(); at += size) {
-      if (!WriteCoordinates(raw.data() + at, value_text, xyz)) {
+      const char* record = raw.data() + at;
+      double value[3];
+      for (int axis = 0; axis < 3; ++axis) {
+        value[axis] = ValueOf(record + offset_[axis], coordinate_type_[axis], swap_);
+      }
+      if (!std::isfinite(value[0]) || !std::isfinite(value[1]) || !std::isfinite(value[2])) {
         ++left_out;
         continue;
       }
       for (int axis = 0; axis < 3; ++axis) {
-        for (const char c : xyz[axis]) *out++ = static_cast<unsigned char>(c);
-        *out++ = axis < 2 ? u' ' : u'\n';
+        if (highest[axis] == nullptr || value[axis] > high[axis]) {
+          high[axis] = value[axis];
+          highest[axis] = record;
+        }
+        if (lowest[axis] == nullptr || value[axis] < low[axis]) {
+          low[axis] = value[axis];
+          lowest[axis] = record;
+        }
       }
+      WideTexts texts;
+      WriteTexts({record, record, record}, texts);
+      reader.WritePoint(texts.xyz, dxf);
     }
-    text.resize(static_cast<std::size_t>(out - text.data()));
+    if (highest[0] != nullptr) {
+      WideTexts texts;
+      WriteTexts(highest, texts);
+      VertexLineReader::IncludeValues(texts.xyz, extents);
+      WriteTexts(lowest, texts);
+      VertexLineReader::IncludeValues(texts.xyz, extents);
+    }
     if (left_out > 0) left_out_ += left_out;
   }
 
@@ -186,6 +231,24 @@ class BinaryPlyBody : public PlyBody {
 
   [[noreturn]] void EndsEarly(const PlyElement& element, std::uint64_t read) const {
     throw EPlyError(texts::PlyBinaryEndsEarly(element.Name, read, element.Count));
+  }
+
+  // The texts of x, y and z, each taken from its own record, as a vertex line's fields.
+  struct WideTexts {
+    char16_t text[3][kMaxValueText];
+    std::u16string_view xyz[3];
+  };
+  void WriteTexts(const char* const (&records)[3], WideTexts& out) const {
+    char text[kMaxValueText];
+    bool finite = true;
+    for (int axis = 0; axis < 3; ++axis) {
+      const std::size_t length = WriteValue(records[axis] + offset_[axis],
+                                            coordinate_type_[axis], swap_, text, finite);
+      for (std::size_t i = 0; i < length; ++i) {
+        out.text[axis][i] = static_cast<unsigned char>(text[i]);
+      }
+      out.xyz[axis] = std::u16string_view(out.text[axis], length);
+    }
   }
 
   // The texts of a fixed-size vertex record's coordinates; false when one is not finite.

@@ -72,9 +72,9 @@ bool PlyVertexLineSource::NextRawChunk(std::string& raw, std::size_t size_hint) 
   return body_->TakeRawVertices(raw, size_hint / 32 + 1) > 0;
 }
 
-void PlyVertexLineSource::DecodeRawChunk(std::string_view raw, std::u16string& chunk) const {
-  chunk.clear();
-  body_->AppendRawVertexLines(raw, chunk);
+void PlyVertexLineSource::ReadRawChunk(std::string_view raw, VertexLineReader& reader,
+                                       PointExtents& extents, DxfWriter& dxf) const {
+  body_->ReadRawVertices(raw, reader, extents, dxf);
 }
 
 namespace {

@@ -33,7 +33,8 @@ class PlyVertexLineSource : public LineSource {
   // Binary vertices as the file holds them: turning values into text, the costly part, is then
   // done on the run's workers.
   bool NextRawChunk(std::string& raw, std::size_t size_hint) override;
-  void DecodeRawChunk(std::string_view raw, std::u16string& chunk) const override;
+  void ReadRawChunk(std::string_view raw, VertexLineReader& reader, PointExtents& extents,
+                    DxfWriter& dxf) const override;
 
   // Vertices with a coordinate that is not finite, left out so far.
   std::uint64_t LeftOut() const { return body_->LeftOut(); }

@@ -1,10 +1,19 @@
 #include "conversion/vertex_phase.h"
 
+#include <cstddef>
+#include <string>
+
 #include "conversion/ply_header.h"
 #include "conversion/vertex_line_reader.h"
 #include "conversion/vertex_workers.h"
 
 namespace pelmora {
+namespace {
+
+// The lines taken at once from a source that hands out unmade lines.
+constexpr std::size_t kRawChunkUnits = std::size_t{1} << 18;
+
+}  // namespace
 
 PointExtents RunVertexPhase(std::span<const std::u16string> first_lines, LineSource& rest,
                             const VertexPhaseOptions& options, DxfWriter& dxf) {
@@ -23,7 +32,14 @@ PointExtents RunVertexPhase(std::span<const std::u16string> first_lines, LineSou
     return extents;
   }
   std::u16string_view line;
-  while (rest.Next(line)) {
+  std::string raw;
+  for (;;) {
+    // A source that makes its lines from something else reads them itself, cheaper.
+    if (body && rest.NextRawChunk(raw, kRawChunkUnits)) {
+      rest.ReadRawChunk(raw, reader, extents, dxf);
+      continue;
+    }
+    if (!rest.Next(line)) break;
     if (body) {
       reader.Read(line, extents, dxf);
     } else {

@@ -28,7 +28,7 @@ struct Block {
   // The lines: back to back with `ends` marking where each ends, or, when `ends` is empty, a
   // chunk of whole lines with their breaks, cut by a TextLineSource on the worker.
   std::u16string text;
-  std::string raw;  // when not empty: the source's undecoded lines, decoded into `text` first
+  std::string raw;  // when not empty: the source's unmade lines, read by the source itself
   std::vector<std::size_t> ends;
   std::string bytes;                // the POINT records of the block
   PointExtents extents;
@@ -91,8 +91,9 @@ class WorkerPool {
       }
       dxf.SwapBytes(block->bytes);
       try {
-        if (!block->raw.empty()) lines_.DecodeRawChunk(block->raw, block->text);
-        if (block->ends.empty()) {
+        if (!block->raw.empty()) {
+          lines_.ReadRawChunk(block->raw, reader, block->extents, dxf);
+        } else if (block->ends.empty()) {
           TextLineSource lines(block->text);
           std::u16string_view line;
           while (lines.Next(line)) reader.Read(line, block->extents, dxf);

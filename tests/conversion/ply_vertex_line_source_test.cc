@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 
 #include "conversion/conversion_run.h"
 #include "conversion/errors.h"
@@ -43,8 +46,10 @@ std::string VertexLines(const std::string& path) {
 }
 
 // The DXF the run writes from `lines`, or the message of the error it throws.
-std::string Convert(LineSource& lines, const testing::ScratchFolder& folder, unsigned threads) {
+std::string Convert(LineSource& lines, const testing::ScratchFolder& folder, unsigned threads,
+                    bool flip = true) {
   ConversionOptions options;
+  options.FlipY = options.FlipZ = flip;
   options.OutputPath = folder / "out.dxf";
   options.Threads = threads;
   std::remove(options.OutputPath.c_str());
@@ -59,19 +64,21 @@ std::string Convert(LineSource& lines, const testing::ScratchFolder& folder, uns
 
 std::string ConvertPly(const std::string& path, const testing::ScratchFolder& folder,
                        unsigned threads,
-                       std::size_t block_size = PlyByteStream::kDefaultBlockSize) {
+                       std::size_t block_size = PlyByteStream::kDefaultBlockSize,
+                       bool flip = true) {
   try {
     std::unique_ptr<PlyVertexLineSource> source = PlyVertexLineSource::Open(path, block_size);
-    return Convert(*source, folder, threads);
+    return Convert(*source, folder, threads, flip);
   } catch (const Exception& error) {
     return error.what();
   }
 }
 
-std::string ConvertText(const std::string& text, const testing::ScratchFolder& folder) {
+std::string ConvertText(const std::string& text, const testing::ScratchFolder& folder,
+                        bool flip = true) {
   const std::u16string wide = FromUtf8(text);
   TextLineSource lines(wide);
-  return Convert(lines, folder, 1);
+  return Convert(lines, folder, 1, flip);
 }
 
 std::vector<PointForTest> SomePoints(std::size_t count) {
@@ -111,6 +118,82 @@ TEST(PlyVertexLineSourceTest, GivesTheSameDxfAsTheSevenLineTextForEveryEncoding)
       EXPECT_TRUE(ConvertPly(folder / "f.ply", folder, threads) == want_float);
       // Blocks that end inside records, lines and values.
       EXPECT_TRUE(ConvertPly(folder / "d.ply", folder, threads, 61) == want_double);
+    }
+  }
+}
+
+// A binary body's vertices are written from their texts, and their values read only where the
+// extents need them: the run must still be exactly that of the text. Random bit patterns give
+// every digit count, notation and exponent; the edge values give exact integers past 19 digits,
+// subnormals, negative zero, and values that sit at every extent in turn.
+TEST(PlyVertexLineSourceTest, AnyFiniteBinaryValueGivesTheDxfOfItsShortestText) {
+  std::mt19937_64 random(20261215);
+  auto random_float = [&](int lowest_exponent, int exponents) {
+    const auto bits = static_cast<std::uint32_t>(random());
+    const std::uint32_t exponent = static_cast<std::uint32_t>(lowest_exponent) +
+                                   static_cast<std::uint32_t>(random() % exponents);
+    return static_cast<double>(std::bit_cast<float>((bits & 0x807FFFFFu) | exponent << 23));
+  };
+  auto random_double = [&](int lowest_exponent, int exponents) {
+    const std::uint64_t exponent = static_cast<std::uint64_t>(lowest_exponent) +
+                                   random() % static_cast<std::uint64_t>(exponents);
+    return std::bit_cast<double>((random() & 0x800FFFFFFFFFFFFFu) | exponent << 52);
+  };
+  // Magnitudes from 2^-60 to 2^12 keep the frame's grid within its limit.
+  std::vector<PointForTest> floats;
+  std::vector<PointForTest> doubles;
+  for (int i = 0; i < 20000; ++i) {
+    floats.push_back({random_float(67, 73), random_float(67, 73), random_float(67, 73)});
+    doubles.push_back(
+        {random_double(963, 73), random_double(963, 73), random_double(963, 73)});
+  }
+  const double edges[] = {0.0, -0.0, 0x1p-149, -0x1p-126, 0x1.fffffep+11, -0x1.fffffep+11,
+                          0x1p+12, 4000, 4095.5, 2049, 0.1, 1e-5, 9.999999e-7, 1e-7};
+  for (std::size_t i = 0; i < std::size(edges); ++i) {
+    for (int axis = 0; axis < 3; ++axis) {
+      floats[1000 * i + 7 * axis][axis] = static_cast<float>(edges[i]);
+      doubles[1000 * i + 7 * axis][axis] = edges[i];
+    }
+  }
+  // Texts of exact integers past 19 digits, and the largest values: the run ends in the same
+  // error either way.
+  std::vector<PointForTest> huge_floats = floats;
+  std::vector<PointForTest> huge_doubles = doubles;
+  huge_floats[9000] = {0x1.fffffep+127, -0x1p+100, 1e22};
+  huge_doubles[9000] = {1e22, -0x1.fffffffffffffp+1023, 0x1.fffffffffffffp+1023};
+
+  testing::ScratchFolder folder;
+  for (const bool flip : {true, false}) {
+    SCOPED_TRACE(flip ? "flipped" : "as they are");
+    const std::string want_float = ConvertText(testing::SevenLinePly<float>(floats), folder, flip);
+    const std::string want_double =
+        ConvertText(testing::SevenLinePly<double>(doubles), folder, flip);
+    const std::string want_huge_float =
+        ConvertText(testing::SevenLinePly<float>(huge_floats), folder, flip);
+    const std::string want_huge_double =
+        ConvertText(testing::SevenLinePly<double>(huge_doubles), folder, flip);
+    ASSERT_EQ(want_float.substr(0, 3), "  0");
+    ASSERT_EQ(want_double.substr(0, 3), "  0");
+    for (const PlyEncodingForTest encoding :
+         {PlyEncodingForTest::kLittleEndian, PlyEncodingForTest::kBigEndian}) {
+      SCOPED_TRACE(Name(encoding));
+      testing::WriteFile(folder / "f.ply", testing::ScannerPly<float>(floats, encoding, "float"));
+      testing::WriteFile(folder / "d.ply",
+                         testing::ScannerPly<double>(doubles, encoding, "double"));
+      for (const unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        const std::size_t block = PlyByteStream::kDefaultBlockSize;
+        EXPECT_TRUE(ConvertPly(folder / "f.ply", folder, threads, block, flip) == want_float);
+        EXPECT_TRUE(ConvertPly(folder / "d.ply", folder, threads, block, flip) == want_double);
+      }
+      testing::WriteFile(folder / "f.ply",
+                         testing::ScannerPly<float>(huge_floats, encoding, "float"));
+      testing::WriteFile(folder / "d.ply",
+                         testing::ScannerPly<double>(huge_doubles, encoding, "double"));
+      EXPECT_EQ(ConvertPly(folder / "f.ply", folder, 3, PlyByteStream::kDefaultBlockSize, flip),
+                want_huge_float);
+      EXPECT_EQ(ConvertPly(folder / "d.ply", folder, 3, PlyByteStream::kDefaultBlockSize, flip),
+                want_huge_double);
     }
   }
 }
@@ -194,6 +277,24 @@ TEST(PlyVertexLineSourceTest, LeavesOutAndCountsVerticesThatAreNotFinite) {
     }
     EXPECT_EQ(body, "1 2 3\n4 5 6\n");
     EXPECT_EQ(source->LeftOut(), 3u);
+  }
+  // Read by the run's workers in chunks, too.
+  std::vector<PointForTest> many = SomePoints(20000);
+  std::vector<PointForTest> kept;
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    if (i % 1000 == 999) {
+      many[i][i % 3] = i % 2 == 0 ? kNaN : -kInf;
+    } else {
+      kept.push_back(many[i]);
+    }
+  }
+  const std::string want = ConvertText(testing::SevenLinePly<float>(kept), folder);
+  for (const unsigned threads : {1u, 3u}) {
+    testing::WriteFile(folder / "n.ply",
+                       testing::ScannerPly<float>(many, PlyEncodingForTest::kBigEndian, "float"));
+    std::unique_ptr<PlyVertexLineSource> source = PlyVertexLineSource::Open(folder / "n.ply");
+    EXPECT_TRUE(Convert(*source, folder, threads) == want);
+    EXPECT_EQ(source->LeftOut(), 20u);
   }
   // ASCII spells them in several ways; a NaN in another property keeps the vertex.
   testing::WriteFile(folder / "a.ply",
