@@ -1,11 +1,17 @@
 // Reading any PLY file: whatever the bytes, the reader ends with lines or a clear error, never
 // a crash, and it hands out the same lines, the same error and the same count of vertices left
-// out however its reads are cut.
+// out however its reads are cut. A run on the reader, which takes binary vertices straight from
+// their records, ends as the run on those lines does.
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "conversion/conversion_run.h"
 #include "conversion/errors.h"
 #include "conversion/ply_vertex_line_source.h"
 #include "fuzz/fuzz_input.h"
@@ -45,10 +51,34 @@ Reading Read(const std::string& path, std::size_t block_size) {
   return reading;
 }
 
+// The DXF a run writes, or the message of its outcome or error.
+template <class RunOnLines>
+std::string Ending(const pelmora::ConversionOptions& options, RunOnLines run) {
+  ::unlink(options.OutputPath.c_str());
+  try {
+    const pelmora::ConversionOutcome outcome = run();
+    if (outcome == pelmora::ConversionOutcome::kWritten) {
+      return pelmora::fuzz::ReadFile(options.OutputPath);
+    }
+    return "outcome " + std::to_string(static_cast<int>(outcome));
+  } catch (const pelmora::Exception& error) {
+    return "error " + std::string(error.what());
+  }
+}
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Files stop at 16 MB: a huge frame then ends both runs "not written".
+  const rlimit file_size{16 << 20, 16 << 20};
+  setrlimit(RLIMIT_FSIZE, &file_size);
+  signal(SIGXFSZ, SIG_IGN);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::size_t block_size = 1 + pelmora::fuzz::TakeByte(data, size) % 64;
+  const std::uint8_t first = pelmora::fuzz::TakeByte(data, size);
+  const std::size_t block_size = 1 + first % 64;
   static const std::string path = pelmora::fuzz::ScratchFolder() + "/input.ply";
   pelmora::fuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
 
@@ -58,5 +88,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(whole == cut);
   // A file the reader opens is one the hint may name; asking must never fail either.
   (void)pelmora::PlyHeaderReadable(path);
+
+  if (!whole.is_ply || !whole.error.empty()) return 0;
+  pelmora::ConversionOptions options;
+  options.FlipY = options.FlipZ = (first & 128) != 0;
+  options.Threads = (first & 64) != 0 ? 3 : 1;
+  options.MakeMesh = false;
+  options.OutputPath = pelmora::fuzz::ScratchFolder() + "/output.dxf";
+  const std::string from_lines = Ending(options, [&] {
+    pelmora::TextLineSource lines(whole.lines);
+    return pelmora::RunConversion(lines, options);
+  });
+  const std::string from_reader = Ending(options, [&] {
+    const std::unique_ptr<pelmora::PlyVertexLineSource> source =
+        pelmora::PlyVertexLineSource::Open(path, block_size);
+    return pelmora::RunConversion(*source, options);
+  });
+  Check(from_lines == from_reader);
   return 0;
 }
