@@ -56,13 +56,10 @@ std::size_t FormatFlippedField(const FieldReading& reading, char16_t* out) {
   return FormatNumberInto(-reading.value, u'.', out);
 }
 
-std::size_t FormatFlippedText(std::u16string_view text, char16_t* out) {
-  ScannedNumber scanned;
+std::size_t FormatFlippedText(const ScannedField& field, char16_t* out) {
   DecimalForm form;
-  if (ScanNumber(text, u'.', scanned) && NegatedDecimalForm(scanned, form)) {
-    return LayOutDecimal(form, u'.', out);
-  }
-  return FormatFlippedField(FieldReading(text), out);
+  if (NegatedDecimalForm(field.number, form)) return LayOutDecimal(form, u'.', out);
+  return FormatNumberInto(-NumberValueSettingFlags(field.number, 0), u'.', out);
 }
 
 }  // namespace pelmora

@@ -32,8 +32,15 @@ bool NegatedDecimalForm(const ScannedNumber& number, DecimalForm& form);
 // FormatNumberInto(-reading.value, '.', out): the text of a flipped coordinate.
 std::size_t FormatFlippedField(const FieldReading& reading, char16_t* out);
 
-// FormatFlippedField(FieldReading(text), out), reading the value only when the digits do not
-// give the text by themselves.
-std::size_t FormatFlippedText(std::u16string_view text, char16_t* out);
+// A field already known to be a number, with its scan: ScanNumber(text, u'.', number) is true
+// and sets exactly `number`.
+struct ScannedField {
+  std::u16string_view text;
+  ScannedNumber number;
+};
+
+// FormatFlippedField(FieldReading(field.text), out), reading the value only when the digits do
+// not give the text by themselves.
+std::size_t FormatFlippedText(const ScannedField& field, char16_t* out);
 
 }  // namespace pelmora

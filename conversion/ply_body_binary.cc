@@ -61,38 +61,42 @@ std::int64_t LoadLength(const char* p, PlyScalar type, bool swap) {
 constexpr std::size_t kMaxValueText = 32;
 static_assert(kMaxValueText >= kShortestTextMax);
 
-// Writes the value at `p` as text at `out`, returning its length: integers in decimal, floats as
-// the shortest text that reads back to the same value of their own type. `finite` is cleared for
-// a NaN or an infinity (whose text is then not written).
-std::size_t WriteValue(const char* p, PlyScalar type, bool swap, char* out, bool& finite) {
-  char* const end = out + kMaxValueText;
-  std::to_chars_result written{out, std::errc()};
+// An integer's text and its parts.
+template <class Integer>
+std::size_t WriteInteger(Integer value, char* out, ShortestTextParts& parts) {
+  const std::size_t length =
+      static_cast<std::size_t>(std::to_chars(out, out + kMaxValueText, value).ptr - out);
+  parts = ShortestTextParts();
+  parts.integer_begin = value < 0 ? 1 : 0;
+  parts.integer_end = parts.fraction_begin = parts.fraction_end = static_cast<int>(length);
+  return length;
+}
+
+// Writes the value at `p` as text at `out`, returning its length and setting `parts`: integers in
+// decimal, floats as the shortest text that reads back to the same value of their own type.
+// `finite` is cleared for a NaN or an infinity (whose text is then not written).
+std::size_t WriteValue(const char* p, PlyScalar type, bool swap, char* out, bool& finite,
+                       ShortestTextParts& parts) {
   switch (type) {
     case PlyScalar::kInt8:
-      written = std::to_chars(out, end, Load<std::int8_t>(p, swap));
-      break;
+      return WriteInteger(Load<std::int8_t>(p, swap), out, parts);
     case PlyScalar::kUint8:
-      written = std::to_chars(out, end, Load<std::uint8_t>(p, swap));
-      break;
+      return WriteInteger(Load<std::uint8_t>(p, swap), out, parts);
     case PlyScalar::kInt16:
-      written = std::to_chars(out, end, Load<std::int16_t>(p, swap));
-      break;
+      return WriteInteger(Load<std::int16_t>(p, swap), out, parts);
     case PlyScalar::kUint16:
-      written = std::to_chars(out, end, Load<std::uint16_t>(p, swap));
-      break;
+      return WriteInteger(Load<std::uint16_t>(p, swap), out, parts);
     case PlyScalar::kInt32:
-      written = std::to_chars(out, end, Load<std::int32_t>(p, swap));
-      break;
+      return WriteInteger(Load<std::int32_t>(p, swap), out, parts);
     case PlyScalar::kUint32:
-      written = std::to_chars(out, end, Load<std::uint32_t>(p, swap));
-      break;
+      return WriteInteger(Load<std::uint32_t>(p, swap), out, parts);
     case PlyScalar::kFloat32: {
       const float value = Load<float>(p, swap);
       if (!std::isfinite(value)) {
         finite = false;
         return 0;
       }
-      return static_cast<std::size_t>(WriteShortest(out, value) - out);
+      return static_cast<std::size_t>(WriteShortest(out, value, parts) - out);
     }
     case PlyScalar::kFloat64: {
       const double value = Load<double>(p, swap);
@@ -100,10 +104,15 @@ std::size_t WriteValue(const char* p, PlyScalar type, bool swap, char* out, bool
         finite = false;
         return 0;
       }
-      return static_cast<std::size_t>(WriteShortest(out, value) - out);
+      return static_cast<std::size_t>(WriteShortest(out, value, parts) - out);
     }
   }
-  return static_cast<std::size_t>(written.ptr - out);
+  return 0;
+}
+
+std::size_t WriteValue(const char* p, PlyScalar type, bool swap, char* out, bool& finite) {
+  ShortestTextParts parts;
+  return WriteValue(p, type, swap, out, finite, parts);
 }
 
 // The value at `p` as a double, which holds every value of every type exactly.
@@ -127,6 +136,21 @@ double ValueOf(const char* p, PlyScalar type, bool swap) {
       return Load<double>(p, swap);
   }
   return 0;
+}
+
+// A value's text widened, with its scan: what ScanNumber finds in it is where `parts` says.
+// All of `text` is copied, whatever the length, so that the copy needs no loop over characters.
+void Widen(const char (&text)[kMaxValueText], std::size_t length, const ShortestTextParts& parts,
+           char16_t (&wide)[kMaxValueText], ScannedField& field) {
+  for (std::size_t i = 0; i < length; ++i) wide[i] = static_cast<unsigned char>(text[i]);
+  field.text = std::u16string_view(wide, length);
+  ScannedNumber& number = field.number;
+  number.negative = parts.integer_begin != 0;
+  number.integer_begin = wide + parts.integer_begin;
+  number.integer_end = wide + parts.integer_end;
+  number.fraction_begin = wide + parts.fraction_begin;
+  number.fraction_end = wide + parts.fraction_end;
+  number.exponent = parts.exponent;
 }
 
 constexpr std::uint64_t kNoFixedSize = 0;
@@ -236,18 +260,16 @@ class BinaryPlyBody : public PlyBody {
   // The texts of x, y and z, each taken from its own record, as a vertex line's fields.
   struct WideTexts {
     char16_t text[3][kMaxValueText];
-    std::u16string_view xyz[3];
+    ScannedField xyz[3];
   };
   void WriteTexts(const char* const (&records)[3], WideTexts& out) const {
-    char text[kMaxValueText];
+    char text[kMaxValueText] = {};
     bool finite = true;
     for (int axis = 0; axis < 3; ++axis) {
+      ShortestTextParts parts;
       const std::size_t length = WriteValue(records[axis] + offset_[axis],
-                                            coordinate_type_[axis], swap_, text, finite);
-      for (std::size_t i = 0; i < length; ++i) {
-        out.text[axis][i] = static_cast<unsigned char>(text[i]);
-      }
-      out.xyz[axis] = std::u16string_view(out.text[axis], length);
+                                            coordinate_type_[axis], swap_, text, finite, parts);
+      Widen(text, length, parts, out.text[axis], out.xyz[axis]);
     }
   }
 

@@ -161,12 +161,40 @@ char* WriteInteger(char* out, U128 value) {
   return out + 19;
 }
 
+// The parts of a text without a point written from `begin` to `end`.
+void WholeNumberParts(int begin, int end, ShortestTextParts& parts) {
+  parts.integer_begin = begin;
+  parts.integer_end = parts.fraction_begin = parts.fraction_end = end;
+  parts.exponent = 0;
+}
+
+// The parts of a text with a point: `whole` digits from `begin`, the point, then the rest up to
+// `end`.
+void PointParts(int begin, int whole, int end, ShortestTextParts& parts) {
+  parts.integer_begin = begin;
+  parts.integer_end = begin + whole;
+  parts.fraction_begin = begin + whole + 1;
+  parts.fraction_end = end;
+  parts.exponent = 0;
+}
+
+// The parts of "d", or "d.ddd" up to `end`, followed by an exponent.
+void ScientificParts(int begin, int n, int end, int exponent, ShortestTextParts& parts) {
+  if (n > 1) {
+    PointParts(begin, 1, end, parts);
+  } else {
+    WholeNumberParts(begin, begin + 1, parts);
+  }
+  parts.exponent = exponent;
+}
+
 // Writes digits * 10^exponent (trailing zeros removed) as std::to_chars does: fixed or
 // scientific, whichever is shorter, fixed on a tie. A fixed number without a fraction is an
 // integer here and is written with its exact digits, `integer`, not with the shortest digits
-// padded with zeros.
+// padded with zeros. `begin` is the offset of `out` in the text, for `parts`.
 template <class Float>
-char* WriteDecimal(char* out, Decimal decimal, Float magnitude) {
+char* WriteDecimal(char* out, int begin, Decimal decimal, Float magnitude,
+                   ShortestTextParts& parts) {
   while (decimal.digits % 10 == 0) {
     decimal.digits /= 10;
     ++decimal.exponent;
@@ -178,12 +206,17 @@ char* WriteDecimal(char* out, Decimal decimal, Float magnitude) {
   const int scientific_length = n + (n > 1 ? 1 : 0) + 2 + exponent_length;
   const int fixed_length = e >= 0 ? n + e : n + e > 0 ? n + 1 : 2 - e;
   if (fixed_length <= scientific_length) {
-    if (e >= 0) return WriteInteger(out, static_cast<U128>(magnitude));
+    if (e >= 0) {
+      char* const end = WriteInteger(out, static_cast<U128>(magnitude));
+      WholeNumberParts(begin, begin + static_cast<int>(end - out), parts);
+      return end;
+    }
     if (n + e > 0) {
       // ddd.ddd
       WriteDigits(out + 1, decimal.digits, n);
       std::memmove(out, out + 1, static_cast<std::size_t>(n + e));
       out[n + e] = '.';
+      PointParts(begin, n + e, begin + n + 1, parts);
       return out + n + 1;
     }
     // 0.000ddd
@@ -191,9 +224,11 @@ char* WriteDecimal(char* out, Decimal decimal, Float magnitude) {
     out[1] = '.';
     std::memset(out + 2, '0', static_cast<std::size_t>(-e - n));
     WriteDigits(out + 2 - e - n, decimal.digits, n);
+    PointParts(begin, 1, begin + 2 - e, parts);
     return out + 2 - e;
   }
   // d.ddde+XX
+  ScientificParts(begin, n, begin + n + (n > 1 ? 1 : 0), scientific_exponent, parts);
   WriteDigits(out + 1, decimal.digits, n);
   out[0] = out[1];
   if (n > 1) {
@@ -211,6 +246,26 @@ char* WriteDecimal(char* out, Decimal decimal, Float magnitude) {
   }
   std::memcpy(out, kTwoDigits + 2 * magnitude_of_exponent, 2);
   return out + 2;
+}
+
+// `decimal` without the trailing zeros of its digits, which are below 2^32 and not 0. Without a
+// branch: n is divisible by 10^k exactly when n times the inverse of 5^k modulo 2^32, rotated
+// right by k bits, is at most (2^32 - 1) / 10^k, and that rotation is then n / 10^k. Checked for
+// every n below 2^32; removes eight, four, two and one zeros in turn, so up to fifteen.
+Decimal WithoutTrailingZerosOfFloat(Decimal decimal) {
+  auto n = static_cast<std::uint32_t>(decimal.digits);
+  auto step = [&](std::uint32_t inverse, int k, std::uint32_t most) {
+    const std::uint32_t r = std::rotr(n * inverse, k);
+    const bool divisible = r <= most;
+    n = divisible ? r : n;
+    decimal.exponent += divisible ? k : 0;
+  };
+  step(585698849u, 8, 42u);
+  step(989560465u, 4, 429496u);
+  step(3264175145u, 2, 42949672u);
+  step(3435973837u, 1, 429496729u);
+  decimal.digits = n;
+  return decimal;
 }
 
 // The eight digits of `value` (below 10^8), leading zeros included, as characters in a word
@@ -235,19 +290,19 @@ int DigitCountOfNine(std::uint32_t value) {
 // WriteDecimal for a float's decimal (at most nine digits, exponents of two digits). The text is
 // put together in a 16-byte register and stored once: no loops, and no reading back of bytes
 // just written, whose stores the processor could not forward. Uses 16 characters at `out`.
-char* WriteFloatDecimal(char* out, Decimal decimal, float magnitude) {
+char* WriteFloatDecimal(char* out, int begin, Decimal decimal, float magnitude,
+                        ShortestTextParts& parts) {
   static_assert(std::endian::native == std::endian::little);
-  while (decimal.digits % 10 == 0) {
-    decimal.digits /= 10;
-    ++decimal.exponent;
-  }
+  decimal = WithoutTrailingZerosOfFloat(decimal);
   const auto digits = static_cast<std::uint32_t>(decimal.digits);
   const int n = DigitCountOfNine(digits);
   const int e = decimal.exponent;
   const int scientific_exponent = n - 1 + e;
   const int scientific_length = n + (n > 1 ? 1 : 0) + 4;
   const int fixed_length = e >= 0 ? n + e : n + e > 0 ? n + 1 : 2 - e;
-  if (fixed_length <= scientific_length && e >= 0) return WriteDecimal(out, decimal, magnitude);
+  if (fixed_length <= scientific_length && e >= 0) {
+    return WriteDecimal(out, begin, decimal, magnitude, parts);
+  }
   // The n digits in the lowest n bytes.
   const U128 all_nine = ('0' + digits / 100000000) | U128{EightDigits(digits % 100000000)} << 8;
   const U128 text = all_nine >> (8 * (9 - n));
@@ -260,12 +315,14 @@ char* WriteFloatDecimal(char* out, Decimal decimal, float magnitude) {
       const U128 whole_mask = (U128{1} << (8 * whole)) - 1;
       line = (text & whole_mask) | U128{'.'} << (8 * whole) | (text & ~whole_mask) << 8;
       length = n + 1;
+      PointParts(begin, whole, begin + length, parts);
     } else {
       // 0.000ddd: at most three zeros
       const int zeros = -whole;
       const std::uint64_t zero_bytes = 0x303030 & ((std::uint64_t{1} << (8 * zeros)) - 1);
       line = U128{'0' | '.' << 8} | U128{zero_bytes} << 16 | text << (8 * (2 + zeros));
       length = 2 - e;
+      PointParts(begin, 1, begin + length, parts);
     }
   } else {
     // d.ddde+XX
@@ -273,6 +330,7 @@ char* WriteFloatDecimal(char* out, Decimal decimal, float magnitude) {
     std::memcpy(exponent_text + 2, kTwoDigits + 2 * std::abs(scientific_exponent), 2);
     std::uint32_t exponent_bytes;
     std::memcpy(&exponent_bytes, exponent_text, 4);
+    ScientificParts(begin, n, begin + n + (n > 1 ? 1 : 0), scientific_exponent, parts);
     if (n > 1) {
       line = (text & 0xFF) | U128{'.'} << 8 | (text >> 8) << 16 |
              U128{exponent_bytes} << (8 * (n + 1));
@@ -294,39 +352,43 @@ char* WriteSpecial(char* out, bool negative, bool nan) {
 
 }  // namespace
 
-char* WriteShortest(char* out, float value) {
+char* WriteShortest(char* out, float value, ShortestTextParts& parts) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31) != 0;
   const std::uint32_t biased = (bits >> 23) & 0xFF;
   const std::uint32_t fraction = bits & 0x7FFFFF;
   if (biased == 0xFF) return WriteSpecial(out, negative, fraction != 0);
   *out = '-';
-  out += negative ? 1 : 0;
+  const int begin = negative ? 1 : 0;
+  out += begin;
   if (biased == 0 && fraction == 0) {
     *out = '0';
+    WholeNumberParts(begin, begin + 1, parts);
     return out + 1;
   }
   const Decimal decimal =
       biased == 0 ? ShortestOfFloat(-149, fraction)
                   : ShortestOfFloat(static_cast<int>(biased) - 150, fraction | (1u << 23));
-  return WriteFloatDecimal(out, decimal, std::fabs(value));
+  return WriteFloatDecimal(out, begin, decimal, std::fabs(value), parts);
 }
 
-char* WriteShortest(char* out, double value) {
+char* WriteShortest(char* out, double value, ShortestTextParts& parts) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   const auto biased = static_cast<std::uint32_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (biased == 0x7FF) return WriteSpecial(out, negative, fraction != 0);
+  const int begin = negative ? 1 : 0;
   if (negative) *out++ = '-';
   if (biased == 0 && fraction == 0) {
     *out = '0';
+    WholeNumberParts(begin, begin + 1, parts);
     return out + 1;
   }
   const Decimal decimal = biased == 0 ? ShortestOfDouble(-1074, fraction)
                                       : ShortestOfDouble(static_cast<int>(biased) - 1075,
                                                          fraction | (std::uint64_t{1} << 52));
-  return WriteDecimal(out, decimal, std::fabs(value));
+  return WriteDecimal(out, begin, decimal, std::fabs(value), parts);
 }
 
 }  // namespace pelmora

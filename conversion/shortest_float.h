@@ -12,9 +12,31 @@ namespace pelmora {
 // Longest text either function writes ("-2.2250738585072014e-308" has 24 characters).
 inline constexpr std::size_t kShortestTextMax = 24;
 
+// Where the parts of a finite value's text lie, as offsets from the text's start (a "-" comes
+// first): the digits before the point and those after it (an empty range at integer_end when
+// there is no point), and the exponent's value (0 when there is none). So "-1.25e-07" has
+// integer digits [1, 2), fraction digits [3, 5) and exponent -7.
+struct ShortestTextParts {
+  int integer_begin = 0;
+  int integer_end = 0;
+  int fraction_begin = 0;
+  int fraction_end = 0;
+  int exponent = 0;
+};
+
 // Writes `value` at `out`, which must have room for kShortestTextMax characters, and returns the
-// end of the text. A NaN is written "nan" (or "-nan"), an infinity "inf" (or "-inf").
-char* WriteShortest(char* out, float value);
-char* WriteShortest(char* out, double value);
+// end of the text; for a finite value, sets `parts`. A NaN is written "nan" (or "-nan"), an
+// infinity "inf" (or "-inf").
+char* WriteShortest(char* out, float value, ShortestTextParts& parts);
+char* WriteShortest(char* out, double value, ShortestTextParts& parts);
+
+inline char* WriteShortest(char* out, float value) {
+  ShortestTextParts parts;
+  return WriteShortest(out, value, parts);
+}
+inline char* WriteShortest(char* out, double value) {
+  ShortestTextParts parts;
+  return WriteShortest(out, value, parts);
+}
 
 }  // namespace pelmora

@@ -1,5 +1,7 @@
 #include "conversion/shortest_float.h"
 
+#include "conversion/parse_number.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -26,14 +28,29 @@ std::string Library(Float value) {
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-// Counts the values whose texts differ from the library's, reporting the first few.
+// Whether `parts` are where reading the text finds them.
+bool PartsAreThoseRead(const std::string& text, const ShortestTextParts& parts) {
+  const std::u16string wide(text.begin(), text.end());
+  ScannedNumber number;
+  if (!ScanNumber(wide, u'.', number)) return false;
+  auto at = [&](const char16_t* p) { return static_cast<int>(p - wide.data()); };
+  return number.negative == (text[0] == '-') && at(number.integer_begin) == parts.integer_begin &&
+         at(number.integer_end) == parts.integer_end &&
+         at(number.fraction_begin) == parts.fraction_begin &&
+         at(number.fraction_end) == parts.fraction_end && number.exponent == parts.exponent;
+}
+
+// Counts the values whose texts differ from the library's, or whose parts are not where reading
+// finds them, reporting the first few.
 class Comparison {
  public:
   template <class Float>
   void Check(Float value) {
-    const std::string ours = Shortest(value);
+    char text[kShortestTextMax];
+    ShortestTextParts parts;
+    const std::string ours(text, WriteShortest(text, value, parts));
     const std::string theirs = Library(value);
-    if (ours == theirs) return;
+    if (ours == theirs && (!std::isfinite(value) || PartsAreThoseRead(ours, parts))) return;
     if (++differences_ <= 10) {
       ADD_FAILURE() << "bits 0x" << std::hex << BitsOf(value) << ": " << ours << " against "
                     << theirs;
@@ -91,12 +108,12 @@ TEST(ShortestFloatTest, EdgeCasesOfFloat) {
       {-std::numeric_limits<float>::infinity(), "-inf"},
       {std::numeric_limits<float>::quiet_NaN(), "nan"},
   };
+  Comparison comparison;
   for (const Case& c : cases) {
     EXPECT_EQ(Shortest(c.value), c.text) << Library(c.value);
-    EXPECT_EQ(Shortest(c.value), Library(c.value)) << c.text;
+    comparison.Check(c.value);
   }
   // Every power of ten a float comes nearest to, and its neighbours.
-  Comparison comparison;
   for (int power = -45; power <= 38; ++power) {
     const float value = std::strtof(("1e" + std::to_string(power)).c_str(), nullptr);
     comparison.Check(value);
@@ -139,11 +156,11 @@ TEST(ShortestFloatTest, EdgeCasesOfDouble) {
       {1.5e-100, "1.5e-100"},
       {-std::numeric_limits<double>::infinity(), "-inf"},
   };
+  Comparison comparison;
   for (const Case& c : cases) {
     EXPECT_EQ(Shortest(c.value), c.text) << Library(c.value);
-    EXPECT_EQ(Shortest(c.value), Library(c.value)) << c.text;
+    comparison.Check(c.value);
   }
-  Comparison comparison;
   for (int power = -324; power <= 308; ++power) {
     const double value = std::strtod(("1e" + std::to_string(power)).c_str(), nullptr);
     comparison.Check(value);
