@@ -68,30 +68,39 @@ void DxfWriter::TextGroup(int code, std::u16string_view text_value) {
   SpillIfFull();
 }
 
+namespace {
+
+// The fixed lines of a POINT around its three texts.
+constexpr std::string_view kPointHead = "  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n";
+constexpr std::string_view kPointY = "\r\n 20\r\n";
+constexpr std::string_view kPointZ = "\r\n 30\r\n";
+constexpr std::size_t kPointRecordSize =
+    kPointHead.size() + kPointY.size() + kPointZ.size() + 2 + 3 * DxfWriter::kMaxAsciiPointText;
+
+void Put(char*& p, std::string_view bytes) {
+  std::memcpy(p, bytes.data(), bytes.size());
+  p += bytes.size();
+}
+
+}  // namespace
+
 void DxfWriter::Point(std::u16string_view x, std::u16string_view y, std::u16string_view z) {
   // The usual POINT of short ASCII texts is made whole on the stack and appended at once,
   // its fixed lines as ready-made bytes.
-  static constexpr std::string_view kHead = "  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n";
-  static constexpr std::string_view kY = "\r\n 20\r\n";
-  static constexpr std::string_view kZ = "\r\n 30\r\n";
-  constexpr std::size_t kMaxText = 64;
-  char record[kHead.size() + kY.size() + kZ.size() + 2 + 3 * kMaxText];
-  if (x.size() <= kMaxText && y.size() <= kMaxText && z.size() <= kMaxText) {
+  if (x.size() <= kMaxAsciiPointText && y.size() <= kMaxAsciiPointText &&
+      z.size() <= kMaxAsciiPointText) {
+    char record[kPointRecordSize];
     char* p = record;
-    auto put = [&p](std::string_view bytes) {
-      std::memcpy(p, bytes.data(), bytes.size());
-      p += bytes.size();
-    };
-    put(kHead);
+    Put(p, kPointHead);
     bool ascii = NarrowAscii(x, p);
     p += x.size();
-    put(kY);
+    Put(p, kPointY);
     ascii = NarrowAscii(y, p) && ascii;
     p += y.size();
-    put(kZ);
+    Put(p, kPointZ);
     ascii = NarrowAscii(z, p) && ascii;
     p += z.size();
-    put("\r\n");
+    Put(p, "\r\n");
     if (ascii) {
       buffer_.append(record, static_cast<std::size_t>(p - record));
       SpillIfFull();
@@ -103,6 +112,20 @@ void DxfWriter::Point(std::u16string_view x, std::u16string_view y, std::u16stri
   TextGroup(10, x);
   TextGroup(20, y);
   TextGroup(30, z);
+}
+
+void DxfWriter::AsciiPoint(std::string_view x, std::string_view y, std::string_view z) {
+  char record[kPointRecordSize];
+  char* p = record;
+  Put(p, kPointHead);
+  Put(p, x);
+  Put(p, kPointY);
+  Put(p, y);
+  Put(p, kPointZ);
+  Put(p, z);
+  Put(p, "\r\n");
+  buffer_.append(record, static_cast<std::size_t>(p - record));
+  SpillIfFull();
 }
 
 void DxfWriter::ValueGroup(int code, const DxfValue& value) {

@@ -46,6 +46,9 @@ class DxfWriter {
 
   // A POINT on layer "0" with these coordinate texts, encoded as TextGroup would.
   void Point(std::u16string_view x, std::u16string_view y, std::u16string_view z);
+  // The same for texts known to be ASCII, each of at most kMaxAsciiPointText characters.
+  static constexpr std::size_t kMaxAsciiPointText = 64;
+  void AsciiPoint(std::string_view x, std::string_view y, std::string_view z);
 
   // Bytes already made by another writer (a block of records made on another thread). A large
   // block goes straight to the sink after what was gathered before it, without a copy.

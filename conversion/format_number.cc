@@ -62,11 +62,56 @@ bool ProductWithPowerOfFiveBelowPowerOfTwo(std::uint64_t significand, int q, int
 }
 
 // Writes the decimal digits of `number` (which has exactly `count` of them) into `out`.
-void WriteDigits(std::uint64_t number, int count, char16_t* out) {
+template <class Char>
+void WriteDigits(std::uint64_t number, int count, Char* out) {
   for (int i = count - 1; i >= 0; --i) {
-    out[i] = static_cast<char16_t>(u'0' + number % 10);
+    out[i] = static_cast<Char>('0' + number % 10);
     number /= 10;
   }
+}
+
+// LayOutDecimal for digits of any character type.
+template <class Char>
+std::size_t LayOut(bool negative, const Char* digits, int count, int exponent,
+                   Char decimal_separator, Char* out) {
+  Char* p = out;
+  if (negative) *p++ = '-';
+  if (exponent >= -3 && exponent <= 15) {
+    if (exponent >= 1) {
+      const int whole = exponent < count ? exponent : count;
+      std::memcpy(p, digits, whole * sizeof(Char));
+      p += whole;
+      for (int i = count; i < exponent; ++i) *p++ = '0';
+      if (count > exponent) {
+        *p++ = decimal_separator;
+        std::memcpy(p, digits + exponent, (count - exponent) * sizeof(Char));
+        p += count - exponent;
+      }
+    } else {
+      *p++ = '0';
+      *p++ = decimal_separator;
+      for (int i = exponent; i < 0; ++i) *p++ = '0';
+      std::memcpy(p, digits, count * sizeof(Char));
+      p += count;
+    }
+  } else {
+    *p++ = digits[0];
+    if (count > 1) {
+      *p++ = decimal_separator;
+      std::memcpy(p, digits + 1, (count - 1) * sizeof(Char));
+      p += count - 1;
+    }
+    *p++ = 'E';
+    int shown = exponent - 1;
+    if (shown < 0) {
+      *p++ = '-';
+      shown = -shown;
+    }
+    const int width = shown >= 1000 ? 4 : shown >= 100 ? 3 : shown >= 10 ? 2 : 1;
+    WriteDigits(static_cast<std::uint64_t>(shown), width, p);
+    p += width;
+  }
+  return static_cast<std::size_t>(p - out);
 }
 
 std::size_t WriteText(const char16_t* text, std::size_t length, char16_t* out) {
@@ -142,47 +187,14 @@ std::size_t FormatNumberInto(Extended value, char16_t decimal_separator, char16_
 }
 
 std::size_t LayOutDecimal(const DecimalForm& form, char16_t decimal_separator, char16_t* out) {
-  const char16_t* const digits = form.digits;
-  const int count = form.count;
-  const int exponent = form.exponent;
-  char16_t* p = out;
-  if (form.negative) *p++ = u'-';
-  if (exponent >= -3 && exponent <= 15) {
-    if (exponent >= 1) {
-      const int whole = exponent < count ? exponent : count;
-      std::memcpy(p, digits, whole * sizeof(char16_t));
-      p += whole;
-      for (int i = count; i < exponent; ++i) *p++ = u'0';
-      if (count > exponent) {
-        *p++ = decimal_separator;
-        std::memcpy(p, digits + exponent, (count - exponent) * sizeof(char16_t));
-        p += count - exponent;
-      }
-    } else {
-      *p++ = u'0';
-      *p++ = decimal_separator;
-      for (int i = exponent; i < 0; ++i) *p++ = u'0';
-      std::memcpy(p, digits, count * sizeof(char16_t));
-      p += count;
-    }
-  } else {
-    *p++ = digits[0];
-    if (count > 1) {
-      *p++ = decimal_separator;
-      std::memcpy(p, digits + 1, (count - 1) * sizeof(char16_t));
-      p += count - 1;
-    }
-    *p++ = u'E';
-    int shown = exponent - 1;
-    if (shown < 0) {
-      *p++ = u'-';
-      shown = -shown;
-    }
-    const int width = shown >= 1000 ? 4 : shown >= 100 ? 3 : shown >= 10 ? 2 : 1;
-    WriteDigits(static_cast<std::uint64_t>(shown), width, p);
-    p += width;
-  }
-  return static_cast<std::size_t>(p - out);
+  return LayOut(form.negative, form.digits, form.count, form.exponent, decimal_separator, out);
+}
+
+std::size_t LayOutDecimalAscii(bool negative, std::uint64_t digits, int count, int exponent,
+                               char* out) {
+  char digit_text[kSignificantDigits];
+  WriteDigits(digits, count, digit_text);
+  return LayOut(negative, digit_text, count, exponent, '.', out);
 }
 
 std::u16string FormatNumber(Extended value, const TFormatSettings& settings) {

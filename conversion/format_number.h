@@ -31,6 +31,11 @@ struct DecimalForm {
 // otherwise; the last step of FormatNumberInto. Returns the length written into `out`.
 std::size_t LayOutDecimal(const DecimalForm& form, char16_t decimal_separator, char16_t* out);
 
+// LayOutDecimal with the full stop, in ASCII, of the form ±0.d1…dk × 10^exponent whose digits
+// are those of `digits` (`count` of them, 1 to 15, the last not 0).
+std::size_t LayOutDecimalAscii(bool negative, std::uint64_t digits, int count, int exponent,
+                               char* out);
+
 // Example: FormatNumber(-0.125L, {u','}) == u"-0,125".
 std::u16string FormatNumber(Extended value, const TFormatSettings& settings);
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "conversion/coordinate_text.h"
 #include "conversion/ply_body.h"
 #include "conversion/shortest_float.h"
 #include "conversion/user_texts.h"
@@ -60,6 +61,7 @@ std::int64_t LoadLength(const char* p, PlyScalar type, bool swap) {
 // Room for the longest text of any type: a double's shortest form takes at most 24 characters.
 constexpr std::size_t kMaxValueText = 32;
 static_assert(kMaxValueText >= kShortestTextMax);
+static_assert(kMaxCoordinateText <= DxfWriter::kMaxAsciiPointText);
 
 // An integer's text and its parts.
 template <class Integer>
@@ -113,6 +115,29 @@ std::size_t WriteValue(const char* p, PlyScalar type, bool swap, char* out, bool
 std::size_t WriteValue(const char* p, PlyScalar type, bool swap, char* out, bool& finite) {
   ShortestTextParts parts;
   return WriteValue(p, type, swap, out, finite, parts);
+}
+
+// The DXF text of the coordinate at `p`, as the run writes that of its value's text.
+std::size_t WriteCoordinate(const char* p, PlyScalar type, bool swap, bool flip, char* out) {
+  switch (type) {
+    case PlyScalar::kInt8:
+      return WriteCoordinateText(std::int64_t{Load<std::int8_t>(p, swap)}, flip, out);
+    case PlyScalar::kUint8:
+      return WriteCoordinateText(std::int64_t{Load<std::uint8_t>(p, swap)}, flip, out);
+    case PlyScalar::kInt16:
+      return WriteCoordinateText(std::int64_t{Load<std::int16_t>(p, swap)}, flip, out);
+    case PlyScalar::kUint16:
+      return WriteCoordinateText(std::int64_t{Load<std::uint16_t>(p, swap)}, flip, out);
+    case PlyScalar::kInt32:
+      return WriteCoordinateText(std::int64_t{Load<std::int32_t>(p, swap)}, flip, out);
+    case PlyScalar::kUint32:
+      return WriteCoordinateText(std::int64_t{Load<std::uint32_t>(p, swap)}, flip, out);
+    case PlyScalar::kFloat32:
+      return WriteCoordinateText(Load<float>(p, swap), flip, out);
+    case PlyScalar::kFloat64:
+      return WriteCoordinateText(Load<double>(p, swap), flip, out);
+  }
+  return 0;
 }
 
 // The value at `p` as a double, which holds every value of every type exactly.
@@ -212,6 +237,7 @@ class BinaryPlyBody : public PlyBody {
     double high[3] = {};
     double low[3] = {};
     std::uint64_t left_out = 0;
+    const bool flip[3] = {false, reader.FlipsY(), reader.FlipsZ()};
     for (std::size_t at = 0; at + size <= raw.size(); at += size) {
       const char* record = raw.data() + at;
       double value[3];
@@ -232,9 +258,14 @@ class BinaryPlyBody : public PlyBody {
           lowest[axis] = record;
         }
       }
-      WideTexts texts;
-      WriteTexts({record, record, record}, texts);
-      reader.WritePoint(texts.xyz, dxf);
+      char text[3][kMaxCoordinateText];
+      std::string_view xyz[3];
+      for (int axis = 0; axis < 3; ++axis) {
+        xyz[axis] = std::string_view(
+            text[axis], WriteCoordinate(record + offset_[axis], coordinate_type_[axis], swap_,
+                                        flip[axis], text[axis]));
+      }
+      dxf.AsciiPoint(xyz[0], xyz[1], xyz[2]);
     }
     if (highest[0] != nullptr) {
       WideTexts texts;

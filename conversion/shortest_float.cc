@@ -350,6 +350,31 @@ char* WriteSpecial(char* out, bool negative, bool nan) {
   return out + 3;
 }
 
+// Whether std::to_chars writes digits × 10^e (n digits, no trailing zeros, e >= 0) as an
+// integer: fixed notation when it is no longer than scientific.
+bool WrittenAsInteger(int n, int e) {
+  const int scientific_exponent = n - 1 + e;
+  const int exponent_length = std::abs(scientific_exponent) >= 100 ? 3 : 2;
+  return e >= 0 && n + e <= n + (n > 1 ? 1 : 0) + 2 + exponent_length;
+}
+
+template <class Float>
+ShortestDecimal MakeShortestDecimal(bool negative, Decimal decimal, Float magnitude) {
+  ShortestDecimal result;
+  result.negative = negative;
+  result.digits = decimal.digits;
+  result.count = DigitCount(decimal.digits);
+  result.exponent = decimal.exponent;
+  result.written_as_integer = WrittenAsInteger(result.count, result.exponent);
+  if (result.written_as_integer) {
+    // Such an integer has at most 22 digits, below 2^128.
+    U128 scaled = result.digits;
+    for (int i = 0; i < result.exponent; ++i) scaled *= 10;
+    result.exact_digits_differ = scaled != static_cast<U128>(magnitude);
+  }
+  return result;
+}
+
 }  // namespace
 
 char* WriteShortest(char* out, float value, ShortestTextParts& parts) {
@@ -389,6 +414,31 @@ char* WriteShortest(char* out, double value, ShortestTextParts& parts) {
                                       : ShortestOfDouble(static_cast<int>(biased) - 1075,
                                                          fraction | (std::uint64_t{1} << 52));
   return WriteDecimal(out, begin, decimal, std::fabs(value), parts);
+}
+
+ShortestDecimal ShortestDecimalOf(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t biased = (bits >> 23) & 0xFF;
+  const std::uint32_t fraction = bits & 0x7FFFFF;
+  const Decimal decimal =
+      biased == 0 ? ShortestOfFloat(-149, fraction)
+                  : ShortestOfFloat(static_cast<int>(biased) - 150, fraction | (1u << 23));
+  return MakeShortestDecimal((bits >> 31) != 0, WithoutTrailingZerosOfFloat(decimal),
+                             std::fabs(value));
+}
+
+ShortestDecimal ShortestDecimalOf(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto biased = static_cast<std::uint32_t>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  Decimal decimal = biased == 0 ? ShortestOfDouble(-1074, fraction)
+                                : ShortestOfDouble(static_cast<int>(biased) - 1075,
+                                                   fraction | (std::uint64_t{1} << 52));
+  while (decimal.digits % 10 == 0) {
+    decimal.digits /= 10;
+    ++decimal.exponent;
+  }
+  return MakeShortestDecimal((bits >> 63) != 0, decimal, std::fabs(value));
 }
 
 }  // namespace pelmora

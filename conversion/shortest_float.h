@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace pelmora {
 
@@ -29,6 +30,21 @@ struct ShortestTextParts {
 // infinity "inf" (or "-inf").
 char* WriteShortest(char* out, float value, ShortestTextParts& parts);
 char* WriteShortest(char* out, double value, ShortestTextParts& parts);
+
+// A finite value that is not zero as ±digits × 10^exponent, with the fewest digits that read
+// back to it (no trailing zeros). These are the digits of its text, except for a value written as
+// an integer (fixed notation without a point), which shows its own exact digits: those may
+// differ from digits × 10^exponent, and `exact_digits_differ` says so.
+struct ShortestDecimal {
+  bool negative = false;
+  std::uint64_t digits = 0;
+  int count = 0;  // of `digits`
+  int exponent = 0;
+  bool written_as_integer = false;
+  bool exact_digits_differ = false;
+};
+ShortestDecimal ShortestDecimalOf(float value);
+ShortestDecimal ShortestDecimalOf(double value);
 
 inline char* WriteShortest(char* out, float value) {
   ShortestTextParts parts;

@@ -33,18 +33,6 @@ void VertexLineReader::Read(std::u16string_view line, PointExtents& extents, Dxf
   AddPoint(dxf, fields[0], y_text, z_text);
 }
 
-void VertexLineReader::WritePoint(const ScannedField (&xyz)[3], DxfWriter& dxf) const {
-  char16_t flipped_y[kMaxFormattedLength];
-  char16_t flipped_z[kMaxFormattedLength];
-  const std::u16string_view y_text =
-      flip_y_ ? std::u16string_view(flipped_y, FormatFlippedText(xyz[1], flipped_y))
-              : xyz[1].text;
-  const std::u16string_view z_text =
-      flip_z_ ? std::u16string_view(flipped_z, FormatFlippedText(xyz[2], flipped_z))
-              : xyz[2].text;
-  AddPoint(dxf, xyz[0].text, y_text, z_text);
-}
-
 void VertexLineReader::IncludeValues(const ScannedField (&xyz)[3], PointExtents& extents) {
   const double x = StoreAsDouble(NumberValueSettingFlags(xyz[0].number, 0));
   const double y = StoreAsDouble(NumberValueSettingFlags(xyz[1].number, 0));

@@ -22,12 +22,13 @@ class VertexLineReader {
   // flipped, negated at full extended precision for the text. Unflipped texts are copied.
   void Read(std::u16string_view line, PointExtents& extents, DxfWriter& dxf);
 
-  // The two halves of Read for the line "X Y Z" of three scanned numbers, for a caller that
-  // knows the values are finite and within the double range (the shortest texts of a binary
-  // body's values): WritePoint adds the POINT without reading any value where the digits
-  // suffice, and IncludeValues adds the values to `extents`. The extents need only be given the
-  // vertices holding the largest and smallest values, since they depend on nothing else.
-  void WritePoint(const ScannedField (&xyz)[3], DxfWriter& dxf) const;
+  bool FlipsY() const { return flip_y_; }
+  bool FlipsZ() const { return flip_z_; }
+
+  // The extents' half of Read for the line "X Y Z" of three scanned numbers, for a caller that
+  // writes the POINT itself from texts it knows (a binary body's values): adds the values to
+  // `extents`. The extents need only be given the vertices holding the largest and smallest
+  // values, since they depend on nothing else.
   static void IncludeValues(const ScannedField (&xyz)[3], PointExtents& extents);
 
  private:
