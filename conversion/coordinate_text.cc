@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "conversion/flipped_field.h"
 #include "conversion/format_number.h"
-#include "conversion/shortest_float.h"
 
 namespace pelmora {
 namespace {
@@ -14,17 +12,9 @@ namespace {
 std::size_t WriteFlippedField(const char* text, std::size_t length,
                               const ShortestTextParts& parts, char* out) {
   char16_t wide[kMaxCoordinateText];
-  for (std::size_t i = 0; i < length; ++i) wide[i] = static_cast<unsigned char>(text[i]);
-  ScannedField field;
-  field.text = std::u16string_view(wide, length);
-  field.number.negative = parts.integer_begin != 0;
-  field.number.integer_begin = wide + parts.integer_begin;
-  field.number.integer_end = wide + parts.integer_end;
-  field.number.fraction_begin = wide + parts.fraction_begin;
-  field.number.fraction_end = wide + parts.fraction_end;
-  field.number.exponent = parts.exponent;
   char16_t flipped[kMaxFormattedLength];
-  const std::size_t flipped_length = FormatFlippedText(field, flipped);
+  const std::size_t flipped_length =
+      FormatFlippedText(WidenField(text, length, parts, wide), flipped);
   for (std::size_t i = 0; i < flipped_length; ++i) out[i] = static_cast<char>(flipped[i]);
   return flipped_length;
 }
@@ -48,7 +38,7 @@ std::size_t WriteFloatCoordinate(Float value, bool flip, char* out) {
     }
   }
   ShortestTextParts parts;
-  const std::size_t length = static_cast<std::size_t>(WriteShortest(out, value, parts) - out);
+  const std::size_t length = WriteFieldText(value, out, parts);
   if (!flip) return length;
   char text[kMaxCoordinateText];
   std::copy(out, out + length, text);
@@ -56,6 +46,39 @@ std::size_t WriteFloatCoordinate(Float value, bool flip, char* out) {
 }
 
 }  // namespace
+
+std::size_t WriteFieldText(float value, char* out, ShortestTextParts& parts) {
+  return static_cast<std::size_t>(WriteShortest(out, value, parts) - out);
+}
+
+std::size_t WriteFieldText(double value, char* out, ShortestTextParts& parts) {
+  return static_cast<std::size_t>(WriteShortest(out, value, parts) - out);
+}
+
+std::size_t WriteFieldText(std::int64_t value, char* out, ShortestTextParts& parts) {
+  const std::size_t length =
+      static_cast<std::size_t>(std::to_chars(out, out + kMaxCoordinateText, value).ptr - out);
+  parts = ShortestTextParts();
+  parts.integer_begin = value < 0 ? 1 : 0;
+  parts.integer_end = parts.fraction_begin = parts.fraction_end = static_cast<int>(length);
+  return length;
+}
+
+ScannedField WidenField(const char* text, std::size_t length, const ShortestTextParts& parts,
+                        char16_t* wide) {
+  // Only the text's own characters are read: reading past them, just written, would wait for
+  // those stores to complete.
+  for (std::size_t i = 0; i < length; ++i) wide[i] = static_cast<unsigned char>(text[i]);
+  ScannedField field;
+  field.text = std::u16string_view(wide, length);
+  field.number.negative = parts.integer_begin != 0;
+  field.number.integer_begin = wide + parts.integer_begin;
+  field.number.integer_end = wide + parts.integer_end;
+  field.number.fraction_begin = wide + parts.fraction_begin;
+  field.number.fraction_end = wide + parts.fraction_end;
+  field.number.exponent = parts.exponent;
+  return field;
+}
 
 std::size_t WriteCoordinateText(float value, bool flip, char* out) {
   return WriteFloatCoordinate(value, flip, out);
@@ -79,12 +102,9 @@ std::size_t WriteCoordinateText(std::int64_t value, bool flip, char* out) {
     }
     if (significant <= 15) return LayOutDecimalAscii(value > 0, digits, count, significant, out);
   }
-  const std::size_t length =
-      static_cast<std::size_t>(std::to_chars(out, out + kMaxCoordinateText, value).ptr - out);
-  if (!flip) return length;
   ShortestTextParts parts;
-  parts.integer_begin = value < 0 ? 1 : 0;
-  parts.integer_end = parts.fraction_begin = parts.fraction_end = static_cast<int>(length);
+  const std::size_t length = WriteFieldText(value, out, parts);
+  if (!flip) return length;
   char text[kMaxCoordinateText];
   std::copy(out, out + length, text);
   return WriteFlippedField(text, length, parts, out);

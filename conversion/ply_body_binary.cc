@@ -1,15 +1,14 @@
 // A binary PLY body, little- or big-endian. Records of elements without lists have one size and
 // are taken whole from the buffer; a list is read past by its length.
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "conversion/coordinate_text.h"
 #include "conversion/ply_body.h"
-#include "conversion/shortest_float.h"
 #include "conversion/user_texts.h"
 
 namespace pelmora {
@@ -36,80 +35,60 @@ T Load(const char* p, bool swap) {
   return std::bit_cast<T>(bits);
 }
 
-// A list's length; negative for a signed count type holding one.
-std::int64_t LoadLength(const char* p, PlyScalar type, bool swap) {
+// Calls `use` with the value at `p`, loaded as its type: a float, a double, or an integer as a
+// std::int64_t, which holds every integer type exactly.
+template <class Use>
+auto WithValue(const char* p, PlyScalar type, bool swap, Use use) {
   switch (type) {
     case PlyScalar::kInt8:
-      return Load<std::int8_t>(p, swap);
+      return use(std::int64_t{Load<std::int8_t>(p, swap)});
     case PlyScalar::kUint8:
-      return Load<std::uint8_t>(p, swap);
+      return use(std::int64_t{Load<std::uint8_t>(p, swap)});
     case PlyScalar::kInt16:
-      return Load<std::int16_t>(p, swap);
+      return use(std::int64_t{Load<std::int16_t>(p, swap)});
     case PlyScalar::kUint16:
-      return Load<std::uint16_t>(p, swap);
+      return use(std::int64_t{Load<std::uint16_t>(p, swap)});
     case PlyScalar::kInt32:
-      return Load<std::int32_t>(p, swap);
+      return use(std::int64_t{Load<std::int32_t>(p, swap)});
     case PlyScalar::kUint32:
-      return Load<std::uint32_t>(p, swap);
+      return use(std::int64_t{Load<std::uint32_t>(p, swap)});
     case PlyScalar::kFloat32:
+      return use(Load<float>(p, swap));
     case PlyScalar::kFloat64:
-      break;  // the header reader refuses a float count
+      return use(Load<double>(p, swap));
   }
-  return 0;
+  return use(std::int64_t{0});
 }
 
-// Room for the longest text of any type: a double's shortest form takes at most 24 characters.
-constexpr std::size_t kMaxValueText = 32;
-static_assert(kMaxValueText >= kShortestTextMax);
+// A list's length; negative for a signed count type holding one. The header reader refuses a
+// float count.
+std::int64_t LoadLength(const char* p, PlyScalar type, bool swap) {
+  return WithValue(p, type, swap, [](auto value) -> std::int64_t {
+    if constexpr (std::is_integral_v<decltype(value)>) return value;
+    return 0;
+  });
+}
+
+// The value at `p` as a double, which holds every value of every type exactly.
+double ValueOf(const char* p, PlyScalar type, bool swap) {
+  return WithValue(p, type, swap, [](auto value) { return static_cast<double>(value); });
+}
+
 static_assert(kMaxCoordinateText <= DxfWriter::kMaxAsciiPointText);
 
-// An integer's text and its parts.
-template <class Integer>
-std::size_t WriteInteger(Integer value, char* out, ShortestTextParts& parts) {
-  const std::size_t length =
-      static_cast<std::size_t>(std::to_chars(out, out + kMaxValueText, value).ptr - out);
-  parts = ShortestTextParts();
-  parts.integer_begin = value < 0 ? 1 : 0;
-  parts.integer_end = parts.fraction_begin = parts.fraction_end = static_cast<int>(length);
-  return length;
-}
-
-// Writes the value at `p` as text at `out`, returning its length and setting `parts`: integers in
-// decimal, floats as the shortest text that reads back to the same value of their own type.
+// Writes the line field of the value at `p` at `out` and returns its length, setting `parts`.
 // `finite` is cleared for a NaN or an infinity (whose text is then not written).
 std::size_t WriteValue(const char* p, PlyScalar type, bool swap, char* out, bool& finite,
                        ShortestTextParts& parts) {
-  switch (type) {
-    case PlyScalar::kInt8:
-      return WriteInteger(Load<std::int8_t>(p, swap), out, parts);
-    case PlyScalar::kUint8:
-      return WriteInteger(Load<std::uint8_t>(p, swap), out, parts);
-    case PlyScalar::kInt16:
-      return WriteInteger(Load<std::int16_t>(p, swap), out, parts);
-    case PlyScalar::kUint16:
-      return WriteInteger(Load<std::uint16_t>(p, swap), out, parts);
-    case PlyScalar::kInt32:
-      return WriteInteger(Load<std::int32_t>(p, swap), out, parts);
-    case PlyScalar::kUint32:
-      return WriteInteger(Load<std::uint32_t>(p, swap), out, parts);
-    case PlyScalar::kFloat32: {
-      const float value = Load<float>(p, swap);
+  return WithValue(p, type, swap, [&](auto value) -> std::size_t {
+    if constexpr (std::is_floating_point_v<decltype(value)>) {
       if (!std::isfinite(value)) {
         finite = false;
         return 0;
       }
-      return static_cast<std::size_t>(WriteShortest(out, value, parts) - out);
     }
-    case PlyScalar::kFloat64: {
-      const double value = Load<double>(p, swap);
-      if (!std::isfinite(value)) {
-        finite = false;
-        return 0;
-      }
-      return static_cast<std::size_t>(WriteShortest(out, value, parts) - out);
-    }
-  }
-  return 0;
+    return WriteFieldText(value, out, parts);
+  });
 }
 
 std::size_t WriteValue(const char* p, PlyScalar type, bool swap, char* out, bool& finite) {
@@ -117,65 +96,10 @@ std::size_t WriteValue(const char* p, PlyScalar type, bool swap, char* out, bool
   return WriteValue(p, type, swap, out, finite, parts);
 }
 
-// The DXF text of the coordinate at `p`, as the run writes that of its value's text.
+// The DXF text of the coordinate at `p`, as the run writes that of its line field.
 std::size_t WriteCoordinate(const char* p, PlyScalar type, bool swap, bool flip, char* out) {
-  switch (type) {
-    case PlyScalar::kInt8:
-      return WriteCoordinateText(std::int64_t{Load<std::int8_t>(p, swap)}, flip, out);
-    case PlyScalar::kUint8:
-      return WriteCoordinateText(std::int64_t{Load<std::uint8_t>(p, swap)}, flip, out);
-    case PlyScalar::kInt16:
-      return WriteCoordinateText(std::int64_t{Load<std::int16_t>(p, swap)}, flip, out);
-    case PlyScalar::kUint16:
-      return WriteCoordinateText(std::int64_t{Load<std::uint16_t>(p, swap)}, flip, out);
-    case PlyScalar::kInt32:
-      return WriteCoordinateText(std::int64_t{Load<std::int32_t>(p, swap)}, flip, out);
-    case PlyScalar::kUint32:
-      return WriteCoordinateText(std::int64_t{Load<std::uint32_t>(p, swap)}, flip, out);
-    case PlyScalar::kFloat32:
-      return WriteCoordinateText(Load<float>(p, swap), flip, out);
-    case PlyScalar::kFloat64:
-      return WriteCoordinateText(Load<double>(p, swap), flip, out);
-  }
-  return 0;
-}
-
-// The value at `p` as a double, which holds every value of every type exactly.
-double ValueOf(const char* p, PlyScalar type, bool swap) {
-  switch (type) {
-    case PlyScalar::kInt8:
-      return Load<std::int8_t>(p, swap);
-    case PlyScalar::kUint8:
-      return Load<std::uint8_t>(p, swap);
-    case PlyScalar::kInt16:
-      return Load<std::int16_t>(p, swap);
-    case PlyScalar::kUint16:
-      return Load<std::uint16_t>(p, swap);
-    case PlyScalar::kInt32:
-      return Load<std::int32_t>(p, swap);
-    case PlyScalar::kUint32:
-      return Load<std::uint32_t>(p, swap);
-    case PlyScalar::kFloat32:
-      return Load<float>(p, swap);
-    case PlyScalar::kFloat64:
-      return Load<double>(p, swap);
-  }
-  return 0;
-}
-
-// A value's text widened, with its scan: what ScanNumber finds in it is where `parts` says.
-// All of `text` is copied, whatever the length, so that the copy needs no loop over characters.
-void Widen(const char (&text)[kMaxValueText], std::size_t length, const ShortestTextParts& parts,
-           char16_t (&wide)[kMaxValueText], ScannedField& field) {
-  for (std::size_t i = 0; i < length; ++i) wide[i] = static_cast<unsigned char>(text[i]);
-  field.text = std::u16string_view(wide, length);
-  ScannedNumber& number = field.number;
-  number.negative = parts.integer_begin != 0;
-  number.integer_begin = wide + parts.integer_begin;
-  number.integer_end = wide + parts.integer_end;
-  number.fraction_begin = wide + parts.fraction_begin;
-  number.fraction_end = wide + parts.fraction_end;
-  number.exponent = parts.exponent;
+  return WithValue(p, type, swap,
+                   [&](auto value) { return WriteCoordinateText(value, flip, out); });
 }
 
 constexpr std::uint64_t kNoFixedSize = 0;
@@ -290,22 +214,22 @@ class BinaryPlyBody : public PlyBody {
 
   // The texts of x, y and z, each taken from its own record, as a vertex line's fields.
   struct WideTexts {
-    char16_t text[3][kMaxValueText];
+    char16_t text[3][kMaxCoordinateText];
     ScannedField xyz[3];
   };
   void WriteTexts(const char* const (&records)[3], WideTexts& out) const {
-    char text[kMaxValueText] = {};
+    char text[kMaxCoordinateText];
     bool finite = true;
     for (int axis = 0; axis < 3; ++axis) {
       ShortestTextParts parts;
       const std::size_t length = WriteValue(records[axis] + offset_[axis],
                                             coordinate_type_[axis], swap_, text, finite, parts);
-      Widen(text, length, parts, out.text[axis], out.xyz[axis]);
+      out.xyz[axis] = WidenField(text, length, parts, out.text[axis]);
     }
   }
 
   // The texts of a fixed-size vertex record's coordinates; false when one is not finite.
-  bool WriteCoordinates(const char* record, char (&value_text)[3][kMaxValueText],
+  bool WriteCoordinates(const char* record, char (&value_text)[3][kMaxCoordinateText],
                         std::string_view (&xyz)[3]) const {
     bool finite = true;
     for (int axis = 0; axis < 3; ++axis) {
@@ -377,7 +301,7 @@ class BinaryPlyBody : public PlyBody {
   std::uint64_t offset_[3] = {};
   PlyScalar coordinate_type_[3] = {};
   std::vector<int> axis_of_;  // of each vertex property: 0, 1, 2 for x, y, z, else -1
-  char text_[3][kMaxValueText];
+  char text_[3][kMaxCoordinateText];
 };
 
 }  // namespace
