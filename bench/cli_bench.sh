@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Whole-run benchmark of pelmora-cli on generated clouds of 1,000,000 and 5,000,000 points:
 # points per second, MB/s of DXF written, peak resident memory, and the time against the I/O
-# floor (reading the input with cat, writing as many bytes with head -c), with the flips on and
-# off, on all cores and on one; and a binary cloud of 5,000,000 points read with --any-ply, to set
-# beside the ASCII one of the same size. Then, when installed, the tools a user might pick instead, on the
+# floor (reading the input with cat, writing as many bytes with head -c; and the same with the
+# bytes synced), with the flips on and off, on all cores and on one; and a binary cloud of
+# 5,000,000 points read with --any-ply, each run beside the same cloud as ASCII text. Then, when installed, the tools a user might pick instead, on the
 # 1,000,000-point cloud, as ratios of their time to pelmora-cli's. All measured in this one run.
 #
 # Usage: bench/cli_bench.sh [--no-competitors] [--points "1000000 5000000"]
@@ -48,23 +48,34 @@ seconds() {
   end=$(now)
   calc "$end - $start"
 }
-# side_by_side INPUT FLAGS...: runs pelmora-cli and the I/O floor in turn, $runs times each, each
-# run starting from a synced disk and no output file. Sets cli_best, floor_best (seconds),
-# cli_peak (KiB) and out_bytes.
+# best NAME SECONDS: keeps the smaller time in the variable NAME.
+best() {
+  if [[ -z ${!1} ]] || less "$2" "${!1}"; then printf -v "$1" %s "$2"; fi
+}
+# side_by_side INPUT FLAGS...: runs pelmora-cli, the I/O floor and the floor with its output
+# synced to the disk (as pelmora-cli syncs the DXF before it renames it into place) in turn,
+# $runs times each, each run starting from a synced disk and no output file. With $also_input
+# set, pelmora-cli also converts that file in each turn (the same cloud as ASCII, beside a binary
+# one). Sets cli_best, also_best, floor_best, synced_best (seconds), cli_peak (KiB), out_bytes.
 side_by_side() {
   local input=$1 t rss
   shift
-  cli_best="" floor_best="" cli_peak=0
+  cli_best="" also_best="" floor_best="" synced_best="" cli_peak=0
   for ((r = 0; r < runs; r++)); do
     rm -f "$work/out.dxf" "$work/floor.out"; sync
     t=$(seconds "$cli" -q "$@" -o "$work/out.dxf" "$input")
     rss=$(tail -1 "$work/rss")
     ((rss > cli_peak)) && cli_peak=$rss
-    if [[ -z $cli_best ]] || less "$t" "$cli_best"; then cli_best=$t; fi
+    best cli_best "$t"
     out_bytes=$(stat -c %s "$work/out.dxf")
+    if [[ -n ${also_input:-} ]]; then
+      rm -f "$work/out.dxf"; sync
+      best also_best "$(seconds "$cli" -q "$@" -o "$work/out.dxf" "$also_input")"
+    fi
     rm -f "$work/out.dxf"; sync
-    t=$(seconds bash -c "io_floor '$input' $out_bytes")
-    if [[ -z $floor_best ]] || less "$t" "$floor_best"; then floor_best=$t; fi
+    best floor_best "$(seconds bash -c "io_floor '$input' $out_bytes")"
+    rm -f "$work/floor.out"; sync
+    best synced_best "$(seconds bash -c "io_floor '$input' $out_bytes && sync -d '$work/floor.out'")"
   done
 }
 io_floor() {  # INPUT OUTPUT_BYTES
@@ -75,7 +86,8 @@ export -f io_floor
 export work
 
 declare -A cli_time
-printf '%-10s %-6s %-5s %9s %13s %9s %10s %9s\n' points flips jobs seconds "points/s" "MB/s out" "peak MiB" "x floor"
+printf '%-10s %-6s %-5s %9s %13s %9s %10s %9s %9s %9s\n' points flips jobs seconds "points/s" \
+  "MB/s out" "peak MiB" "x floor" "x synced" "x ascii"
 for n in $sizes; do
   cloud="$work/cloud_$n.ply"
   "$work/generate_cloud" "$n" 7 >"$cloud"
@@ -86,32 +98,40 @@ for n in $sizes; do
       side_by_side "$cloud" -j "$jobs" "${flags[@]}"
       t=$cli_best
       cli_time[$n,$flips,$jobs]=$t
-      printf '%-10s %-6s %-5s %9.3f %13.0f %9.1f %10.1f %9.2f\n' "$n" "$flips" "$jobs" "$t" \
-        "$(calc "$n / $t")" "$(calc "$out_bytes / $t / 1000000")" "$(calc "$cli_peak / 1024")" \
-        "$(ratio "$t" "$floor_best")"
+      printf '%-10s %-6s %-5s %9.3f %13.0f %9.1f %10.1f %9.2f %9.2f %9s\n' "$n" "$flips" "$jobs" \
+        "$t" "$(calc "$n / $t")" "$(calc "$out_bytes / $t / 1000000")" \
+        "$(calc "$cli_peak / 1024")" "$(ratio "$t" "$floor_best")" \
+        "$(ratio "$t" "$synced_best")" -
     done
   done
   [[ $n == 1000000 ]] && reference_cloud=$cloud
 done
-# Binary clouds: float x, y, z, little-endian, read through --any-ply (the row's points end in "b").
+# Binary clouds: float x, y, z, little-endian, read through --any-ply (the row's points end in
+# "b"), each turn beside the same cloud as ASCII text ("x ascii": binary's time over ASCII's).
 for n in $binary_sizes; do
   cloud="$work/cloud_${n}_binary.ply"
   "$work/generate_cloud" "$n" 7 binary >"$cloud"
+  also_input="$work/cloud_${n}_ascii.ply"
+  "$work/generate_cloud" "$n" 7 >"$also_input"
   for flips in on off; do
     flags=(--any-ply)
     [[ $flips == off ]] && flags+=(--no-flip-y --no-flip-z)
     for jobs in "$cores" 1; do
       side_by_side "$cloud" -j "$jobs" "${flags[@]}"
       t=$cli_best
-      printf '%-10s %-6s %-5s %9.3f %13.0f %9.1f %10.1f %9.2f\n' "${n}b" "$flips" "$jobs" "$t" \
-        "$(calc "$n / $t")" "$(calc "$out_bytes / $t / 1000000")" "$(calc "$cli_peak / 1024")" \
-        "$(ratio "$t" "$floor_best")"
+      printf '%-10s %-6s %-5s %9.3f %13.0f %9.1f %10.1f %9.2f %9.2f %9.2f\n' "${n}b" "$flips" \
+        "$jobs" "$t" "$(calc "$n / $t")" "$(calc "$out_bytes / $t / 1000000")" \
+        "$(calc "$cli_peak / 1024")" "$(ratio "$t" "$floor_best")" \
+        "$(ratio "$t" "$synced_best")" "$(ratio "$t" "$also_best")"
     done
   done
-  rm -f "$cloud"
+  rm -f "$cloud" "$also_input"
+  also_input=""
 done
 echo "(x floor: pelmora-cli's time over reading the input with cat plus writing as many bytes as"
-echo " its DXF with head -c, run in turn from a synced disk; best of $runs runs each; $cores cores)"
+echo " its DXF with head -c; x synced: the same floor with the bytes synced to the disk, as"
+echo " pelmora-cli syncs its DXF; each run in turn from a synced disk; best of $runs runs each;"
+echo " $cores cores)"
 
 if ((competitors)) && [[ -n ${reference_cloud:-} ]]; then
   mine=${cli_time[1000000,on,$cores]}
