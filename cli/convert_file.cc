@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "cli/spooled_input.h"
 #include "conversion/errors.h"
 #include "conversion/ply_vertex_line_source.h"
 #include "conversion/streamed_run.h"
@@ -122,9 +123,12 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
   std::uint64_t reported = 0;
   FileResult result;
   std::unique_ptr<TextFileLineSource> file;
+  std::unique_ptr<SpooledInput> copy;
   // Opened by its full path, which an open error names, as the window's does.
-  const std::string path = AbsolutePath(input);
+  std::string path = AbsolutePath(input);
   try {
+    // A pipe read by the window's check could not be read again as any PLY file.
+    if (any_ply && (copy = SpooledInput::CopyIfNotRegular(path))) path = copy->Path();
     file = std::make_unique<TextFileLineSource>(path, options.CodePage);
     int write_error = 0;
     const ConversionOutcome outcome =

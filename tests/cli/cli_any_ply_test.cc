@@ -1,8 +1,15 @@
 // --any-ply: any PLY file, ASCII or binary, converted by the same run; without the option
 // nothing changes but a hint for a PLY file the option would read.
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <limits>
+#include <thread>
 
 #include "conversion/user_texts.h"
 #include "tests/cli/cli_runner.h"
@@ -15,7 +22,34 @@ namespace {
 using testing::PlyEncodingForTest;
 using testing::PointForTest;
 
-class CliAnyPlyTest : public CliTest {};
+class CliAnyPlyTest : public CliTest {
+ protected:
+  // Runs pelmora-cli with `args` while another thread writes `bytes` into the named pipe `pipe`.
+  CliRun RunFeedingPipe(const std::filesystem::path& pipe, const std::string& bytes,
+                        const std::vector<std::string>& args) {
+    EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+      // A reader that goes early makes the writes fail, not end the tests.
+      sigset_t pipe_signal;
+      sigemptyset(&pipe_signal);
+      sigaddset(&pipe_signal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+      const int fd = ::open(pipe.c_str(), O_WRONLY);  // waits for a reader
+      for (std::size_t done = 0; fd >= 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      if (fd >= 0) ::close(fd);
+    });
+    const CliRun run = RunCli(args);
+    // Lets the writer go, had the program never opened the pipe.
+    const int release = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0) ::close(release);
+    return run;
+  }
+};
 
 std::vector<PointForTest> Points(std::size_t count) {
   std::vector<PointForTest> points;
@@ -80,6 +114,26 @@ TEST_F(CliAnyPlyTest, BinaryAndCommentedFilesGiveTheDxfOfTheirSevenLineText) {
   EXPECT_EQ(run.ExitStatus, 0) << run.Out << run.Err;
   for (const auto& file : files) {
     EXPECT_TRUE(SameBytes(ReadBytes(OutputFileName(Path(file.name).string())), want));
+  }
+}
+
+// A pipe cannot be read again once the window's check has refused it: the input is copied first.
+TEST_F(CliAnyPlyTest, APipeIsReadLikeAFile) {
+  const std::vector<PointForTest> points = Points(30000);
+  WriteBytes(Path("seven.ply"), testing::SevenLinePly<float>(points));
+  const std::string want = ConvertInMemory(Path("seven.ply"), DefaultCliOptions());
+  const std::string inputs[] = {
+      testing::ScannerPly<float>(points, PlyEncodingForTest::kLittleEndian, "float"),
+      testing::SevenLinePly<float>(points)};
+  for (const std::string& bytes : inputs) {
+    std::filesystem::remove(Path("in.fifo"));
+    const CliRun run = RunFeedingPipe(
+        Path("in.fifo"), bytes,
+        {"--any-ply", "-o", Path("piped.dxf").string(), Path("in.fifo").string()});
+    EXPECT_EQ(run.ExitStatus, 0) << run.Out << run.Err;
+    EXPECT_EQ(run.Out, ResultLine(Path("in.fifo"), texts::kDxfWritten));
+    EXPECT_EQ(run.Err, "");
+    EXPECT_TRUE(SameBytes(ReadBytes(Path("piped.dxf")), want));
   }
 }
 
