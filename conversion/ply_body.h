@@ -12,9 +12,12 @@
 
 #include "conversion/ply_byte_stream.h"
 #include "conversion/ply_format.h"
-#include "conversion/vertex_line_reader.h"
 
 namespace pelmora {
+
+class DxfWriter;
+class VertexLineReader;
+struct PointExtents;
 
 class PlyBody {
  public:

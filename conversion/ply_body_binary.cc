@@ -10,6 +10,7 @@
 #include "conversion/coordinate_text.h"
 #include "conversion/ply_body.h"
 #include "conversion/user_texts.h"
+#include "conversion/vertex_line_reader.h"
 
 namespace pelmora {
 namespace {
