@@ -19,23 +19,43 @@ std::size_t WriteFlippedField(const char* text, std::size_t length,
   return flipped_length;
 }
 
+// The flipped text of a finite float or double straight from its shortest digits; 0 (no text is
+// empty) where the digits do not give it by themselves (see NegatedDecimalForm).
 template <class Float>
-std::size_t WriteFloatCoordinate(Float value, bool flip, char* out) {
-  if (flip && value != 0) {
-    const ShortestDecimal decimal = ShortestDecimalOf(value);
-    if (!decimal.exact_digits_differ) {
-      // The field's significant digits and the power of ten after them, as reading finds them:
-      // an integer's text keeps its trailing zeros, any other text has none.
-      const int significant =
-          decimal.written_as_integer ? decimal.count + decimal.exponent : decimal.count;
-      const int power = decimal.written_as_integer ? 0 : decimal.exponent;
-      const int exponent = significant + power;
-      // Where the digits give the flipped text by themselves (see NegatedDecimalForm).
-      if (significant <= 15 && power >= -27 && power <= 27 && exponent >= -7 && exponent <= 45) {
-        return LayOutDecimalAscii(!decimal.negative, decimal.digits, decimal.count, exponent,
-                                  out);
-      }
-    }
+std::size_t FlippedFromDigits(Float value, char* out) {
+  if (value == 0) return 0;
+  const ShortestDecimal decimal = ShortestDecimalOf(value);
+  if (decimal.exact_digits_differ) return 0;
+  // The field's significant digits and the power of ten after them, as reading finds them: an
+  // integer's text keeps its trailing zeros, any other text has none.
+  const int significant =
+      decimal.written_as_integer ? decimal.count + decimal.exponent : decimal.count;
+  const int power = decimal.written_as_integer ? 0 : decimal.exponent;
+  const int exponent = significant + power;
+  if (significant > 15 || power < -27 || power > 27 || exponent < -7 || exponent > 45) return 0;
+  return LayOutDecimalAscii(!decimal.negative, decimal.digits, decimal.count, exponent, out);
+}
+
+// The same for an integer, whose text has all its digits significant and no power after them.
+std::size_t FlippedFromDigits(std::int64_t value, char* out) {
+  if (value == 0) return 0;
+  std::uint64_t digits =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  int significant = 0;
+  for (std::uint64_t rest = digits; rest != 0; rest /= 10) ++significant;
+  if (significant > 15) return 0;
+  int count = significant;
+  while (digits % 10 == 0) {
+    digits /= 10;
+    --count;
+  }
+  return LayOutDecimalAscii(value > 0, digits, count, significant, out);
+}
+
+template <class Value>
+std::size_t WriteCoordinate(Value value, bool flip, char* out) {
+  if (flip) {
+    if (const std::size_t length = FlippedFromDigits(value, out); length != 0) return length;
   }
   ShortestTextParts parts;
   const std::size_t length = WriteFieldText(value, out, parts);
@@ -81,33 +101,15 @@ ScannedField WidenField(const char* text, std::size_t length, const ShortestText
 }
 
 std::size_t WriteCoordinateText(float value, bool flip, char* out) {
-  return WriteFloatCoordinate(value, flip, out);
+  return WriteCoordinate(value, flip, out);
 }
 
 std::size_t WriteCoordinateText(double value, bool flip, char* out) {
-  return WriteFloatCoordinate(value, flip, out);
+  return WriteCoordinate(value, flip, out);
 }
 
 std::size_t WriteCoordinateText(std::int64_t value, bool flip, char* out) {
-  if (flip && value != 0) {
-    // An integer's text: all its digits significant, no power of ten after them.
-    std::uint64_t digits = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                     : static_cast<std::uint64_t>(value);
-    int significant = 0;
-    for (std::uint64_t rest = digits; rest != 0; rest /= 10) ++significant;
-    int count = significant;
-    while (digits % 10 == 0) {
-      digits /= 10;
-      --count;
-    }
-    if (significant <= 15) return LayOutDecimalAscii(value > 0, digits, count, significant, out);
-  }
-  ShortestTextParts parts;
-  const std::size_t length = WriteFieldText(value, out, parts);
-  if (!flip) return length;
-  char text[kMaxCoordinateText];
-  std::copy(out, out + length, text);
-  return WriteFlippedField(text, length, parts, out);
+  return WriteCoordinate(value, flip, out);
 }
 
 }  // namespace pelmora

@@ -1,6 +1,8 @@
 #include "fuzz/fuzz_input.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +30,12 @@ const std::string& ScratchFolder() {
     return pattern;
   }();
   return folder;
+}
+
+void LimitFileSize() {
+  const rlimit file_size{16 << 20, 16 << 20};
+  setrlimit(RLIMIT_FSIZE, &file_size);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {

@@ -43,6 +43,10 @@ inline std::uint8_t TakeByte(const std::uint8_t*& data, std::size_t& size) {
 // A folder of this process's own, removed at exit, for the files a target writes.
 const std::string& ScratchFolder();
 
+// For targets that run whole conversions: a grid of millions of lines would write hundreds of
+// megabytes per input, so files stop at 16 MB instead (the runs then end "not written").
+void LimitFileSize();
+
 // Writes `bytes` to `path`, replacing it; aborts when it cannot.
 void WriteFile(const std::string& path, std::string_view bytes);
 

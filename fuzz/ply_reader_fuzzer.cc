@@ -2,8 +2,6 @@
 // a crash, and it hands out the same lines, the same error and the same count of vertices left
 // out however its reads are cut. A run on the reader, which takes binary vertices straight from
 // their records, ends as the run on those lines does.
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -69,10 +67,7 @@ std::string Ending(const pelmora::ConversionOptions& options, RunOnLines run) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Files stop at 16 MB: a huge frame then ends both runs "not written".
-  const rlimit file_size{16 << 20, 16 << 20};
-  setrlimit(RLIMIT_FSIZE, &file_size);
-  signal(SIGXFSZ, SIG_IGN);
+  pelmora::fuzz::LimitFileSize();
   return 0;
 }
 

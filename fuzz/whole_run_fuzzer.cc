@@ -1,8 +1,6 @@
 // A whole conversion run two ways: on the loaded text, as the window does, and on the file's
 // lines streamed a block at a time, as the command line does. Both must end the same way: the
 // same DXF bytes, the same outcome, or the same error.
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -58,11 +56,7 @@ Ending Run(const pelmora::ConversionOptions& options, RunOnLines run) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A grid of millions of lines would write hundreds of megabytes twice per input: files stop
-  // at 16 MB instead, and both runs then end "not written".
-  const rlimit file_size{16 << 20, 16 << 20};
-  setrlimit(RLIMIT_FSIZE, &file_size);
-  signal(SIGXFSZ, SIG_IGN);
+  pelmora::fuzz::LimitFileSize();
   return 0;
 }
 
