@@ -6,7 +6,7 @@
 #include <exception>
 #include <utility>
 
-#include "conversion/errors.h"
+#include "conversion/messages/errors.h"
 
 class QWidget;
 

@@ -23,11 +23,11 @@
 #include "app/screen_layout.h"
 #include "app/user_dialogs.h"
 #include "app/wait_cursor.h"
-#include "conversion/conversion_options.h"
-#include "conversion/conversion_run.h"
-#include "conversion/line_source.h"
-#include "conversion/safe_output_file.h"
-#include "conversion/text_file.h"
+#include "conversion/files/safe_output_file.h"
+#include "conversion/input/line_source.h"
+#include "conversion/run/conversion_options.h"
+#include "conversion/run/conversion_run.h"
+#include "conversion/text/text_file.h"
 
 namespace pelmora {
 namespace {

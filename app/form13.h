@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/open_text_file_dialog.h"
-#include "conversion/format_settings.h"
+#include "conversion/numbers/format_settings.h"
 
 class QCheckBox;
 class QLabel;

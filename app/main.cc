@@ -6,8 +6,8 @@
 
 #include "app/error_box.h"
 #include "app/form13.h"
-#include "conversion/locale_code_page.h"
-#include "conversion/format_settings.h"
+#include "conversion/numbers/format_settings.h"
+#include "conversion/text/locale_code_page.h"
 
 namespace {
 

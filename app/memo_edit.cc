@@ -6,7 +6,7 @@
 #include <QTextDocument>
 
 #include "app/memo_text.h"
-#include "conversion/user_texts.h"
+#include "conversion/messages/user_texts.h"
 
 namespace pelmora {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/errors.h"
+#include "conversion/messages/errors.h"
 
 namespace pelmora {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion/format_number.h"
-#include "conversion/parse_number.h"
+#include "conversion/numbers/format_number.h"
+#include "conversion/numbers/parse_number.h"
 
 namespace pelmora {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "conversion/conversion_run.h"
-#include "conversion/errors.h"
-#include "conversion/line_source.h"
+#include "conversion/input/line_source.h"
+#include "conversion/messages/errors.h"
+#include "conversion/run/conversion_run.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "conversion/shortest_float.h"
+#include "conversion/numbers/shortest_float.h"
 
 namespace pelmora {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "conversion/line_fields.h"
-#include "conversion/line_source.h"
-#include "conversion/read_only_file.h"
-#include "conversion/text_file.h"
-#include "conversion/text_file_line_source.h"
+#include "conversion/files/read_only_file.h"
+#include "conversion/input/line_source.h"
+#include "conversion/input/text_file_line_source.h"
+#include "conversion/run/line_fields.h"
+#include "conversion/text/text_file.h"
 
 namespace pelmora {
 namespace {

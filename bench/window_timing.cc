@@ -11,9 +11,9 @@
 
 #include "app/form13.h"
 #include "app/user_dialogs.h"
-#include "conversion/conversion_run.h"
-#include "conversion/line_source.h"
-#include "conversion/text_file.h"
+#include "conversion/input/line_source.h"
+#include "conversion/run/conversion_run.h"
+#include "conversion/text/text_file.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "cli/interruption.h"
 #include "cli/progress.h"
 #include "cli/quoted_text.h"
-#include "conversion/errors.h"
-#include "conversion/system_error_text.h"
-#include "conversion/user_texts.h"
+#include "conversion/messages/errors.h"
+#include "conversion/messages/system_error_text.h"
+#include "conversion/messages/user_texts.h"
 
 namespace pelmora::cli {
 namespace {

@@ -8,12 +8,12 @@
 #include <new>
 
 #include "cli/spooled_input.h"
-#include "conversion/errors.h"
-#include "conversion/ply_vertex_line_source.h"
-#include "conversion/streamed_run.h"
-#include "conversion/system_error_text.h"
-#include "conversion/text_file_line_source.h"
-#include "conversion/user_texts.h"
+#include "conversion/input/ply/ply_vertex_line_source.h"
+#include "conversion/input/text_file_line_source.h"
+#include "conversion/messages/errors.h"
+#include "conversion/messages/system_error_text.h"
+#include "conversion/messages/user_texts.h"
+#include "conversion/run/streamed_run.h"
 
 namespace pelmora::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/progress.h"
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 
 namespace pelmora::cli {
 

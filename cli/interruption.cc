@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "cli/quoted_text.h"
-#include "conversion/errors.h"
-#include "conversion/temporary_files.h"
-#include "conversion/user_texts.h"
+#include "conversion/files/temporary_files.h"
+#include "conversion/messages/errors.h"
+#include "conversion/messages/user_texts.h"
 
 namespace pelmora::cli {
 namespace {

@@ -11,8 +11,8 @@
 #include "cli/command_line.h"
 #include "cli/interruption.h"
 #include "cli/standard_output_drawing.h"
-#include "conversion/conversion_options.h"
-#include "conversion/errors.h"
+#include "conversion/messages/errors.h"
+#include "conversion/run/conversion_options.h"
 
 namespace {
 

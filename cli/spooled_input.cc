@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "conversion/errors.h"
-#include "conversion/read_only_file.h"
+#include "conversion/files/read_only_file.h"
+#include "conversion/messages/errors.h"
 
 namespace pelmora::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/line_fields.h"
+#include "conversion/run/line_fields.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "conversion/parse_number.h"
+#include "conversion/numbers/parse_number.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

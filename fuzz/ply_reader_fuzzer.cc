@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "conversion/conversion_run.h"
-#include "conversion/errors.h"
-#include "conversion/ply_vertex_line_source.h"
+#include "conversion/input/ply/ply_vertex_line_source.h"
+#include "conversion/messages/errors.h"
+#include "conversion/run/conversion_run.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "conversion/errors.h"
-#include "conversion/line_source.h"
-#include "conversion/text_decoder.h"
-#include "conversion/text_file.h"
-#include "conversion/text_file_line_source.h"
+#include "conversion/input/line_source.h"
+#include "conversion/input/text_file_line_source.h"
+#include "conversion/messages/errors.h"
+#include "conversion/text/text_decoder.h"
+#include "conversion/text/text_file.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

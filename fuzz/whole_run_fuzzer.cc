@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "conversion/conversion_run.h"
-#include "conversion/errors.h"
-#include "conversion/streamed_run.h"
-#include "conversion/text_file.h"
-#include "conversion/text_file_line_source.h"
+#include "conversion/input/text_file_line_source.h"
+#include "conversion/messages/errors.h"
+#include "conversion/run/conversion_run.h"
+#include "conversion/run/streamed_run.h"
+#include "conversion/text/text_file.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

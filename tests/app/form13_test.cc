@@ -21,7 +21,7 @@
 #include "app/application_title.h"
 #include "app/memo_edit.h"
 #include "app/screen_layout.h"
-#include "conversion/user_texts.h"
+#include "conversion/messages/user_texts.h"
 #include "fake_dialogs.h"
 
 namespace pelmora {

@@ -17,7 +17,7 @@
 #include "app/error_box.h"
 #include "app/screen_layout.h"
 #include "app/user_dialogs.h"
-#include "conversion/errors.h"
+#include "conversion/messages/errors.h"
 
 namespace pelmora {
 

@@ -11,7 +11,7 @@
 #include <limits>
 #include <thread>
 
-#include "conversion/user_texts.h"
+#include "conversion/messages/user_texts.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"
 #include "tests/conversion/ply_fixtures.h"

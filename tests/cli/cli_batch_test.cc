@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <set>
 
-#include "conversion/errors.h"
-#include "conversion/system_error_text.h"
-#include "conversion/text_file.h"
-#include "conversion/user_texts.h"
+#include "conversion/messages/errors.h"
+#include "conversion/messages/system_error_text.h"
+#include "conversion/messages/user_texts.h"
+#include "conversion/text/text_file.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"
 

@@ -11,8 +11,8 @@
 #include <atomic>
 #include <future>
 
-#include "conversion/errors.h"
-#include "conversion/user_texts.h"
+#include "conversion/messages/errors.h"
+#include "conversion/messages/user_texts.h"
 #include "tests/cli/cli_process.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"

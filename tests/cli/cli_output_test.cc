@@ -15,9 +15,9 @@
 #include <functional>
 #include <future>
 
-#include "conversion/errors.h"
-#include "conversion/system_error_text.h"
-#include "conversion/user_texts.h"
+#include "conversion/messages/errors.h"
+#include "conversion/messages/system_error_text.h"
+#include "conversion/messages/user_texts.h"
 #include "tests/cli/cli_process.h"
 #include "tests/cli/cli_runner.h"
 

@@ -8,9 +8,9 @@
 
 #include <cerrno>
 
-#include "conversion/errors.h"
-#include "conversion/system_error_text.h"
-#include "conversion/user_texts.h"
+#include "conversion/messages/errors.h"
+#include "conversion/messages/system_error_text.h"
+#include "conversion/messages/user_texts.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"
 

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "conversion/locale_code_page.h"
-#include "conversion/errors.h"
-#include "conversion/format_settings.h"
-#include "conversion/text_file.h"
-#include "conversion/user_texts.h"
+#include "conversion/messages/errors.h"
+#include "conversion/messages/user_texts.h"
+#include "conversion/numbers/format_settings.h"
+#include "conversion/text/locale_code_page.h"
+#include "conversion/text/text_file.h"
 
 extern char** environ;
 

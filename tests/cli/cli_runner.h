@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 
 namespace pelmora::cli_test {
 

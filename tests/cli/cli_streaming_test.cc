@@ -2,7 +2,7 @@
 // window does: whatever its encoding and line breaks, and with several cores at work.
 #include <gtest/gtest.h>
 
-#include "conversion/errors.h"
+#include "conversion/messages/errors.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"
 

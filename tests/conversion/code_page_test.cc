@@ -1,4 +1,4 @@
-#include "conversion/code_page.h"
+#include "conversion/text/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "conversion/errors.h"
-#include "conversion/locale_code_page.h"
+#include "conversion/messages/errors.h"
+#include "conversion/text/locale_code_page.h"
 
 namespace pelmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion/errors.h"
-#include "conversion/line_source.h"
+#include "conversion/input/line_source.h"
+#include "conversion/messages/errors.h"
 #include "tests/conversion/run_test_support.h"
 
 namespace pelmora {

@@ -1,6 +1,6 @@
 // A binary coordinate's DXF text made from its digits must be the text the run writes for the
 // line field that is its shortest text: that text itself, or flipped, FormatFlippedField of it.
-#include "conversion/coordinate_text.h"
+#include "conversion/numbers/coordinate_text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "conversion/flipped_field.h"
+#include "conversion/numbers/flipped_field.h"
 
 namespace pelmora {
 namespace {

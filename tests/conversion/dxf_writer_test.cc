@@ -1,4 +1,4 @@
-#include "conversion/dxf_writer.h"
+#include "conversion/dxf/dxf_writer.h"
 
 #include <gtest/gtest.h>
 

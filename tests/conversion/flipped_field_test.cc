@@ -1,12 +1,12 @@
-#include "conversion/flipped_field.h"
+#include "conversion/numbers/flipped_field.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "conversion/format_number.h"
-#include "conversion/parse_number.h"
+#include "conversion/numbers/format_number.h"
+#include "conversion/numbers/parse_number.h"
 #include "number_test_support.h"
 
 namespace pelmora {

@@ -1,4 +1,4 @@
-#include "conversion/float_ops.h"
+#include "conversion/numbers/float_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "conversion/errors.h"
-#include "conversion/fp_flags.h"
+#include "conversion/messages/errors.h"
+#include "conversion/numbers/fp_flags.h"
 
 namespace pelmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "conversion/format_number.h"
+#include "conversion/numbers/format_number.h"
 
 #include <gtest/gtest.h>
 

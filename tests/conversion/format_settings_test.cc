@@ -1,4 +1,4 @@
-#include "conversion/format_settings.h"
+#include "conversion/numbers/format_settings.h"
 
 #include <gtest/gtest.h>
 #include <locale.h>

@@ -1,4 +1,4 @@
-#include "conversion/line_fields.h"
+#include "conversion/run/line_fields.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/errors.h"
+#include "conversion/messages/errors.h"
 
 namespace pelmora {
 namespace {

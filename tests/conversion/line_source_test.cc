@@ -1,4 +1,4 @@
-#include "conversion/line_source.h"
+#include "conversion/input/line_source.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/errors.h"
+#include "conversion/messages/errors.h"
 
 namespace pelmora {
 namespace {

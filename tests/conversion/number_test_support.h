@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "conversion/extended.h"
+#include "conversion/numbers/extended.h"
 
 namespace pelmora::testing {
 

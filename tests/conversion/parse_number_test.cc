@@ -1,4 +1,4 @@
-#include "conversion/parse_number.h"
+#include "conversion/numbers/parse_number.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "conversion/fp_flags.h"
+#include "conversion/numbers/fp_flags.h"
 #include "number_test_support.h"
 
 namespace pelmora {

@@ -1,12 +1,12 @@
 // The PLY header reader: every type name, lists, comments anywhere, elements in any order, the
 // coordinates in any place, and a clear error for each way a header breaks the format.
-#include "conversion/ply_format.h"
+#include "conversion/input/ply/ply_format.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "conversion/errors.h"
+#include "conversion/messages/errors.h"
 #include "tests/conversion/run_test_support.h"
 
 namespace pelmora {

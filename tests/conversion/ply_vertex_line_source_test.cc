@@ -1,7 +1,7 @@
 // Any PLY file read as the lines of a seven-line ASCII cloud: the same DXF as that text through
 // the default path, for ASCII and both byte orders, every value type, vertices that are not
 // finite left out, and a clear error wherever a body breaks its header.
-#include "conversion/ply_vertex_line_source.h"
+#include "conversion/input/ply/ply_vertex_line_source.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <limits>
 #include <random>
 
-#include "conversion/conversion_run.h"
-#include "conversion/errors.h"
+#include "conversion/messages/errors.h"
+#include "conversion/run/conversion_run.h"
 #include "tests/conversion/ply_fixtures.h"
 #include "tests/conversion/run_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "conversion/power_of_ten.h"
+#include "conversion/numbers/power_of_ten.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "conversion/reference_frame.h"
+#include "conversion/run/reference_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "conversion/errors.h"
+#include "conversion/messages/errors.h"
 
 namespace pelmora {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "conversion/conversion_run.h"
-#include "conversion/errors.h"
-#include "conversion/line_source.h"
-#include "conversion/text_file.h"
-#include "conversion/text_file_line_source.h"
+#include "conversion/input/line_source.h"
+#include "conversion/input/text_file_line_source.h"
+#include "conversion/messages/errors.h"
+#include "conversion/run/conversion_run.h"
+#include "conversion/text/text_file.h"
 #include "tests/conversion/run_test_support.h"
 
 namespace pelmora {

@@ -1,4 +1,4 @@
-#include "conversion/safe_output_file.h"
+#include "conversion/files/safe_output_file.h"
 
 #include <fcntl.h>
 #include <signal.h>

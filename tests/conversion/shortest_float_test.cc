@@ -1,6 +1,6 @@
-#include "conversion/shortest_float.h"
+#include "conversion/numbers/shortest_float.h"
 
-#include "conversion/parse_number.h"
+#include "conversion/numbers/parse_number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // A streamed run ends as the run on the loaded file does: however early it stops, a file that
 // does not decode is reported as such, wherever its bad byte lies.
-#include "conversion/streamed_run.h"
+#include "conversion/run/streamed_run.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "conversion/errors.h"
-#include "conversion/line_source.h"
-#include "conversion/text_file.h"
-#include "conversion/text_file_line_source.h"
+#include "conversion/input/line_source.h"
+#include "conversion/input/text_file_line_source.h"
+#include "conversion/messages/errors.h"
+#include "conversion/text/text_file.h"
 #include "tests/conversion/run_test_support.h"
 
 namespace pelmora {

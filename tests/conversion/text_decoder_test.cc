@@ -1,4 +1,4 @@
-#include "conversion/text_decoder.h"
+#include "conversion/text/text_decoder.h"
 
 #include <gtest/gtest.h>
 

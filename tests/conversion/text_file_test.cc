@@ -1,4 +1,4 @@
-#include "conversion/text_file.h"
+#include "conversion/text/text_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "conversion/errors.h"
-#include "conversion/line_source.h"
-#include "conversion/text_file_line_source.h"
+#include "conversion/input/line_source.h"
+#include "conversion/input/text_file_line_source.h"
+#include "conversion/messages/errors.h"
 
 namespace pelmora {
 namespace {

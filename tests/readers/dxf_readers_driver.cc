@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "conversion/conversion_run.h"
-#include "conversion/errors.h"
-#include "conversion/line_source.h"
-#include "conversion/ply_vertex_line_source.h"
+#include "conversion/input/line_source.h"
+#include "conversion/input/ply/ply_vertex_line_source.h"
+#include "conversion/messages/errors.h"
+#include "conversion/run/conversion_run.h"
 #include "tests/conversion/ply_fixtures.h"
 
 namespace {

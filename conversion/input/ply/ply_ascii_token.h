@@ -1,0 +1,24 @@
+// What one word of an ASCII PLY body is as a value of its property's type. Integers are decimal
+// digits with an optional sign, within the type's range; floats are decimal numbers with an
+// optional fraction and exponent (as strtod reads them, without hexadecimal), or nan, inf and
+// infinity in any case with an optional sign, which are numbers but not finite ones.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "conversion/input/ply/ply_format.h"
+
+namespace pelmora {
+
+enum class PlyTokenKind { kNotANumber, kFinite, kNotFinite };
+
+// Example: ClassifyPlyToken("1.5e-3", PlyScalar::kFloat32) == PlyTokenKind::kFinite;
+// ClassifyPlyToken("256", PlyScalar::kUint8) == PlyTokenKind::kNotANumber.
+PlyTokenKind ClassifyPlyToken(std::string_view token, PlyScalar type);
+
+// The value of an integer token of integer `type`, or nullopt when it is not one.
+std::optional<std::int64_t> PlyIntegerToken(std::string_view token, PlyScalar type);
+
+}  // namespace pelmora

@@ -1,0 +1,222 @@
+#include "conversion/input/ply/ply_format.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "conversion/messages/user_texts.h"
+
+namespace pelmora {
+namespace {
+
+struct TypeName {
+  std::string_view name;
+  PlyScalar type;
+};
+
+constexpr TypeName kTypeNames[] = {
+    {"char", PlyScalar::kInt8},       {"uchar", PlyScalar::kUint8},
+    {"short", PlyScalar::kInt16},     {"ushort", PlyScalar::kUint16},
+    {"int", PlyScalar::kInt32},       {"uint", PlyScalar::kUint32},
+    {"float", PlyScalar::kFloat32},   {"double", PlyScalar::kFloat64},
+    {"int8", PlyScalar::kInt8},       {"uint8", PlyScalar::kUint8},
+    {"int16", PlyScalar::kInt16},     {"uint16", PlyScalar::kUint16},
+    {"int32", PlyScalar::kInt32},     {"uint32", PlyScalar::kUint32},
+    {"float32", PlyScalar::kFloat32}, {"float64", PlyScalar::kFloat64},
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The words of a header line, at most `kMaxWords` of them; `count` says how many there were.
+struct Words {
+  static constexpr std::size_t kMaxWords = 6;
+  std::string_view word[kMaxWords];
+  std::size_t count = 0;
+
+  explicit Words(std::string_view line) {
+    std::size_t i = 0;
+    for (;;) {
+      while (i < line.size() && IsBlank(line[i])) ++i;
+      if (i == line.size()) return;
+      const std::size_t start = i;
+      while (i < line.size() && !IsBlank(line[i])) ++i;
+      if (count < kMaxWords) word[count] = line.substr(start, i - start);
+      ++count;
+    }
+  }
+};
+
+bool IsInteger(PlyScalar type) {
+  return type != PlyScalar::kFloat32 && type != PlyScalar::kFloat64;
+}
+
+// Builds the format one header line at a time.
+class HeaderReader {
+ public:
+  // Takes line `number`; true when it was end_header.
+  bool Take(std::uint64_t number, std::string_view line) {
+    number_ = number;
+    const Words words(line);
+    if (words.count == 0) return false;
+    const std::string_view keyword = words.word[0];
+    if (keyword == "comment" || keyword == "obj_info") return false;
+    if (keyword == "format") {
+      TakeFormat(words);
+    } else if (keyword == "element") {
+      TakeElement(words);
+    } else if (keyword == "property") {
+      TakeProperty(words);
+    } else if (keyword == "end_header") {
+      if (words.count != 1) Fail(texts::PlyLineForm(u"end_header"));
+      if (!has_format_) Fail(texts::PlyLineForm(u"format ascii 1.0"));
+      return true;
+    } else {
+      Fail(texts::PlyNotAKeyword(keyword));
+    }
+    return false;
+  }
+
+  PlyFormat Finish() {
+    bool found = false;
+    for (std::size_t e = 0; e < format_.Elements.size(); ++e) {
+      if (format_.Elements[e].Name != "vertex") continue;
+      format_.Vertex = e;
+      found = true;
+    }
+    if (!found) throw EPlyError(texts::PlyHeaderError(texts::kPlyNoVertexElement));
+    const std::vector<PlyProperty>& properties = format_.Elements[format_.Vertex].Properties;
+    constexpr std::string_view kNames[3] = {"x", "y", "z"};
+    for (int axis = 0; axis < 3; ++axis) {
+      std::size_t p = 0;
+      while (p < properties.size() && properties[p].Name != kNames[axis]) ++p;
+      if (p == properties.size()) {
+        throw EPlyError(texts::PlyHeaderError(texts::PlyNoCoordinate(kNames[axis])));
+      }
+      if (properties[p].IsList) {
+        throw EPlyError(texts::PlyHeaderError(texts::PlyListCoordinate(kNames[axis])));
+      }
+      format_.Coordinates[axis] = p;
+    }
+    format_.HeaderLines = number_;
+    return std::move(format_);
+  }
+
+ private:
+  [[noreturn]] void Fail(std::u16string_view problem) const {
+    throw EPlyError(texts::PlyHeaderLineError(number_, problem));
+  }
+
+  void TakeFormat(const Words& words) {
+    if (has_format_) Fail(texts::kPlySecondFormat);
+    if (words.count != 3) Fail(texts::PlyLineForm(u"format ascii 1.0"));
+    const std::string_view name = words.word[1];
+    if (words.word[2] != "1.0" ||
+        (name != "ascii" && name != "binary_little_endian" && name != "binary_big_endian")) {
+      const std::string_view first = words.word[1];
+      const std::string_view both(first.data(),
+                                  words.word[2].data() + words.word[2].size() - first.data());
+      Fail(texts::PlyUnknownFormat(both));
+    }
+    format_.Encoding = name == "ascii"                  ? PlyEncoding::kAscii
+                       : name == "binary_little_endian" ? PlyEncoding::kBinaryLittleEndian
+                                                        : PlyEncoding::kBinaryBigEndian;
+    has_format_ = true;
+  }
+
+  void TakeElement(const Words& words) {
+    if (words.count != 3) Fail(texts::PlyLineForm(u"element NAME COUNT"));
+    if (!has_format_) Fail(texts::kPlyElementBeforeFormat);
+    const std::string_view name = words.word[1];
+    const std::string_view count_text = words.word[2];
+    for (const PlyElement& element : format_.Elements) {
+      if (element.Name == name) Fail(texts::PlySecondElement(name));
+    }
+    PlyElement element;
+    element.Name = name;
+    const char* end = count_text.data() + count_text.size();
+    const auto [stop, error] = std::from_chars(count_text.data(), end, element.Count);
+    if (error != std::errc() || stop != end) Fail(texts::PlyCountNotANumber(count_text));
+    format_.Elements.push_back(std::move(element));
+  }
+
+  void TakeProperty(const Words& words) {
+    if (format_.Elements.empty()) Fail(texts::kPlyPropertyBeforeElement);
+    PlyProperty property;
+    if (words.count >= 2 && words.word[1] == "list") {
+      if (words.count != 5) Fail(texts::PlyLineForm(u"property list COUNT_TYPE ITEM_TYPE NAME"));
+      property.IsList = true;
+      property.CountTypeName = words.word[2];
+      property.CountType = Type(words.word[2]);
+      if (!IsInteger(property.CountType)) Fail(texts::PlyListCountNotInteger(words.word[2]));
+      property.TypeName = words.word[3];
+      property.Type = Type(words.word[3]);
+      property.Name = words.word[4];
+    } else {
+      if (words.count != 3) Fail(texts::PlyLineForm(u"property TYPE NAME"));
+      property.TypeName = words.word[1];
+      property.Type = Type(words.word[1]);
+      property.Name = words.word[2];
+    }
+    std::vector<PlyProperty>& properties = format_.Elements.back().Properties;
+    for (const PlyProperty& other : properties) {
+      if (other.Name == property.Name) Fail(texts::PlySecondProperty(property.Name));
+    }
+    properties.push_back(std::move(property));
+  }
+
+  PlyScalar Type(std::string_view name) const {
+    const std::optional<PlyScalar> type = PlyScalarNamed(name);
+    if (!type) Fail(texts::PlyUnknownType(name));
+    return *type;
+  }
+
+  PlyFormat format_;
+  bool has_format_ = false;
+  std::uint64_t number_ = 0;
+};
+
+}  // namespace
+
+std::size_t PlyScalarSize(PlyScalar type) {
+  switch (type) {
+    case PlyScalar::kInt8:
+    case PlyScalar::kUint8:
+      return 1;
+    case PlyScalar::kInt16:
+    case PlyScalar::kUint16:
+      return 2;
+    case PlyScalar::kInt32:
+    case PlyScalar::kUint32:
+    case PlyScalar::kFloat32:
+      return 4;
+    case PlyScalar::kFloat64:
+      return 8;
+  }
+  return 0;
+}
+
+std::optional<PlyScalar> PlyScalarNamed(std::string_view name) {
+  for (const TypeName& entry : kTypeNames) {
+    if (entry.name == name) return entry.type;
+  }
+  return std::nullopt;
+}
+
+std::optional<PlyFormat> ReadPlyHeader(PlyByteStream& stream) {
+  std::string_view line;
+  if (!stream.ReadLine(line, kMaxPlyHeaderLine)) return std::nullopt;
+  const Words first(line);
+  if (first.count != 1 || first.word[0] != "ply") return std::nullopt;
+
+  HeaderReader reader;
+  for (std::uint64_t number = 2;; ++number) {
+    if (!stream.ReadLine(line, kMaxPlyHeaderLine)) {
+      throw EPlyError(texts::PlyHeaderError(texts::kPlyNoEndHeader));
+    }
+    if (line.size() > kMaxPlyHeaderLine) {
+      throw EPlyError(texts::PlyHeaderLineError(number, texts::kPlyHeaderLineTooLong));
+    }
+    if (reader.Take(number, line)) return reader.Finish();
+  }
+}
+
+}  // namespace pelmora

@@ -1,0 +1,46 @@
+// Writing a flipped coordinate: a field read as a number, negated at full extended precision
+// and written in the general format. A plain field of up to 15 significant digits is written
+// straight from its own digits, which gives the same text without any arithmetic.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "conversion/numbers/extended.h"
+#include "conversion/numbers/format_number.h"
+#include "conversion/numbers/parse_number.h"
+
+namespace pelmora {
+
+// A vertex field read with the full stop: the value (0 when the text is not a number) and,
+// for a number, the digits the value came from. The x87 status flags may be left set.
+struct FieldReading {
+  explicit FieldReading(std::u16string_view text)
+      : is_number(ScanNumber(text, u'.', scanned)),
+        value(is_number ? NumberValueSettingFlags(scanned, 0) : 0) {}
+
+  ScannedNumber scanned;
+  bool is_number;
+  Extended value;
+};
+
+// The decimal form of -value straight from the digits, when the text has at most 15
+// significant digits and both reading and writing scale by a single exact power of ten.
+// False for every other text (zero included), which then needs FormatNumberInto.
+bool NegatedDecimalForm(const ScannedNumber& number, DecimalForm& form);
+
+// FormatNumberInto(-reading.value, '.', out): the text of a flipped coordinate.
+std::size_t FormatFlippedField(const FieldReading& reading, char16_t* out);
+
+// A field already known to be a number, with its scan: ScanNumber(text, u'.', number) is true
+// and sets exactly `number`.
+struct ScannedField {
+  std::u16string_view text;
+  ScannedNumber number;
+};
+
+// FormatFlippedField(FieldReading(field.text), out), reading the value only when the digits do
+// not give the text by themselves.
+std::size_t FormatFlippedText(const ScannedField& field, char16_t* out);
+
+}  // namespace pelmora

@@ -1,0 +1,41 @@
+#include "conversion/run/conversion_options.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "conversion/text/locale_code_page.h"
+
+namespace pelmora {
+
+ProcessSettings ProcessSettingsFromEnvironment() {
+  ProcessSettings process;
+  process.Format = FormatSettingsFromLocale("");
+  process.CodePage = LegacyCodePageForLocale(UserCtypeLocaleName());
+  process.Cores = UsableCores();
+  return process;
+}
+
+unsigned UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+ConversionOptions MakeConversionOptions(const UserChoices& choices,
+                                        const ProcessSettings& process) {
+  ConversionOptions options;
+  options.FlipY = choices.FlipY;
+  options.FlipZ = choices.FlipZ;
+  options.MakeMesh = choices.MakeMesh;
+  options.PitchText = choices.PitchText;
+  options.Settings = process.Format;
+  options.CodePage = process.CodePage;
+  options.Threads = std::max(1u, process.Cores);
+  return options;
+}
+
+}  // namespace pelmora

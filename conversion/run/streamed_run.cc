@@ -1,0 +1,26 @@
+#include "conversion/run/streamed_run.h"
+
+#include "conversion/messages/errors.h"
+
+namespace pelmora {
+
+ConversionOutcome RunStreamedConversion(TextFileLineSource& file, LineSource& lines,
+                                        const ConversionOptions& options, int& write_error) {
+  ConversionOutcome outcome;
+  try {
+    outcome = RunConversion(lines, options, write_error);
+  } catch (const EEncodingError&) {
+    throw;  // the file's own error: decoding has already reached it
+  } catch (const EFOpenError&) {
+    throw;  // reading failed: there is no rest to decode
+  } catch (...) {
+    file.CheckRestDecodes();
+    throw;
+  }
+  // A run that read every line has checked the rest already; this costs nothing then. A file
+  // that was written has been read to its end, so nothing written is ever taken back.
+  file.CheckRestDecodes();
+  return outcome;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,40 @@
+// Reading one body line of a PLY file: a line of three or more fields becomes one POINT. Fields
+// are numbers with the full stop, whatever the user's locale.
+#pragma once
+
+#include <string_view>
+
+#include "conversion/dxf/dxf_writer.h"
+#include "conversion/numbers/flipped_field.h"
+#include "conversion/run/line_fields.h"
+#include "conversion/run/point_extents.h"
+
+namespace pelmora {
+
+// Reads body lines one at a time; one per thread, as it keeps the field list it refills.
+class VertexLineReader {
+ public:
+  VertexLineReader(bool flip_y, bool flip_z) : flip_y_(flip_y), flip_z_(flip_z) {}
+
+  // A line of three or more fields adds its POINT to `dxf` and its values to `extents`;
+  // any other line adds nothing. Each of X, Y, Z is read once: the value stored as a double
+  // for the extents (EOverflow beyond the double range, before the POINT is made) and, when
+  // flipped, negated at full extended precision for the text. Unflipped texts are copied.
+  void Read(std::u16string_view line, PointExtents& extents, DxfWriter& dxf);
+
+  bool FlipsY() const { return flip_y_; }
+  bool FlipsZ() const { return flip_z_; }
+
+  // The extents' half of Read for the line "X Y Z" of three scanned numbers, for a caller that
+  // writes the POINT itself from texts it knows (a binary body's values): adds the values to
+  // `extents`. The extents need only be given the vertices holding the largest and smallest
+  // values, since they depend on nothing else.
+  static void IncludeValues(const ScannedField (&xyz)[3], PointExtents& extents);
+
+ private:
+  bool flip_y_;
+  bool flip_z_;
+  FieldList fields_;
+};
+
+}  // namespace pelmora
