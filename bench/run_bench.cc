@@ -8,6 +8,7 @@
 
 #include "conversion/input/line_source.h"
 #include "conversion/messages/errors.h"
+#include "conversion/messages/utf.h"
 #include "conversion/run/conversion_run.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "conversion/messages/errors.h"
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
+#include "conversion/messages/utf.h"
 
 namespace pelmora::cli {
 namespace {

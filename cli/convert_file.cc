@@ -13,6 +13,7 @@
 #include "conversion/messages/errors.h"
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
+#include "conversion/messages/utf.h"
 #include "conversion/run/streamed_run.h"
 
 namespace pelmora::cli {

@@ -12,6 +12,7 @@
 #include "conversion/files/temporary_files.h"
 #include "conversion/messages/errors.h"
 #include "conversion/messages/user_texts.h"
+#include "conversion/messages/utf.h"
 
 namespace pelmora::cli {
 namespace {

@@ -12,6 +12,7 @@
 #include "cli/interruption.h"
 #include "cli/standard_output_drawing.h"
 #include "conversion/messages/errors.h"
+#include "conversion/messages/utf.h"
 #include "conversion/run/conversion_options.h"
 
 namespace {

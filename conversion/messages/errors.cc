@@ -1,11 +1,10 @@
 #include "conversion/messages/errors.h"
 
-#include <unicode/unistr.h>
-
 #include <utility>
 
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
+#include "conversion/messages/utf.h"
 
 namespace pelmora {
 
@@ -24,18 +23,6 @@ EEncodingError::EEncodingError() : Exception(std::u16string(texts::kEncodingErro
 std::u16string DisplayedMessage(std::u16string message) {
   if (!message.empty() && message.back() > u'.') message.push_back(u'.');
   return message;
-}
-
-std::string ToUtf8(std::u16string_view text) {
-  std::string out;
-  icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())).toUTF8String(out);
-  return out;
-}
-
-std::u16string FromUtf8(std::string_view text) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  return std::u16string(u.getBuffer(), static_cast<size_t>(u.length()));
 }
 
 }  // namespace pelmora

@@ -54,8 +54,4 @@ class EEncodingError : public Exception {
 // they are; so does an empty message).
 std::u16string DisplayedMessage(std::u16string message);
 
-// UTF-16 <-> UTF-8 for messages and paths; ill-formed input becomes U+FFFD.
-std::string ToUtf8(std::u16string_view text);
-std::u16string FromUtf8(std::string_view text);
-
 }  // namespace pelmora

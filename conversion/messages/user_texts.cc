@@ -1,6 +1,6 @@
 #include "conversion/messages/user_texts.h"
 
-#include "conversion/messages/errors.h"
+#include "conversion/messages/utf.h"
 
 namespace pelmora::texts {
 namespace {

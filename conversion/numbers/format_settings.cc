@@ -6,6 +6,7 @@
 #include <string>
 
 #include "conversion/messages/errors.h"
+#include "conversion/messages/utf.h"
 
 namespace pelmora {
 

@@ -18,6 +18,7 @@
 #include "conversion/messages/errors.h"
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
+#include "conversion/messages/utf.h"
 #include "tests/cli/cli_process.h"
 #include "tests/cli/cli_runner.h"
 

@@ -11,6 +11,7 @@
 #include "conversion/messages/errors.h"
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
+#include "conversion/messages/utf.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"
 

@@ -12,6 +12,7 @@
 
 #include "conversion/messages/errors.h"
 #include "conversion/messages/user_texts.h"
+#include "conversion/messages/utf.h"
 #include "conversion/numbers/format_settings.h"
 #include "conversion/text/locale_code_page.h"
 #include "conversion/text/text_file.h"

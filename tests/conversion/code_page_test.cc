@@ -8,6 +8,7 @@
 #include <string>
 
 #include "conversion/messages/errors.h"
+#include "conversion/messages/utf.h"
 #include "conversion/text/locale_code_page.h"
 
 namespace pelmora {

@@ -8,6 +8,7 @@
 
 #include "conversion/input/line_source.h"
 #include "conversion/messages/errors.h"
+#include "conversion/messages/utf.h"
 #include "tests/conversion/run_test_support.h"
 
 namespace pelmora {

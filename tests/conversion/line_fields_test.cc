@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conversion/messages/errors.h"
+#include "conversion/messages/utf.h"
 
 namespace pelmora {
 namespace {

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "conversion/messages/errors.h"
+#include "conversion/messages/utf.h"
 #include "conversion/run/conversion_run.h"
 #include "tests/conversion/ply_fixtures.h"
 #include "tests/conversion/run_test_support.h"

@@ -13,6 +13,7 @@
 #include "conversion/input/line_source.h"
 #include "conversion/input/text_file_line_source.h"
 #include "conversion/messages/errors.h"
+#include "conversion/messages/utf.h"
 #include "conversion/run/conversion_run.h"
 #include "conversion/text/text_file.h"
 #include "tests/conversion/run_test_support.h"

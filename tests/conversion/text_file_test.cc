@@ -16,6 +16,7 @@
 #include "conversion/input/line_source.h"
 #include "conversion/input/text_file_line_source.h"
 #include "conversion/messages/errors.h"
+#include "conversion/messages/utf.h"
 
 namespace pelmora {
 namespace {

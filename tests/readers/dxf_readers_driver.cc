@@ -13,6 +13,7 @@
 #include "conversion/input/line_source.h"
 #include "conversion/input/ply/ply_vertex_line_source.h"
 #include "conversion/messages/errors.h"
+#include "conversion/messages/utf.h"
 #include "conversion/run/conversion_run.h"
 #include "tests/conversion/ply_fixtures.h"
 
