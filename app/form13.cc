@@ -240,8 +240,7 @@ void TForm13::Button2Click() {
   const QString pitch = Edit1->text();
   choices.PitchText.assign(reinterpret_cast<const char16_t*>(pitch.utf16()),
                            std::size_t(pitch.size()));
-  ConversionOptions options =
-      MakeConversionOptions(choices, {format_settings_, code_page_, UsableCores()});
+  ConversionOptions options{choices, {format_settings_, code_page_, UsableCores()}};
 
   const QString& source = OpenTextFileDialog1.FileName();
   if (source.isEmpty()) {

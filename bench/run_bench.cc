@@ -34,8 +34,8 @@ const std::u16string& Cloud() {
 void BM_RunConversion(benchmark::State& state) {
   const std::u16string& cloud = Cloud();
   pelmora::ConversionOptions options;
-  options.FlipY = options.FlipZ = state.range(0) != 0;
-  options.Threads = static_cast<unsigned>(state.range(1));
+  options.Choices.FlipY = options.Choices.FlipZ = state.range(0) != 0;
+  options.Process.Cores = static_cast<unsigned>(state.range(1));
   options.OutputPath = "/tmp/pelmora-run-bench-" + std::to_string(::getpid()) + ".dxf";
   for (auto _ : state) {
     pelmora::TextLineSource lines(cloud);

@@ -69,9 +69,9 @@ int main(int argc, char** argv) {
   });
 
   pelmora::ConversionOptions options;
-  options.MakeMesh = true;
+  options.Choices.MakeMesh = true;
   options.OutputPath = pelmora::OutputFileName(path) + ".engine.dxf";
-  options.Threads = std::max(1u, std::thread::hardware_concurrency());
+  options.Process.Cores = std::max(1u, std::thread::hardware_concurrency());
   const double engine = Seconds([&] {
     pelmora::TextLineSource lines(text);
     pelmora::RunConversion(lines, options);

@@ -101,7 +101,7 @@ bool RunBatch(const Batch& batch) {
           ConversionOptions options = batch.Options;
           options.OutputPath = batch.Outputs[i];
           options.OutputDescriptor = batch.OutputDescriptor;
-          options.Threads = threads_per_run;
+          options.Process.Cores = threads_per_run;
           result = ConvertFile(batch.Inputs[i], options, meter, sizes[i], batch.AnyPly);
         }
         ConversionEnded(i);

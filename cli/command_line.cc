@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/messages/utf.h"
+
 namespace pelmora::cli {
 namespace {
 
@@ -74,10 +76,11 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& command_line, int& exi
   bool no_flip_z = false;
   bool no_mesh = false;
   int jobs = 0;
+  std::string pitch = ToUtf8(command_line.Choices.PitchText);
   app.add_flag("--no-flip-y", no_flip_y, "Keep Y as it is (by default Y is negated)");
   app.add_flag("--no-flip-z", no_flip_z, "Keep Z as it is (by default Z is negated)");
   app.add_flag("--no-mesh", no_mesh, "Leave out the grid of the reference frame");
-  app.add_option("--pitch", command_line.PitchText,
+  app.add_option("--pitch", pitch,
                  "Grid pitch in millimetres, written with your locale's decimal separator")
       ->capture_default_str();
   app.add_option("-o,--output", command_line.Output,
@@ -119,9 +122,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& command_line, int& exi
     return false;
   }
 
-  command_line.FlipY = !no_flip_y;
-  command_line.FlipZ = !no_flip_z;
-  command_line.MakeMesh = !no_mesh;
+  command_line.Choices.FlipY = !no_flip_y;
+  command_line.Choices.FlipZ = !no_flip_z;
+  command_line.Choices.MakeMesh = !no_mesh;
+  command_line.Choices.PitchText = FromUtf8(pitch);
   command_line.Jobs = static_cast<unsigned>(jobs);
   return true;
 }

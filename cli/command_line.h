@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "conversion/run/conversion_options.h"
+
 namespace pelmora::cli {
 
 struct CommandLine {
   std::vector<std::string> Inputs;  // in the order given; a file may appear twice
   std::string Output;               // empty: each output goes beside its input
-  bool FlipY = true;
-  bool FlipZ = true;
-  bool MakeMesh = true;
-  std::string PitchText = "50.0";  // as typed, read later with the user's decimal separator
+  UserChoices Choices;               // the pitch as typed, read later with the user's separator
   unsigned Jobs = 0;               // 0: one per core
   bool Quiet = false;
   bool AnyPly = false;  // also read PLY files the window refuses: binary, comments, any properties

@@ -130,7 +130,7 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
   try {
     // A pipe read by the window's check could not be read again as any PLY file.
     if (any_ply && (copy = SpooledInput::CopyIfNotRegular(path))) path = copy->Path();
-    file = std::make_unique<TextFileLineSource>(path, options.CodePage);
+    file = std::make_unique<TextFileLineSource>(path, options.Process.CodePage);
     int write_error = 0;
     const ConversionOutcome outcome =
         RunMetered(*file, meter, reported, [&](LineSource& lines) {

@@ -12,7 +12,6 @@
 #include "cli/interruption.h"
 #include "cli/standard_output_drawing.h"
 #include "conversion/messages/errors.h"
-#include "conversion/messages/utf.h"
 #include "conversion/run/conversion_options.h"
 
 namespace {
@@ -54,13 +53,8 @@ int main(int argc, char** argv) {
   if (command_line.Output == cli::kStandardOutputName) {
     batch.OutputDescriptor = cli::TakeStandardOutputForDrawing();
   }
-  UserChoices choices;
-  choices.FlipY = command_line.FlipY;
-  choices.FlipZ = command_line.FlipZ;
-  choices.MakeMesh = command_line.MakeMesh;
-  choices.PitchText = FromUtf8(command_line.PitchText);
   const ProcessSettings process = ProcessSettingsFromEnvironment();
-  batch.Options = MakeConversionOptions(choices, process);
+  batch.Options = {command_line.Choices, process};
   batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : process.Cores;
   batch.ShowProgress = !command_line.Quiet && isatty(STDERR_FILENO) == 1;
   batch.AnyPly = command_line.AnyPly;

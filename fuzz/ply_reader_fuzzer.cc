@@ -86,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (!whole.is_ply || !whole.error.empty()) return 0;
   pelmora::ConversionOptions options;
-  options.FlipY = options.FlipZ = (first & 128) != 0;
-  options.Threads = (first & 64) != 0 ? 3 : 1;
-  options.MakeMesh = false;
+  options.Choices.FlipY = options.Choices.FlipZ = (first & 128) != 0;
+  options.Process.Cores = (first & 64) != 0 ? 3 : 1;
+  options.Choices.MakeMesh = false;
   options.OutputPath = pelmora::fuzz::ScratchFolder() + "/output.dxf";
   const std::string from_lines = Ending(options, [&] {
     pelmora::TextLineSource lines(whole.lines);

@@ -64,13 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = pelmora::fuzz::TakeByte(data, size);
   const std::uint8_t reading = pelmora::fuzz::TakeByte(data, size);
   pelmora::ConversionOptions options;
-  options.FlipY = flags & 1;
-  options.FlipZ = flags & 2;
-  options.MakeMesh = flags & 4;
-  options.Threads = flags & 8 ? 3 : 1;
-  options.Settings.DecimalSeparator = flags & 16 ? u',' : u'.';
-  options.PitchText = kPitchTexts[flags >> 5];
-  options.CodePage = kCodePages[reading % std::size(kCodePages)];
+  options.Choices.FlipY = flags & 1;
+  options.Choices.FlipZ = flags & 2;
+  options.Choices.MakeMesh = flags & 4;
+  options.Process.Cores = flags & 8 ? 3 : 1;
+  options.Process.Format.DecimalSeparator = flags & 16 ? u',' : u'.';
+  options.Choices.PitchText = kPitchTexts[flags >> 5];
+  options.Process.CodePage = kCodePages[reading % std::size(kCodePages)];
   const std::size_t block_size = 1 + (reading >> 2);
 
   const std::string& folder = pelmora::fuzz::ScratchFolder();
@@ -79,13 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   options.OutputPath = folder + "/loaded.dxf";
   const Ending loaded = Run(options, [&] {
-    const std::u16string text = pelmora::LoadTextFile(path, options.CodePage);
+    const std::u16string text = pelmora::LoadTextFile(path, options.Process.CodePage);
     pelmora::TextLineSource lines(text);
     return pelmora::RunConversion(lines, options);
   });
   options.OutputPath = folder + "/streamed.dxf";
   const Ending streamed = Run(options, [&] {
-    pelmora::TextFileLineSource file(path, options.CodePage, block_size);
+    pelmora::TextFileLineSource file(path, options.Process.CodePage, block_size);
     int write_error = 0;
     return pelmora::RunStreamedConversion(file, file, options, write_error);
   });

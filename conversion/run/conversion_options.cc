@@ -25,17 +25,4 @@ unsigned UsableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-ConversionOptions MakeConversionOptions(const UserChoices& choices,
-                                        const ProcessSettings& process) {
-  ConversionOptions options;
-  options.FlipY = choices.FlipY;
-  options.FlipZ = choices.FlipZ;
-  options.MakeMesh = choices.MakeMesh;
-  options.PitchText = choices.PitchText;
-  options.Settings = process.Format;
-  options.CodePage = process.CodePage;
-  options.Threads = std::max(1u, process.Cores);
-  return options;
-}
-
 }  // namespace pelmora

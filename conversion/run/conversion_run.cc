@@ -42,23 +42,19 @@ ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& opti
   } else {
     file.emplace(options.OutputPath);
   }
-  DxfWriter dxf(options.CodePage, &*file);
+  DxfWriter dxf(options.Process.CodePage, &*file);
   AddDxfHeader(dxf);
   AddLineTypeTable(dxf);
   BeginEntities(dxf);
 
-  const double pitch = ReadPitch(options.PitchText, options.Settings);
+  const double pitch = ReadPitch(options.Choices.PitchText, options.Process.Format);
 
-  VertexPhaseOptions vertex_options;
-  vertex_options.FlipY = options.FlipY;
-  vertex_options.FlipZ = options.FlipZ;
-  vertex_options.Threads = options.Threads;
-  vertex_options.CodePage = options.CodePage;
-  const PointExtents extents = RunVertexPhase(first_lines, lines, vertex_options, dxf);
+  const PointExtents extents = RunVertexPhase(first_lines, lines, options, dxf);
 
-  const ReferenceFrame frame = SizeReferenceFrame(extents, pitch, options.FlipZ);
-  if (options.MakeMesh && !GridIsBounded(frame)) return ConversionOutcome::kTooManyMeshLines;
-  AddReferenceFrame(dxf, frame, options.MakeMesh);
+  const ReferenceFrame frame = SizeReferenceFrame(extents, pitch, options.Choices.FlipZ);
+  if (options.Choices.MakeMesh && !GridIsBounded(frame))
+    return ConversionOutcome::kTooManyMeshLines;
+  AddReferenceFrame(dxf, frame, options.Choices.MakeMesh);
   AddDxfTrailer(dxf);
 
   dxf.Flush();

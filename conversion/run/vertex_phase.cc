@@ -16,9 +16,9 @@ constexpr std::size_t kRawChunkUnits = std::size_t{1} << 18;
 }  // namespace
 
 PointExtents RunVertexPhase(std::span<const std::u16string> first_lines, LineSource& rest,
-                            const VertexPhaseOptions& options, DxfWriter& dxf) {
+                            const ConversionOptions& options, DxfWriter& dxf) {
   PointExtents extents;
-  VertexLineReader reader(options.FlipY, options.FlipZ);
+  VertexLineReader reader(options.Choices.FlipY, options.Choices.FlipZ);
   bool body = false;
   for (const std::u16string& line : first_lines) {
     if (body) {
@@ -27,7 +27,7 @@ PointExtents RunVertexPhase(std::span<const std::u16string> first_lines, LineSou
       body = LowerCasedContains(line, u"end_header");
     }
   }
-  if (body && options.Threads > 1) {
+  if (body && options.Process.Cores > 1) {
     extents.Merge(ReadBodyOnWorkers(rest, options, dxf));
     return extents;
   }

@@ -9,7 +9,7 @@
 #include "conversion/dxf/dxf_writer.h"
 #include "conversion/input/line_source.h"
 #include "conversion/run/point_extents.h"
-#include "conversion/run/vertex_phase_options.h"
+#include "conversion/run/conversion_options.h"
 
 namespace pelmora {
 
@@ -19,6 +19,6 @@ namespace pelmora {
 // of threads. The first fault in line order is thrown; an error of `rest` is passed on, after
 // any fault of the lines before it.
 PointExtents RunVertexPhase(std::span<const std::u16string> first_lines, LineSource& rest,
-                            const VertexPhaseOptions& options, DxfWriter& dxf);
+                            const ConversionOptions& options, DxfWriter& dxf);
 
 }  // namespace pelmora

@@ -30,9 +30,9 @@ struct Block {
   std::u16string text;
   std::string raw;  // when not empty: the source's unmade lines, read by the source itself
   std::vector<std::size_t> ends;
-  std::string bytes;                // the POINT records of the block
+  std::string bytes;  // the POINT records of the block
   PointExtents extents;
-  std::exception_ptr failure;       // the first fault of the block, in line order
+  std::exception_ptr failure;  // the first fault of the block, in line order
   bool done = false;
 
   void Clear() {
@@ -48,9 +48,10 @@ struct Block {
 
 class WorkerPool {
  public:
-  WorkerPool(const VertexPhaseOptions& options, const LineSource& lines)
+  WorkerPool(const ConversionOptions& options, const LineSource& lines)
       : options_(options), lines_(lines) {
-    const unsigned workers = options.Threads < kMaxWorkers ? options.Threads : kMaxWorkers;
+    const unsigned workers =
+        options.Process.Cores < kMaxWorkers ? options.Process.Cores : kMaxWorkers;
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   }
 
@@ -78,8 +79,8 @@ class WorkerPool {
 
  private:
   void Work() {
-    VertexLineReader reader(options_.FlipY, options_.FlipZ);
-    DxfWriter dxf(options_.CodePage);
+    VertexLineReader reader(options_.Choices.FlipY, options_.Choices.FlipZ);
+    DxfWriter dxf(options_.Process.CodePage);
     for (;;) {
       Block* block;
       {
@@ -100,8 +101,8 @@ class WorkerPool {
         } else {
           std::size_t begin = 0;
           for (std::size_t end : block->ends) {
-            reader.Read(std::u16string_view(block->text).substr(begin, end - begin),
-                        block->extents, dxf);
+            reader.Read(std::u16string_view(block->text).substr(begin, end - begin), block->extents,
+                        dxf);
             begin = end;
           }
         }
@@ -117,7 +118,7 @@ class WorkerPool {
     }
   }
 
-  const VertexPhaseOptions& options_;
+  const ConversionOptions& options_;
   const LineSource& lines_;
   std::mutex mutex_;
   std::condition_variable work_ready_;
@@ -129,11 +130,12 @@ class WorkerPool {
 
 }  // namespace
 
-PointExtents ReadBodyOnWorkers(LineSource& lines, const VertexPhaseOptions& options,
+PointExtents ReadBodyOnWorkers(LineSource& lines, const ConversionOptions& options,
                                DxfWriter& dxf) {
   PointExtents extents;
   // Blocks live here, outside the pool, so that the pool's threads are joined first.
-  const std::size_t max_in_flight = 2 * std::size_t{std::min(options.Threads, kMaxWorkers)} + 2;
+  const std::size_t max_in_flight =
+      2 * std::size_t{std::min(options.Process.Cores, kMaxWorkers)} + 2;
   std::vector<std::unique_ptr<Block>> spare;
   std::deque<std::unique_ptr<Block>> in_flight;
   WorkerPool pool(options, lines);

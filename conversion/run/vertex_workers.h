@@ -8,12 +8,12 @@
 #include "conversion/dxf/dxf_writer.h"
 #include "conversion/input/line_source.h"
 #include "conversion/run/point_extents.h"
-#include "conversion/run/vertex_phase_options.h"
+#include "conversion/run/conversion_options.h"
 
 namespace pelmora {
 
-// Reads every further line of `lines` as a body line on options.Threads workers.
-PointExtents ReadBodyOnWorkers(LineSource& lines, const VertexPhaseOptions& options,
+// Reads every further line of `lines` as a body line on options.Process.Cores workers.
+PointExtents ReadBodyOnWorkers(LineSource& lines, const ConversionOptions& options,
                                DxfWriter& dxf);
 
 }  // namespace pelmora

@@ -26,16 +26,16 @@ TEST_F(CliOptionsTest, EachOptionSetsTheRunLikeTheWindowsControl) {
     ConversionOptions options;
   } cases[] = {
       {{}, defaults},
-      {{"--no-flip-y"}, with([](ConversionOptions& o) { o.FlipY = false; })},
-      {{"--no-flip-z"}, with([](ConversionOptions& o) { o.FlipZ = false; })},
-      {{"--no-mesh"}, with([](ConversionOptions& o) { o.MakeMesh = false; })},
-      {{"--pitch", "125.5"}, with([](ConversionOptions& o) { o.PitchText = u"125.5"; })},
-      {{"--pitch", "-75"}, with([](ConversionOptions& o) { o.PitchText = u"-75"; })},
-      {{"--pitch", "abc"}, with([](ConversionOptions& o) { o.PitchText = u"abc"; })},
+      {{"--no-flip-y"}, with([](ConversionOptions& o) { o.Choices.FlipY = false; })},
+      {{"--no-flip-z"}, with([](ConversionOptions& o) { o.Choices.FlipZ = false; })},
+      {{"--no-mesh"}, with([](ConversionOptions& o) { o.Choices.MakeMesh = false; })},
+      {{"--pitch", "125.5"}, with([](ConversionOptions& o) { o.Choices.PitchText = u"125.5"; })},
+      {{"--pitch", "-75"}, with([](ConversionOptions& o) { o.Choices.PitchText = u"-75"; })},
+      {{"--pitch", "abc"}, with([](ConversionOptions& o) { o.Choices.PitchText = u"abc"; })},
       {{"--no-flip-y", "--no-flip-z", "--no-mesh", "--pitch=2e2"},
        with([](ConversionOptions& o) {
-         o.FlipY = o.FlipZ = o.MakeMesh = false;
-         o.PitchText = u"2e2";
+         o.Choices.FlipY = o.Choices.FlipZ = o.Choices.MakeMesh = false;
+         o.Choices.PitchText = u"2e2";
        })},
   };
   const std::filesystem::path output = Path("out.dxf");
@@ -64,8 +64,8 @@ TEST_F(CliOptionsTest, PitchIsReadWithTheLocalesDecimalSeparator) {
   const std::filesystem::path input = Path("cloud.ply");
   WriteBytes(input, MakeCloud(200, 12, false, LineBreaks::kLf));
   ConversionOptions options = DefaultCliOptions();
-  options.Settings = {u','};
-  options.PitchText = u"12,5";
+  options.Process.Format = {u','};
+  options.Choices.PitchText = u"12,5";
   const std::string want = ConvertInMemory(input, options);
 
   const CliRun run = RunCli({"--pitch", "12,5", "-o", Path("out.dxf").string(), input.string()},
@@ -74,7 +74,7 @@ TEST_F(CliOptionsTest, PitchIsReadWithTheLocalesDecimalSeparator) {
   EXPECT_TRUE(SameBytes(ReadBytes(Path("out.dxf")), want));
 
   // The same text in the C locale is not the pitch 12.5: the comma ends the number.
-  options.Settings = {u'.'};
+  options.Process.Format = {u'.'};
   EXPECT_FALSE(ConvertInMemory(input, options) == want);
 }
 

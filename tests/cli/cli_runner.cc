@@ -106,7 +106,7 @@ std::string ConvertInMemory(const std::filesystem::path& ply_path, ConversionOpt
   EXPECT_GE(fd, 0);
   close(fd);
   options.OutputPath = name;
-  const std::u16string text = LoadTextFile(ply_path.string(), options.CodePage);
+  const std::u16string text = LoadTextFile(ply_path.string(), options.Process.CodePage);
   TextLineSource lines(text);
   EXPECT_EQ(RunConversion(lines, options), ConversionOutcome::kWritten) << ply_path;
   std::string bytes = ReadBytes(name);
@@ -116,8 +116,8 @@ std::string ConvertInMemory(const std::filesystem::path& ply_path, ConversionOpt
 
 ConversionOptions DefaultCliOptions() {
   ConversionOptions options;
-  options.Settings = FormatSettingsFromLocale("");
-  options.CodePage = LegacyCodePageForLocale(UserCtypeLocaleName());
+  options.Process.Format = FormatSettingsFromLocale("");
+  options.Process.CodePage = LegacyCodePageForLocale(UserCtypeLocaleName());
   return options;
 }
 
@@ -143,7 +143,7 @@ void CliTest::TearDown() {
 }
 
 std::string LongLineNote(const std::filesystem::path& ply_path) {
-  const std::u16string text = LoadTextFile(ply_path.string(), DefaultCliOptions().CodePage);
+  const std::u16string text = LoadTextFile(ply_path.string(), DefaultCliOptions().Process.CodePage);
   std::uint64_t number = 0, first = 0, count = 0;
   for (std::size_t begin = 0; begin < text.size();) {
     std::size_t end = text.find(u"\r\n", begin);

@@ -101,7 +101,7 @@ TEST_F(CliUsageTest, AnEmptyPitchAfterTheEqualsSignIsEmpty) {
   const std::filesystem::path input = Path("a.ply");
   WriteBytes(input, MakeCloud(50, 4, false, LineBreaks::kLf));
   ConversionOptions options = DefaultCliOptions();
-  options.PitchText = u"";
+  options.Choices.PitchText = u"";
   const std::string want = ConvertInMemory(input, options);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--pitch=", input.string()},

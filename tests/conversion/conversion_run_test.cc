@@ -64,9 +64,9 @@ TEST_F(ConversionRunTest, WorkedExampleMatchesGoldenFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
     SCOPED_TRACE(c.threads);
-    options_.MakeMesh = c.make_mesh;
-    options_.Threads = c.threads;
-    options_.PitchText = u"50.0";
+    options_.Choices.MakeMesh = c.make_mesh;
+    options_.Process.Cores = c.threads;
+    options_.Choices.PitchText = u"50.0";
     ASSERT_EQ(Run(kWorkedExample), ConversionOutcome::kWritten);
     EXPECT_EQ(ReadFile(options_.OutputPath),
               ReadFile(std::string(PELMORA_TEST_DATA_DIR) + "/" + c.golden));
@@ -133,8 +133,8 @@ TEST_F(ConversionRunTest, PointTextsAreCopiedOrRewrittenWhenFlipped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.line));
-    options_.FlipY = c.flip_y;
-    options_.FlipZ = c.flip_z;
+    options_.Choices.FlipY = c.flip_y;
+    options_.Choices.FlipZ = c.flip_z;
     const std::vector<Entity> points = Points(Ply({c.line}));
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0]["8"], "0");
@@ -159,7 +159,7 @@ TEST_F(ConversionRunTest, EveryBodyLineOfThreeFieldsIsAPoint) {
   const std::u16string early =
       u"ply\r\nformat ascii 1.0\r\nelement vertex 1 end_header\r\nproperty float x\r\n"
       u"property float y\r\nproperty float z\r\nend_header\r\n5 6 7\r\n";
-  options_.FlipY = false;
+  options_.Choices.FlipY = false;
   const std::vector<Entity> words = Points(early);
   ASSERT_EQ(words.size(), 4u);  // the second end_header is one field and adds nothing
   EXPECT_EQ(words[0]["10"], "property");
@@ -170,9 +170,9 @@ TEST_F(ConversionRunTest, EveryBodyLineOfThreeFieldsIsAPoint) {
 
 TEST_F(ConversionRunTest, NumbersInFilesUseTheFullStopWhateverTheLocale) {
   // The user's comma reads the pitch; fields and the DXF always use the full stop.
-  options_.Settings.DecimalSeparator = u',';
-  options_.MakeMesh = false;
-  options_.PitchText = u"25,5";
+  options_.Process.Format.DecimalSeparator = u',';
+  options_.Choices.MakeMesh = false;
+  options_.Choices.PitchText = u"25,5";
   const std::vector<Entity> entities = RunEntities(Ply({u"1.5 -2.25 3.5"}));
   ASSERT_EQ(entities.size(), 5u);
   EXPECT_EQ(entities[0]["20"], "2.25");
@@ -181,7 +181,7 @@ TEST_F(ConversionRunTest, NumbersInFilesUseTheFullStopWhateverTheLocale) {
   EXPECT_EQ(entities[3]["40"], "25.5");   // the circle's radius
   EXPECT_EQ(entities[4]["31"], "-4");     // Level from MaxZ 3.5
 
-  options_.PitchText = u"25.5";  // not a number with the comma: the pitch is 50
+  options_.Choices.PitchText = u"25.5";  // not a number with the comma: the pitch is 50
   EXPECT_EQ(RunEntities(Ply({u"1.5 -2.25 3.5"}))[3]["40"], "50");
 }
 
@@ -191,7 +191,7 @@ TEST_F(ConversionRunTest, LeavesTheCallersFloatingPointFlagsAsTheyWere) {
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 
   std::feraiseexcept(FE_OVERFLOW);
-  options_.PitchText = u"0";
+  options_.Choices.PitchText = u"0";
   EXPECT_THROW(Run(kWorkedExample), EZeroDivide);
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_OVERFLOW);
   std::feclearexcept(FE_ALL_EXCEPT);

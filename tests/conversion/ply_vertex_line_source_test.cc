@@ -50,9 +50,9 @@ std::string VertexLines(const std::string& path) {
 std::string Convert(LineSource& lines, const testing::ScratchFolder& folder, unsigned threads,
                     bool flip = true) {
   ConversionOptions options;
-  options.FlipY = options.FlipZ = flip;
+  options.Choices.FlipY = options.Choices.FlipZ = flip;
   options.OutputPath = folder / "out.dxf";
-  options.Threads = threads;
+  options.Process.Cores = threads;
   std::remove(options.OutputPath.c_str());
   try {
     const ConversionOutcome outcome = RunConversion(lines, options);

@@ -94,34 +94,34 @@ TEST_F(RunOutcomesTest, FaultsEndTheRunWithNothingWritten) {
   for (const Case& c : overflows) {
     SCOPED_TRACE(c.name);
     WriteFile(options_.OutputPath, "old DXF");
-    options_.PitchText = c.pitch;
-    options_.FlipZ = c.flip_z;
+    options_.Choices.PitchText = c.pitch;
+    options_.Choices.FlipZ = c.flip_z;
     EXPECT_THROW(Run(c.text), EOverflow);
     ExpectOldOutputIntact();
   }
 
-  options_.FlipZ = true;
-  options_.PitchText = u"0";
+  options_.Choices.FlipZ = true;
+  options_.Choices.PitchText = u"0";
   EXPECT_THROW(Run(Ply({u""})), EInvalidOp);       // no points: 0/0
   EXPECT_THROW(Run(Ply({u"5 0 1"})), EInvalidOp);  // Y is divided first
   EXPECT_THROW(Run(Ply({u"5 -1 1"})), EZeroDivide);
-  options_.PitchText = u".";  // a lone separator is 0, not the default
+  options_.Choices.PitchText = u".";  // a lone separator is 0, not the default
   EXPECT_THROW(Run(Ply({u"1 1 1"})), EZeroDivide);
-  options_.PitchText = u"1e-300";
+  options_.Choices.PitchText = u"1e-300";
   EXPECT_THROW(Run(Ply({u"1e10 0 1"})), EInvalidOp);
-  options_.PitchText = u"50";
+  options_.Choices.PitchText = u"50";
   EXPECT_THROW(Run(Ply({u"0 0 1e19"})), EInvalidOp);
   ExpectOldOutputIntact();
 
   // The header check comes before the pitch is read.
-  options_.PitchText = u"1e400";
+  options_.Choices.PitchText = u"1e400";
   EXPECT_EQ(Run(u"ply\r\nformat binary 1.0\r\n\r\n\r\n\r\n\r\nend_header\r\n1 2 3"),
             ConversionOutcome::kRefused);
   ExpectOldOutputIntact();
 }
 
 TEST_F(RunOutcomesTest, TheFrameFollowsTheExtents) {
-  options_.FlipZ = false;
+  options_.Choices.FlipZ = false;
   // -120..80 and -30..40 with the pitch 50: grid at X ±50 ±100 ±150 and at Y ±50.
   ASSERT_EQ(Run(Ply({u"-120 -30 5", u"80 40 1021.7"})), ConversionOutcome::kWritten);
   std::vector<Entity> entities = Entities(ReadFile(options_.OutputPath));
@@ -138,7 +138,7 @@ TEST_F(RunOutcomesTest, TheFrameFollowsTheExtents) {
                       "-150 -50 150 -50 1022 5"}));
 
   // A negative pitch: no grid lines parallel to Y, one pair parallel to X, a negative radius.
-  options_.PitchText = u"-50";
+  options_.Choices.PitchText = u"-50";
   ASSERT_EQ(Run(Ply({u"120 0 0"})), ConversionOutcome::kWritten);
   entities = Entities(ReadFile(options_.OutputPath));
   ASSERT_EQ(entities.size(), 1u + 2 + 2 + 2);
@@ -150,8 +150,8 @@ TEST_F(RunOutcomesTest, TheFrameFollowsTheExtents) {
   EXPECT_EQ(entities[5]["40"], "-50");
 
   // No vertex lines: axes one pitch long, a grid of four lines, the plane at -1 when flipped.
-  options_.PitchText = u"50.0";
-  options_.FlipZ = true;
+  options_.Choices.PitchText = u"50.0";
+  options_.Choices.FlipZ = true;
   ASSERT_EQ(Run(Ply({u"only two"})), ConversionOutcome::kWritten);
   entities = Entities(ReadFile(options_.OutputPath));
   ASSERT_EQ(entities.size(), 2u + 4 + 2);
@@ -178,9 +178,9 @@ TEST_F(RunOutcomesTest, FailuresToWriteAreReportedAndLeaveNothingBehind) {
     EXPECT_EQ(folder_.Names().size(), 2u);
 
     // When a fault comes too, the fault is what the user hears about.
-    options_.PitchText = u"0";
+    options_.Choices.PitchText = u"0";
     EXPECT_THROW(Run(Ply({u"1 2 3"})), EZeroDivide);
-    options_.PitchText = u"50.0";
+    options_.Choices.PitchText = u"50.0";
   }
 }
 
@@ -207,7 +207,7 @@ class FileSizeLimit {
 TEST_F(RunOutcomesTest, AFullDiskLeavesTheOldFileAsItWas) {
   for (unsigned threads : {1u, 2u}) {
     SCOPED_TRACE(threads);
-    options_.Threads = threads;
+    options_.Process.Cores = threads;
     WriteFile(options_.OutputPath, "old DXF");
     {
       FileSizeLimit limit(64 * 1024);
@@ -221,22 +221,22 @@ TEST_F(RunOutcomesTest, AFullDiskLeavesTheOldFileAsItWas) {
 
 TEST_F(RunOutcomesTest, AGridTooLargeWritesNothing) {
   WriteFile(options_.OutputPath, "old DXF");
-  options_.PitchText = u"0.001";
+  options_.Choices.PitchText = u"0.001";
   EXPECT_EQ(Run(Ply({u"100000 0 0"})), ConversionOutcome::kTooManyMeshLines);
-  options_.PitchText = u"1e-9";  // counts beyond 32 bits
+  options_.Choices.PitchText = u"1e-9";  // counts beyond 32 bits
   EXPECT_EQ(Run(Ply({u"100000 0 0"})), ConversionOutcome::kTooManyMeshLines);
   ExpectOldOutputIntact();
 
   // The sizing's faults come first.
-  options_.PitchText = u"1e-300";
+  options_.Choices.PitchText = u"1e-300";
   EXPECT_THROW(Run(Ply({u"1e10 1 0"})), EInvalidOp);
-  options_.PitchText = u"0.001";
+  options_.Choices.PitchText = u"0.001";
   EXPECT_THROW(Run(Ply({u"100000 0 1e300"})), EInvalidOp);
   ExpectOldOutputIntact();
 
   // Without the grid nothing needs bounding: the frame is sized from the 64-bit quotients.
-  options_.MakeMesh = false;
-  options_.PitchText = u"1e-9";
+  options_.Choices.MakeMesh = false;
+  options_.Choices.PitchText = u"1e-9";
   ASSERT_EQ(Run(Ply({u"100000 0 0"})), ConversionOutcome::kWritten);
   const std::vector<Entity> entities = Entities(ReadFile(options_.OutputPath));
   ASSERT_EQ(entities.size(), 1u + 4);
@@ -247,7 +247,7 @@ TEST_F(RunOutcomesTest, AnErrorOfTheSourceEndsTheRunAfterEarlierFaults) {
   const std::u16string cloud = Cloud(20000);
   for (unsigned threads : {1u, 2u, 4u}) {
     SCOPED_TRACE(threads);
-    options_.Threads = threads;
+    options_.Process.Cores = threads;
     WriteFile(options_.OutputPath, "old DXF");
     FailingLineSource lines(cloud, 15000);
     EXPECT_THROW(RunConversion(lines, options_), std::runtime_error);
@@ -264,15 +264,15 @@ TEST_F(RunOutcomesTest, AnErrorOfTheSourceEndsTheRunAfterEarlierFaults) {
 TEST_F(RunOutcomesTest, ThreadsDoNotChangeAByte) {
   const std::u16string cloud = Cloud(30000);
   for (bool flip : {false, true}) {
-    options_.FlipY = flip;
-    options_.FlipZ = !flip;
-    options_.Threads = 1;
+    options_.Choices.FlipY = flip;
+    options_.Choices.FlipZ = !flip;
+    options_.Process.Cores = 1;
     ASSERT_EQ(Run(cloud), ConversionOutcome::kWritten);
     const std::string single = ReadFile(options_.OutputPath);
     EXPECT_GT(single.size(), 30000u * 40);
     for (unsigned threads : {2u, 3u, 8u}) {
       SCOPED_TRACE(threads);
-      options_.Threads = threads;
+      options_.Process.Cores = threads;
       ASSERT_EQ(Run(cloud), ConversionOutcome::kWritten);
       EXPECT_TRUE(ReadFile(options_.OutputPath) == single);
     }
@@ -297,13 +297,13 @@ TEST_F(RunOutcomesTest, StreamedFilesGiveTheSameBytesOnAnyNumberOfThreads) {
   };
   for (const std::string& ending : {std::string(), "1 2 3\0 9 9 9\r\n7 7 7\r\n"s}) {
     WriteFile(path, cloud + ending);
-    options_.Threads = 1;
+    options_.Process.Cores = 1;
     ASSERT_EQ(run_file(path, 1 << 20), ConversionOutcome::kWritten);
     const std::string single = ReadFile(options_.OutputPath);
     for (std::size_t block : {std::size_t{4093}, std::size_t{1} << 20}) {
       for (unsigned threads : {2u, 3u, 8u}) {
         SCOPED_TRACE(::testing::Message() << "block " << block << ", threads " << threads);
-        options_.Threads = threads;
+        options_.Process.Cores = threads;
         ASSERT_EQ(run_file(path, block), ConversionOutcome::kWritten);
         EXPECT_TRUE(ReadFile(options_.OutputPath) == single);
       }
@@ -311,7 +311,7 @@ TEST_F(RunOutcomesTest, StreamedFilesGiveTheSameBytesOnAnyNumberOfThreads) {
   }
   for (unsigned threads : {1u, 2u, 3u}) {
     SCOPED_TRACE(threads);
-    options_.Threads = threads;
+    options_.Process.Cores = threads;
     WriteFile(damaged, "\xEF\xBB\xBF" + cloud + "\xFF\r\n");
     EXPECT_THROW(run_file(damaged, 4093), EEncodingError);
     WriteFile(damaged, "\xEF\xBB\xBF" + cloud + "1 1e400 2\r\n1 2 3\r\n\xFF\r\n");

@@ -32,7 +32,7 @@ std::u16string Describe(const std::function<ConversionOutcome()>& run) {
 // The window's way: the whole file loaded, then converted from memory.
 std::u16string InMemoryEnding(const std::string& path, const ConversionOptions& options) {
   return Describe([&] {
-    const std::u16string text = LoadTextFile(path, options.CodePage);
+    const std::u16string text = LoadTextFile(path, options.Process.CodePage);
     TextLineSource lines(text);
     return RunConversion(lines, options);
   });
@@ -41,7 +41,7 @@ std::u16string InMemoryEnding(const std::string& path, const ConversionOptions& 
 // The command line's way, reading the file in tiny blocks so that the rest spans many.
 std::u16string StreamedEnding(const std::string& path, const ConversionOptions& options) {
   return Describe([&] {
-    TextFileLineSource file(path, options.CodePage, 16);
+    TextFileLineSource file(path, options.Process.CodePage, 16);
     int write_error = 0;
     return RunStreamedConversion(file, file, options, write_error);
   });
@@ -99,8 +99,8 @@ TEST(StreamedRunTest, AnEncodingErrorAfterTheRunEndsWinsAsLoadingFirstWould) {
         SCOPED_TRACE(std::string(ending.name) + ", " + place.name + ", threads " +
                      std::to_string(threads));
         ConversionOptions options;
-        options.PitchText = ending.pitch;
-        options.Threads = threads;
+        options.Choices.PitchText = ending.pitch;
+        options.Process.Cores = threads;
         options.OutputPath =
             ending.to_missing_folder ? folder / "missing/out.dxf" : folder / "out.dxf";
         WriteFile(input, "\xEF\xBB\xBF" + ending.first_lines + place.rest);
@@ -124,7 +124,7 @@ TEST(StreamedRunTest, FilesThatCannotFailKeepTheRunsOutcome) {
   const std::string input = folder / "in.ply";
   ConversionOptions options;
   options.OutputPath = folder / "out.dxf";
-  options.PitchText = u"1e400";
+  options.Choices.PitchText = u"1e400";
   for (const std::string& mark : {std::string(), std::string("\xFF\xFE", 2)}) {
     std::string bytes = kHeader + "1 2 3\n\xFF\xFE\x80\n" + Filler(20);
     if (!mark.empty()) {  // UTF-16 LE: every byte followed by a zero

@@ -70,10 +70,10 @@ int main(int argc, char** argv) {
   if (kind == "example" && argc == 4) {
     text = std::u16string(kHeader) + u"10.5 -20.25 300.125\r\n-120 40 12\r\n";
     options.OutputPath = argv[2];
-    options.MakeMesh = std::string(argv[3]) == "1";
+    options.Choices.MakeMesh = std::string(argv[3]) == "1";
   } else if ((kind == "cloud" || kind == "binary") && argc == 5) {
     options.OutputPath = argv[3];
-    options.Threads = static_cast<unsigned>(std::atoi(argv[4]));
+    options.Process.Cores = static_cast<unsigned>(std::atoi(argv[4]));
     if (kind == "cloud") {
       text = Cloud(std::atoi(argv[2]));
     } else {
