@@ -25,9 +25,9 @@
 #include "app/wait_cursor.h"
 #include "conversion/files/safe_output_file.h"
 #include "conversion/input/line_source.h"
+#include "conversion/readers/open_input.h"
 #include "conversion/run/conversion_options.h"
 #include "conversion/run/conversion_run.h"
-#include "conversion/text/text_file.h"
 
 namespace pelmora {
 namespace {
@@ -224,7 +224,8 @@ void TForm13::LoadIntoMemo(const QString& path) {
   WaitCursor busy(this);
   WorkBegins();
   UpdatesSuspended quiet(Memo1);
-  const std::u16string text = LoadTextFile(LocalPath(path), code_page_);
+  const std::u16string text =
+      OpenInput(LocalPath(path), Reading::kWindow, code_page_)->WholeText();
   Memo1->SetText(text);
 }
 

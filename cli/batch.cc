@@ -102,7 +102,7 @@ bool RunBatch(const Batch& batch) {
           options.OutputPath = batch.Outputs[i];
           options.OutputDescriptor = batch.OutputDescriptor;
           options.Process.Cores = threads_per_run;
-          result = ConvertFile(batch.Inputs[i], options, meter, sizes[i], batch.AnyPly);
+          result = ConvertFile(batch.Inputs[i], options, meter, sizes[i], batch.InputReading);
         }
         ConversionEnded(i);
         {

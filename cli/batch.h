@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/readers/open_input.h"
 #include "conversion/run/conversion_run.h"
 
 namespace pelmora::cli {
@@ -18,7 +19,7 @@ struct Batch {
   bool ShowProgress = false;
   // "-o -": the single input's DXF goes into this descriptor instead of its Outputs name.
   std::optional<int> OutputDescriptor;
-  bool AnyPly = false;  // read an input the run refuses as any PLY file
+  Reading InputReading = Reading::kWindow;  // how each input is read
 };
 
 // Converts every input and prints "<input>: <outcome>" for each on standard output, after its

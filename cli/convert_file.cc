@@ -7,78 +7,76 @@
 #include <memory>
 #include <new>
 
-#include "cli/spooled_input.h"
-#include "conversion/input/ply/ply_vertex_line_source.h"
 #include "conversion/input/text_file_line_source.h"
 #include "conversion/messages/errors.h"
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/messages/utf.h"
+#include "conversion/readers/open_input.h"
 #include "conversion/run/streamed_run.h"
 
 namespace pelmora::cli {
 namespace {
 
-// Passes the lines through and tells the meter, now and then, how far the file has been read.
-template <class Source>
-class MeteredLineSource : public LineSource {
+// Tells the meter, now and then, how far the input has been read. `reported` counts the bytes
+// the meter has been given, also when a run throws; a second reading of a file adds only what
+// passes the first.
+class InputMeter {
  public:
-  MeteredLineSource(Source& file, ProgressMeter& meter, std::uint64_t reported)
-      : file_(file), meter_(meter), reported_(reported) {}
-
-  bool Next(std::u16string_view& line) override {
-    if (++lines_ % kLinesPerReport == 0) Report();
-    return file_.Next(line);
-  }
-
-  // Whole runs of lines, as the file hands them out: the run's workers take these.
-  bool NextChunk(std::u16string& chunk, std::size_t size_hint) override {
-    Report();
-    return file_.NextChunk(chunk, size_hint);
-  }
-  bool NextRawChunk(std::string& raw, std::size_t size_hint) override {
-    Report();
-    return file_.NextRawChunk(raw, size_hint);
-  }
-  void ReadRawChunk(std::string_view raw, VertexLineReader& reader, PointExtents& extents,
-                    DxfWriter& dxf) const override {
-    file_.ReadRawChunk(raw, reader, extents, dxf);
-  }
+  InputMeter(const OpenedInput& input, ProgressMeter& meter, std::uint64_t& reported)
+      : input_(input), meter_(meter), reported_(reported) {}
 
   void Report() {
-    const std::uint64_t read = file_.BytesRead();
+    const std::uint64_t read = input_.BytesRead();
     if (read > reported_) {
       meter_.AddBytes(read - reported_);
       reported_ = read;
     }
   }
-  std::uint64_t Reported() const { return reported_; }
+
+ private:
+  const OpenedInput& input_;
+  ProgressMeter& meter_;
+  std::uint64_t& reported_;
+};
+
+// The window's lines, passed through to the run with a report every so often.
+class MeteredLines : public LineSource {
+ public:
+  MeteredLines(LineSource& lines, InputMeter& meter) : lines_(lines), meter_(meter) {}
+
+  bool Next(std::u16string_view& line) override {
+    if (++lines_read_ % kLinesPerReport == 0) meter_.Report();
+    return lines_.Next(line);
+  }
+  // Whole runs of lines, as the file hands them out: the run's workers take these.
+  bool NextChunk(std::u16string& chunk, std::size_t size_hint) override {
+    meter_.Report();
+    return lines_.NextChunk(chunk, size_hint);
+  }
 
  private:
   static constexpr std::uint64_t kLinesPerReport = 8192;
-  Source& file_;
-  ProgressMeter& meter_;
-  std::uint64_t lines_ = 0;
-  std::uint64_t reported_ = 0;
+  LineSource& lines_;
+  InputMeter& meter_;
+  std::uint64_t lines_read_ = 0;
 };
 
-// Runs `run` on `source`, through the meter when it is shown; `reported` counts the bytes the
-// meter has been given, also when the run throws. A second reading of a file adds only what
-// passes the first.
-template <class Source, class Run>
-ConversionOutcome RunMetered(Source& source, ProgressMeter& meter, std::uint64_t& reported,
-                             Run run) {
-  if (!meter.Enabled()) return run(source);
-  MeteredLineSource<Source> metered(source, meter, reported);
-  try {
-    const ConversionOutcome outcome = run(metered);
-    reported = metered.Reported();
-    return outcome;
-  } catch (...) {
-    reported = metered.Reported();
-    throw;
+// A reader's vertices, passed through to the run with a report for each block.
+class MeteredVertices : public VertexSource {
+ public:
+  MeteredVertices(VertexSource& vertices, InputMeter& meter) : vertices_(vertices), meter_(meter) {}
+
+  bool NextBlock(VertexBlock& block, std::size_t max_vertices) override {
+    meter_.Report();
+    return vertices_.NextBlock(block, max_vertices);
   }
-}
+  std::uint64_t LeftOut() const override { return vertices_.LeftOut(); }
+
+ private:
+  VertexSource& vertices_;
+  InputMeter& meter_;
+};
 
 // The result line of an outcome. The window shows its one text for a failed write; here the
 // system's reason follows it, as with open errors.
@@ -87,21 +85,6 @@ FileResult Result(ConversionOutcome outcome, int write_error) {
                                      ? texts::DxfNotWrittenBecause(SystemErrorText(write_error))
                                      : OutcomeMessage(outcome);
   return {outcome == ConversionOutcome::kWritten, ToUtf8(message), {}};
-}
-
-// An input the run refused, read as any PLY file.
-FileResult ConvertAnyPly(const std::string& path, const ConversionOptions& options,
-                         ProgressMeter& meter, std::uint64_t& reported) {
-  const std::unique_ptr<PlyVertexLineSource> ply = PlyVertexLineSource::Open(path);
-  if (!ply) return Result(ConversionOutcome::kRefused, 0);
-  int write_error = 0;
-  FileResult result = Result(RunMetered(*ply, meter, reported,
-                                        [&](LineSource& lines) {
-                                          return RunConversion(lines, options, write_error);
-                                        }),
-                             write_error);
-  if (ply->LeftOut() > 0) result.Notes.push_back(ToUtf8(texts::LeftOutVertices(ply->LeftOut())));
-  return result;
 }
 
 // The notes on what the lines the run read lost, each after "<input>: ".
@@ -117,36 +100,52 @@ std::vector<std::string> LossNotes(const TextLosses& losses) {
   return notes;
 }
 
-}  // namespace
-
-FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
-                       ProgressMeter& meter, std::uint64_t expected_bytes, bool any_ply) {
-  std::uint64_t reported = 0;
-  FileResult result;
-  std::unique_ptr<TextFileLineSource> file;
-  std::unique_ptr<SpooledInput> copy;
-  // Opened by its full path, which an open error names, as the window's does.
-  std::string path = AbsolutePath(input);
-  try {
-    // A pipe read by the window's check could not be read again as any PLY file.
-    if (any_ply && (copy = SpooledInput::CopyIfNotRegular(path))) path = copy->Path();
-    file = std::make_unique<TextFileLineSource>(path, options.Process.CodePage);
-    int write_error = 0;
-    const ConversionOutcome outcome =
-        RunMetered(*file, meter, reported, [&](LineSource& lines) {
-          return RunStreamedConversion(*file, lines, options, write_error);
-        });
-    result = Result(outcome, write_error);
+// Runs the conversion on what `input` holds. `text_losses_matter` is cleared where the text's
+// losses are not worth a note: its run was refused while any PLY file would have been read.
+FileResult Convert(OpenedInput& input, Reading reading, const ConversionOptions& options,
+                   ProgressMeter& meter, std::uint64_t& reported, bool& text_losses_matter) {
+  InputMeter metering(input, meter, reported);
+  int write_error = 0;
+  if (LineSource* lines = input.Lines()) {
+    MeteredLines metered(*lines, metering);
+    const ConversionOutcome outcome = RunStreamedConversion(
+        *input.Text(), meter.Enabled() ? metered : *lines, options, write_error);
+    FileResult result = Result(outcome, write_error);
     if (outcome == ConversionOutcome::kRefused) {
-      if (any_ply) {
-        file.reset();  // read again as any PLY file: the text's losses no longer matter
-        result = ConvertAnyPly(path, options, meter, reported);
-      } else if (PlyHeaderReadable(path)) {
+      text_losses_matter = reading != Reading::kAnyPly;
+      if (reading == Reading::kWindow && input.ReadableAsAnyPly()) {
         result.Notes.push_back(ToUtf8(texts::kAnyPlyHint));
       }
     }
+    return result;
+  }
+  if (VertexSource* vertices = input.Vertices()) {
+    MeteredVertices metered(*vertices, metering);
+    const ConversionOutcome outcome =
+        RunConversion(meter.Enabled() ? metered : *vertices, options, write_error);
+    FileResult result = Result(outcome, write_error);
+    if (vertices->LeftOut() > 0) {
+      result.Notes.push_back(ToUtf8(texts::LeftOutVertices(vertices->LeftOut())));
+    }
+    return result;
+  }
+  return Result(ConversionOutcome::kRefused, 0);
+}
+
+}  // namespace
+
+FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
+                       ProgressMeter& meter, std::uint64_t expected_bytes, Reading reading) {
+  std::uint64_t reported = 0;
+  FileResult result;
+  std::unique_ptr<OpenedInput> opened;
+  bool text_losses_matter = true;
+  try {
+    // Opened by its full path, which an open error names, as the window's does.
+    opened = OpenInput(AbsolutePath(input), reading, options.Process.CodePage);
+    result = Convert(*opened, reading, options, meter, reported, text_losses_matter);
   } catch (const EEncodingError& error) {
-    file.reset();  // a file that does not decode has no text whose losses are worth a note
+    text_losses_matter = false;  // a file that does not decode has no text worth a note
     result = {false, ToUtf8(DisplayedMessage(error.Message())), {}};
   } catch (const Exception& error) {
     result = {false, ToUtf8(DisplayedMessage(error.Message())), {}};
@@ -157,8 +156,8 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
   } catch (...) {
     result = {false, ToUtf8(texts::kUnexpectedError), {}};
   }
-  if (file) {
-    std::vector<std::string> notes = LossNotes(file->Losses());
+  if (opened && opened->Text() && text_losses_matter) {
+    std::vector<std::string> notes = LossNotes(opened->Text()->Losses());
     notes.insert(notes.end(), result.Notes.begin(), result.Notes.end());
     result.Notes = std::move(notes);
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/progress.h"
+#include "conversion/readers/open_input.h"
 #include "conversion/run/conversion_run.h"
 
 namespace pelmora::cli {
@@ -18,12 +19,13 @@ struct FileResult {
                                    // what the text lost, vertices left out, a hint
 };
 
-// Converts `input` into options.OutputPath. `expected_bytes` is the input's size as counted in
-// the meter's total: all of it is added to the meter by the time this returns. With `any_ply`,
-// an input the run refuses is read again as any PLY file (ASCII or binary, any properties);
-// without it, such an input that is a readable PLY file gets a note saying so.
+// Converts `input`, opened with `reading`, into options.OutputPath. `expected_bytes` is the
+// input's size as counted in the meter's total: all of it is added to the meter by the time
+// this returns. An input that the window's reading refuses but that Reading::kAnyPly would
+// read gets a note saying so.
 FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
-                       ProgressMeter& meter, std::uint64_t expected_bytes, bool any_ply = false);
+                       ProgressMeter& meter, std::uint64_t expected_bytes,
+                       Reading reading = Reading::kWindow);
 
 // `path` made absolute against the current folder, without "." parts and doubled slashes (".."
 // stays: it may cross a symbolic link). As typed when it is empty or the current folder is

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   batch.Options = {command_line.Choices, process};
   batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : process.Cores;
   batch.ShowProgress = !command_line.Quiet && isatty(STDERR_FILENO) == 1;
-  batch.AnyPly = command_line.AnyPly;
+  batch.InputReading = command_line.AnyPly ? Reading::kAnyPly : Reading::kWindow;
 
   return cli::RunBatch(batch) ? cli::kExitAllWritten : cli::kExitSomeNotWritten;
 }

@@ -1,7 +1,7 @@
-// Reading any PLY file: whatever the bytes, the reader ends with lines or a clear error, never
-// a crash, and it hands out the same lines, the same error and the same count of vertices left
-// out however its reads are cut. A run on the reader, which takes binary vertices straight from
-// their records, ends as the run on those lines does.
+// Reading any PLY file: whatever the bytes, the reader ends with vertices or a clear error, never
+// a crash, and it hands out the same vertices (as their seven-line text), the same error and the
+// same count of vertices left out however its reads are cut. A run on the reader, which takes
+// binary vertices straight from their records, ends as the run on that text does.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "conversion/input/ply/ply_vertex_line_source.h"
+#include "conversion/input/seven_line_source.h"
 #include "conversion/messages/errors.h"
+#include "conversion/readers/ply/ply_vertex_source.h"
 #include "conversion/run/conversion_run.h"
 #include "fuzz/fuzz_input.h"
 
@@ -31,13 +32,14 @@ struct Reading {
 Reading Read(const std::string& path, std::size_t block_size) {
   Reading reading;
   try {
-    const std::unique_ptr<pelmora::PlyVertexLineSource> source =
-        pelmora::PlyVertexLineSource::Open(path, block_size);
+    const std::unique_ptr<pelmora::PlyVertexSource> source =
+        pelmora::PlyVertexSource::Open(path, block_size);
     if (!source) return reading;
     reading.is_ply = true;
     try {
+      pelmora::SevenLineSource lines(*source, source->DeclaredVertices());
       std::u16string_view line;
-      while (source->Next(line)) reading.lines.append(line).push_back(u'\n');
+      while (lines.Next(line)) reading.lines.append(line).push_back(u'\n');
     } catch (const pelmora::Exception& error) {
       reading.error = error.Message();
     }
@@ -95,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return pelmora::RunConversion(lines, options);
   });
   const std::string from_reader = Ending(options, [&] {
-    const std::unique_ptr<pelmora::PlyVertexLineSource> source =
-        pelmora::PlyVertexLineSource::Open(path, block_size);
+    const std::unique_ptr<pelmora::PlyVertexSource> source =
+        pelmora::PlyVertexSource::Open(path, block_size);
     return pelmora::RunConversion(*source, options);
   });
   Check(from_lines == from_reader);

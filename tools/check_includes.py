@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks that the engine's includes run one way.
 
-Each folder of conversion/ may include only itself and the folders listed below it here, so a
-change of messages never reaches into the run's files, and no file includes one that includes it
-back, directly or through others. Prints every include that breaks the rule and every cycle, and
+Each folder of conversion/ may include only itself and the folders listed for it here (which all
+lie below it), so a change of messages never reaches into the run's files, and no file includes
+one that includes it back, directly or through others. Prints every include that breaks the rule and every cycle, and
 exits 1 if there is any.
 
 Usage: tools/check_includes.py [ROOT]   (ROOT is the project's folder; default: this file's parent's)
@@ -21,10 +21,12 @@ ALLOWED = {
     "text": {"messages", "files"},
     "dxf": {"messages", "numbers", "files", "text"},
     "input": {"messages", "numbers", "files", "text"},
-    "run": {"messages", "numbers", "files", "text", "dxf", "input"},
+    "readers": {"messages", "numbers", "files", "text", "input"},  # and every readers/FORMAT
+    "run": {"messages", "numbers", "files", "text", "dxf", "input", "readers"},
 }
-# Readers of formats, each in a folder of its own under input/, may use what input/ may.
-READER_PARENT = "input"
+# Each format's reader has a folder of its own under readers/. It may use what input/ offers;
+# only the door beside the folders, in readers/ itself, and what lies above, use the readers.
+READER_PARENT = "readers"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(conversion/[^"]+)"', re.MULTILINE)
 
@@ -41,8 +43,17 @@ def folder_of(path):
 
 def allowed(folder):
     if folder.startswith(READER_PARENT + "/"):
-        return ALLOWED[READER_PARENT] | {READER_PARENT}
+        return ALLOWED[READER_PARENT] - {READER_PARENT}
     return ALLOWED.get(folder)
+
+
+def may_include(folder, other):
+    """Whether a file of `folder` may include one of `other`."""
+    rule = allowed(folder)
+    if other == folder or other in rule:
+        return True
+    # The door and everything above it see the readers' folders as they see readers/.
+    return other.startswith(READER_PARENT + "/") and READER_PARENT in rule | {folder}
 
 
 def main():
@@ -70,7 +81,7 @@ def main():
                 problems.append(f"{path}: includes {target}, which does not exist")
                 continue
             other = folder_of(target)
-            if other != folder and other not in rule:
+            if not may_include(folder, other):
                 problems.append(f"{path}: includes {target} ({folder} may not include {other})")
 
     # Cycles among files: a depth-first walk that finds a file already on its path.

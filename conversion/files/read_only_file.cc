@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "conversion/messages/errors.h"
 
@@ -27,7 +29,8 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
   }
   const int flags = ::fcntl(fd_, F_GETFL);
   if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
-  if (S_ISREG(info.st_mode)) size_ = static_cast<std::uint64_t>(info.st_size);
+  regular_ = S_ISREG(info.st_mode);
+  if (regular_) size_ = static_cast<std::uint64_t>(info.st_size);
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -36,6 +39,15 @@ ReadOnlyFile::~ReadOnlyFile() {
 
 std::size_t ReadOnlyFile::Read(char* buffer, std::size_t size) {
   std::size_t done = 0;
+  if (replaying_) {
+    done = std::min(size, kept_.size() - replay_at_);
+    if (done > 0) std::memcpy(buffer, kept_.data() + replay_at_, done);
+    replay_at_ += done;
+    if (replay_at_ == kept_.size()) {
+      replaying_ = false;
+      kept_ = std::string();  // nothing will be played back a second time
+    }
+  }
   while (done < size) {
     const ssize_t n = ::read(fd_, buffer + done, size - done);
     if (n == 0) break;
@@ -43,9 +55,44 @@ std::size_t ReadOnlyFile::Read(char* buffer, std::size_t size) {
       if (errno == EINTR) continue;
       throw EFOpenError(path_, errno);
     }
+    if (keeping_ && kept_all_) {
+      if (kept_.size() + static_cast<std::size_t>(n) <= keep_limit_) {
+        kept_.append(buffer + done, static_cast<std::size_t>(n));
+      } else {
+        kept_all_ = false;
+        kept_ = std::string();
+      }
+    }
     done += static_cast<std::size_t>(n);
   }
+  position_ += done;
   return done;
+}
+
+void ReadOnlyFile::KeepBytesRead(std::size_t limit) {
+  if (regular_ || keeping_) return;
+  keeping_ = true;
+  keep_limit_ = limit;
+  kept_all_ = position_ == 0;
+}
+
+void ReadOnlyFile::ForgetKeptBytes() {
+  keeping_ = false;
+  kept_all_ = false;
+  if (!replaying_) kept_ = std::string();
+}
+
+bool ReadOnlyFile::Rewind() {
+  if (regular_) {
+    if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+  } else {
+    if (!keeping_ || !kept_all_ || replaying_) return false;
+    keeping_ = false;
+    replaying_ = !kept_.empty();
+    replay_at_ = 0;
+  }
+  position_ = 0;
+  return true;
 }
 
 }  // namespace pelmora

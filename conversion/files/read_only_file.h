@@ -1,5 +1,9 @@
-// A file opened for reading only, read front to back, closed when the object goes.
-// Failing to open or read it raises EFOpenError with the system's reason.
+// A file opened for reading only, read front to back, closed when the object goes. Failing to
+// open or read it raises EFOpenError with the system's reason.
+//
+// A reader may look at the beginning of an input and hand it to another reader from its first
+// byte: a regular file seeks back; anything else (a pipe, a terminal) plays back the bytes it was
+// asked to keep, so an input is opened and read only once either way.
 #pragma once
 
 #include <cstddef>
@@ -22,11 +26,35 @@ class ReadOnlyFile {
 
   // The size when opened (0 for a pipe or a device).
   std::uint64_t Size() const { return size_; }
+  // Whether the file is a regular file, which can be read again from its start.
+  bool IsRegular() const { return regular_; }
+  // Bytes read since the file was opened or last read again from its start.
+  std::uint64_t Position() const { return position_; }
+  const std::string& Path() const { return path_; }
+
+  // From now on, keeps the bytes read (those since the start, if none was read yet) so that
+  // Rewind can hand them out again, up to `limit` bytes; past that it keeps none. A regular
+  // file keeps nothing: it can always seek.
+  void KeepBytesRead(std::size_t limit);
+  // Keeps no more bytes: no second reading is needed.
+  void ForgetKeptBytes();
+  // Makes the next Read start again from the first byte. False, changing nothing, when that
+  // cannot be done: bytes not kept have been read from a file that is not regular.
+  bool Rewind();
 
  private:
   std::string path_;
   int fd_ = -1;
   std::uint64_t size_ = 0;
+  bool regular_ = false;
+  std::uint64_t position_ = 0;
+  // Bytes kept for a rewind, and where a rewound reader stands in them.
+  bool keeping_ = false;
+  bool kept_all_ = true;
+  std::size_t keep_limit_ = 0;
+  std::string kept_;
+  std::size_t replay_at_ = 0;
+  bool replaying_ = false;
 };
 
 }  // namespace pelmora

@@ -7,10 +7,6 @@
 
 namespace pelmora {
 
-class DxfWriter;
-class VertexLineReader;
-struct PointExtents;
-
 // A fetched line is at most its first kMaxLineLength code units.
 inline constexpr std::size_t kMaxLineLength = 4096;
 
@@ -30,26 +26,6 @@ class LineSource {
     (void)size_hint;
     chunk.clear();
     return false;
-  }
-
-  // Like NextChunk, for a source whose lines cost more to make than to read: moves the next
-  // lines into `raw` still unmade, about `size_hint` code units of them once made, and a reader
-  // on another thread reads them with ReadRawChunk. False, leaving `raw` empty, when the source
-  // cannot hand its next lines out so; NextChunk or Next then take them.
-  virtual bool NextRawChunk(std::string& raw, std::size_t size_hint) {
-    (void)size_hint;
-    raw.clear();
-    return false;
-  }
-  // Reads the lines that `raw` stands for, in order, exactly as `reader` would read them one by
-  // one: their POINTs go to `dxf` and their values to `extents`. Safe to call on several threads
-  // at once (each with its own reader), and while the source hands out further lines.
-  virtual void ReadRawChunk(std::string_view raw, VertexLineReader& reader,
-                            PointExtents& extents, DxfWriter& dxf) const {
-    (void)raw;
-    (void)reader;
-    (void)extents;
-    (void)dxf;
   }
 };
 

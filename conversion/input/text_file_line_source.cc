@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "conversion/files/read_only_file.h"
 #include "conversion/text/line_break_scan.h"
@@ -76,8 +77,12 @@ void CountChunkLines(std::u16string_view chunk, std::uint64_t& lines, TextLosses
 }  // namespace
 
 struct TextFileLineSource::State {
-  State(const std::string& path, int legacy_code_page, std::size_t block_size)
-      : file(path), decoder(legacy_code_page), block(std::max<std::size_t>(block_size, 1), '\0') {}
+  State(std::unique_ptr<ReadOnlyFile> opened, ReadOnlyFile& read, int legacy_code_page,
+        std::size_t block_size)
+      : owned(std::move(opened)),
+        file(read),
+        decoder(legacy_code_page),
+        block(std::max<std::size_t>(block_size, 1), '\0') {}
 
   // Reads and decodes the next block. Keeps the unfinished line (or, of a long one, a CR
   // that may still pair with an LF) and drops what was handed out.
@@ -85,7 +90,8 @@ struct TextFileLineSource::State {
   // After the text's end: reads the rest of a UTF-8 file, which must be valid too.
   void CheckRest();
 
-  ReadOnlyFile file;
+  std::unique_ptr<ReadOnlyFile> owned;  // when the source opened the file itself
+  ReadOnlyFile& file;
   TextDecoder decoder;
   std::string block;
   std::uint64_t bytes_read = 0;
@@ -139,14 +145,22 @@ TextFileLineSource::TextFileLineSource(const std::string& path, int legacy_code_
     : TextFileLineSource(path, legacy_code_page, kDefaultBlockSize) {}
 
 TextFileLineSource::TextFileLineSource(const std::string& path, int legacy_code_page,
+                                       std::size_t block_size) {
+  auto file = std::make_unique<ReadOnlyFile>(path);
+  ReadOnlyFile& read = *file;
+  state_ = std::make_unique<State>(std::move(file), read, legacy_code_page, block_size);
+}
+
+TextFileLineSource::TextFileLineSource(ReadOnlyFile& file, int legacy_code_page,
                                        std::size_t block_size)
-    : state_(std::make_unique<State>(path, legacy_code_page, block_size)) {}
+    : state_(std::make_unique<State>(nullptr, file, legacy_code_page, block_size)) {}
 
 TextFileLineSource::~TextFileLineSource() = default;
 
 std::uint64_t TextFileLineSource::FileSize() const { return state_->file.Size(); }
 std::uint64_t TextFileLineSource::BytesRead() const { return state_->bytes_read; }
 const TextLosses& TextFileLineSource::Losses() const { return state_->losses; }
+bool TextFileLineSource::DecodesByMark() const { return state_->decoder.DecodesByMark(); }
 
 void TextFileLineSource::CheckRestDecodes() { state_->CheckRest(); }
 

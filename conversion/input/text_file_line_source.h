@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "conversion/files/read_only_file.h"
 #include "conversion/input/line_source.h"
 #include "conversion/messages/errors.h"
 #include "conversion/text/text_file.h"
@@ -36,6 +37,9 @@ class TextFileLineSource : public LineSource {
   TextFileLineSource(const std::string& path, int legacy_code_page);
   // Reads the file `block_size` bytes at a time (at least 1); tests cut blocks anywhere.
   TextFileLineSource(const std::string& path, int legacy_code_page, std::size_t block_size);
+  // The lines of a file already open, from where it stands; the file must outlive the source.
+  TextFileLineSource(ReadOnlyFile& file, int legacy_code_page,
+                     std::size_t block_size = kDefaultBlockSize);
   ~TextFileLineSource() override;
   bool Next(std::u16string_view& line) override;
   // Whole lines of the decoded text held, reading one more block first when fewer than
@@ -46,6 +50,9 @@ class TextFileLineSource : public LineSource {
   // cutting it into lines, and throws EEncodingError where loading the whole file would have
   // failed (EFOpenError should reading fail). Memory stays one block.
   void CheckRestDecodes();
+
+  // Whether the text began with a byte-order mark (known once a line has been handed out).
+  bool DecodesByMark() const;
 
   std::uint64_t FileSize() const;   // bytes, as found when opened
   std::uint64_t BytesRead() const;  // bytes consumed so far, for progress

@@ -5,13 +5,51 @@
 
 #include "conversion/dxf/dxf_writer.h"
 #include "conversion/files/safe_output_file.h"
+#include "conversion/input/header_check.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/numbers/fp_flags.h"
-#include "conversion/run/header_check.h"
 #include "conversion/run/reference_frame.h"
 #include "conversion/run/vertex_phase.h"
 
 namespace pelmora {
+
+namespace {
+
+// Writes the drawing whose vertices `read_vertices` adds to the writer it is given, returning
+// their extents: the document's beginning, the pitch, the vertices, the frame, the end.
+template <class ReadVertices>
+ConversionOutcome WriteDrawing(const ConversionOptions& options, int& write_error,
+                               ReadVertices read_vertices) {
+  // The document goes to a temporary file while it is made. Every way out but a commit
+  // removes it: a fault, the source's error, a refused grid.
+  std::optional<SafeOutputFile> file;
+  if (options.OutputDescriptor) {
+    file.emplace(SafeOutputFile::Descriptor{*options.OutputDescriptor});
+  } else {
+    file.emplace(options.OutputPath);
+  }
+  DxfWriter dxf(options.Process.CodePage, &*file);
+  AddDxfHeader(dxf);
+  AddLineTypeTable(dxf);
+  BeginEntities(dxf);
+
+  const double pitch = ReadPitch(options.Choices.PitchText, options.Process.Format);
+  const PointExtents extents = read_vertices(dxf);
+
+  const ReferenceFrame frame = SizeReferenceFrame(extents, pitch, options.Choices.FlipZ);
+  if (options.Choices.MakeMesh && !GridIsBounded(frame)) {
+    return ConversionOutcome::kTooManyMeshLines;
+  }
+  AddReferenceFrame(dxf, frame, options.Choices.MakeMesh);
+  AddDxfTrailer(dxf);
+
+  dxf.Flush();
+  if (file->Commit()) return ConversionOutcome::kWritten;
+  write_error = file->Error();
+  return ConversionOutcome::kNotWritten;
+}
+
+}  // namespace
 
 ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options) {
   int ignored;
@@ -33,34 +71,22 @@ ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& opti
   if (count < kHeaderLineCount || !PlyHeaderAccepted(first_lines)) {
     return ConversionOutcome::kRefused;
   }
+  return WriteDrawing(options, write_error, [&](DxfWriter& dxf) {
+    return RunVertexPhase(first_lines, lines, options, dxf);
+  });
+}
 
-  // The document goes to a temporary file while it is made. Every way out but a commit
-  // removes it: a fault, the source's error, a refused grid.
-  std::optional<SafeOutputFile> file;
-  if (options.OutputDescriptor) {
-    file.emplace(SafeOutputFile::Descriptor{*options.OutputDescriptor});
-  } else {
-    file.emplace(options.OutputPath);
-  }
-  DxfWriter dxf(options.Process.CodePage, &*file);
-  AddDxfHeader(dxf);
-  AddLineTypeTable(dxf);
-  BeginEntities(dxf);
+ConversionOutcome RunConversion(VertexSource& vertices, const ConversionOptions& options) {
+  int ignored;
+  return RunConversion(vertices, options, ignored);
+}
 
-  const double pitch = ReadPitch(options.Choices.PitchText, options.Process.Format);
-
-  const PointExtents extents = RunVertexPhase(first_lines, lines, options, dxf);
-
-  const ReferenceFrame frame = SizeReferenceFrame(extents, pitch, options.Choices.FlipZ);
-  if (options.Choices.MakeMesh && !GridIsBounded(frame))
-    return ConversionOutcome::kTooManyMeshLines;
-  AddReferenceFrame(dxf, frame, options.Choices.MakeMesh);
-  AddDxfTrailer(dxf);
-
-  dxf.Flush();
-  if (file->Commit()) return ConversionOutcome::kWritten;
-  write_error = file->Error();
-  return ConversionOutcome::kNotWritten;
+ConversionOutcome RunConversion(VertexSource& vertices, const ConversionOptions& options,
+                                int& write_error) {
+  write_error = 0;
+  FpFlagsGuard caller_flags;
+  return WriteDrawing(options, write_error,
+                      [&](DxfWriter& dxf) { return RunVertexPhase(vertices, options, dxf); });
 }
 
 std::u16string OutcomeMessage(ConversionOutcome outcome) {

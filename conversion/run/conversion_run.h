@@ -5,6 +5,7 @@
 #include <string>
 
 #include "conversion/input/line_source.h"
+#include "conversion/input/vertex_source.h"
 #include "conversion/run/conversion_options.h"
 
 namespace pelmora {
@@ -23,6 +24,12 @@ ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& opti
 // The same run, also telling why writing failed: `write_error` is the errno behind kNotWritten
 // (a full disk, an I/O error, a failed rename, a name too long), 0 for every other outcome.
 ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options,
+                                int& write_error);
+
+// The same runs on a reader's vertices, read as the window reads the seven-line ASCII text of
+// them (an accepted header, one line "X Y Z" per vertex); throws what the reader throws too.
+ConversionOutcome RunConversion(VertexSource& vertices, const ConversionOptions& options);
+ConversionOutcome RunConversion(VertexSource& vertices, const ConversionOptions& options,
                                 int& write_error);
 
 // The message the user sees for an outcome.

@@ -1,5 +1,6 @@
 #include "conversion/run/vertex_line_reader.h"
 
+#include "conversion/input/line_source.h"
 #include "conversion/numbers/flipped_field.h"
 #include "conversion/numbers/float_ops.h"
 #include "conversion/numbers/format_number.h"
@@ -16,6 +17,33 @@ void VertexLineReader::Read(std::u16string_view line, PointExtents& extents, Dxf
   } else if (plain < 3) {
     return;
   }
+  ReadFields(fields, extents, dxf);
+}
+
+void VertexLineReader::ReadTexts(std::string_view x, std::string_view y, std::string_view z,
+                                 PointExtents& extents, DxfWriter& dxf) {
+  const std::size_t length = x.size() + y.size() + z.size() + 2;
+  wide_.resize(length);
+  char16_t* p = wide_.data();
+  const std::string_view texts[3] = {x, y, z};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (axis > 0) *p++ = u' ';
+    for (const char c : texts[axis]) *p++ = static_cast<unsigned char>(c);
+  }
+  const std::u16string_view line(wide_);
+  if (length > kMaxLineLength) {
+    // The box would give only the line's beginning: its fields are read as Read reads them.
+    Read(line.substr(0, kMaxLineLength), extents, dxf);
+    return;
+  }
+  const std::u16string_view fields[3] = {line.substr(0, x.size()),
+                                         line.substr(x.size() + 1, y.size()),
+                                         line.substr(x.size() + y.size() + 2, z.size())};
+  ReadFields(fields, extents, dxf);
+}
+
+void VertexLineReader::ReadFields(const std::u16string_view (&fields)[3], PointExtents& extents,
+                                  DxfWriter& dxf) {
   const FieldReading x(fields[0]);
   const double stored_x = StoreAsDouble(x.value);
   const FieldReading y(fields[1]);

@@ -2,6 +2,7 @@
 // are numbers with the full stop, whatever the user's locale.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "conversion/dxf/dxf_writer.h"
@@ -22,6 +23,12 @@ class VertexLineReader {
   // flipped, negated at full extended precision for the text. Unflipped texts are copied.
   void Read(std::u16string_view line, PointExtents& extents, DxfWriter& dxf);
 
+  // Reads the line "X Y Z" of three ASCII texts that are each one field (no blank, comma or
+  // quote), as Read would: a line longer than kMaxLineLength is read as far as the window's text
+  // box would give it.
+  void ReadTexts(std::string_view x, std::string_view y, std::string_view z,
+                 PointExtents& extents, DxfWriter& dxf);
+
   bool FlipsY() const { return flip_y_; }
   bool FlipsZ() const { return flip_z_; }
 
@@ -32,9 +39,13 @@ class VertexLineReader {
   static void IncludeValues(const ScannedField (&xyz)[3], PointExtents& extents);
 
  private:
+  // The rest of Read, once the line's first three fields are known.
+  void ReadFields(const std::u16string_view (&fields)[3], PointExtents& extents, DxfWriter& dxf);
+
   bool flip_y_;
   bool flip_z_;
   FieldList fields_;
+  std::u16string wide_;  // texts widened for ReadTexts
 };
 
 }  // namespace pelmora

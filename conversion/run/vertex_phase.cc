@@ -1,19 +1,13 @@
 #include "conversion/run/vertex_phase.h"
 
-#include <cstddef>
 #include <string>
 
-#include "conversion/run/header_check.h"
+#include "conversion/input/header_check.h"
+#include "conversion/run/vertex_block_reader.h"
 #include "conversion/run/vertex_line_reader.h"
 #include "conversion/run/vertex_workers.h"
 
 namespace pelmora {
-namespace {
-
-// The lines taken at once from a source that hands out unmade lines.
-constexpr std::size_t kRawChunkUnits = std::size_t{1} << 18;
-
-}  // namespace
 
 PointExtents RunVertexPhase(std::span<const std::u16string> first_lines, LineSource& rest,
                             const ConversionOptions& options, DxfWriter& dxf) {
@@ -32,14 +26,7 @@ PointExtents RunVertexPhase(std::span<const std::u16string> first_lines, LineSou
     return extents;
   }
   std::u16string_view line;
-  std::string raw;
-  for (;;) {
-    // A source that makes its lines from something else reads them itself, cheaper.
-    if (body && rest.NextRawChunk(raw, kRawChunkUnits)) {
-      rest.ReadRawChunk(raw, reader, extents, dxf);
-      continue;
-    }
-    if (!rest.Next(line)) break;
+  while (rest.Next(line)) {
     if (body) {
       reader.Read(line, extents, dxf);
     } else {
@@ -47,6 +34,26 @@ PointExtents RunVertexPhase(std::span<const std::u16string> first_lines, LineSou
     }
   }
   return extents;
+}
+
+PointExtents RunVertexPhase(VertexSource& vertices, const ConversionOptions& options,
+                            DxfWriter& dxf) {
+  if (options.Process.Cores > 1) return ReadVerticesOnWorkers(vertices, options, dxf);
+  PointExtents extents;
+  VertexLineReader reader(options.Choices.FlipY, options.Choices.FlipZ);
+  VertexBlock block;
+  for (;;) {
+    bool more;
+    try {
+      more = vertices.NextBlock(block, kVerticesPerBlock);
+    } catch (...) {
+      // The vertices before the reader's fault come first: a fault of theirs wins.
+      ReadVertexBlock(block, reader, extents, dxf);
+      throw;
+    }
+    if (!more) return extents;
+    ReadVertexBlock(block, reader, extents, dxf);
+  }
 }
 
 }  // namespace pelmora

@@ -1,6 +1,6 @@
-// The vertex phase of a run: every line after the PLY header's end that holds three or more
-// fields becomes one POINT (see VertexLineReader), and the extents are gathered from the
-// unflipped values.
+// The vertex phase of a run: every vertex becomes one POINT, in order, and the extents are
+// gathered from the unflipped values. The window's text hands its lines, of which those after
+// the header are read by VertexLineReader; a reader hands its vertices.
 #pragma once
 
 #include <span>
@@ -8,8 +8,9 @@
 
 #include "conversion/dxf/dxf_writer.h"
 #include "conversion/input/line_source.h"
-#include "conversion/run/point_extents.h"
+#include "conversion/input/vertex_source.h"
 #include "conversion/run/conversion_options.h"
+#include "conversion/run/point_extents.h"
 
 namespace pelmora {
 
@@ -20,5 +21,9 @@ namespace pelmora {
 // any fault of the lines before it.
 PointExtents RunVertexPhase(std::span<const std::u16string> first_lines, LineSource& rest,
                             const ConversionOptions& options, DxfWriter& dxf);
+
+// Reads every vertex of `vertices` as the line "X Y Z" of a body, with the same guarantees.
+PointExtents RunVertexPhase(VertexSource& vertices, const ConversionOptions& options,
+                            DxfWriter& dxf);
 
 }  // namespace pelmora

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "conversion/run/vertex_block_reader.h"
 #include "conversion/run/vertex_line_reader.h"
 
 namespace pelmora {
@@ -25,19 +27,23 @@ constexpr std::size_t kUnitsPerChunk = std::size_t{1} << 18;
 constexpr unsigned kMaxWorkers = 64;
 
 struct Block {
-  // The lines: back to back with `ends` marking where each ends, or, when `ends` is empty, a
-  // chunk of whole lines with their breaks, cut by a TextLineSource on the worker.
+  // What the block holds: a reader's vertices, or lines back to back with `ends` marking where
+  // each ends, or, when `ends` is empty, a chunk of whole lines with their breaks, cut by a
+  // TextLineSource on the worker.
+  bool holds_vertices = false;
+  VertexBlock vertices;
   std::u16string text;
-  std::string raw;  // when not empty: the source's unmade lines, read by the source itself
   std::vector<std::size_t> ends;
   std::string bytes;  // the POINT records of the block
   PointExtents extents;
   std::exception_ptr failure;  // the first fault of the block, in line order
   bool done = false;
 
+  bool Empty() const { return holds_vertices ? vertices.Empty() : text.empty() && ends.empty(); }
   void Clear() {
+    holds_vertices = false;
+    vertices.Reset(VertexBlock::Kind::kTexts);
     text.clear();
-    raw.clear();
     ends.clear();
     bytes.clear();
     extents = PointExtents();
@@ -46,12 +52,26 @@ struct Block {
   }
 };
 
+void ReadBlock(Block& block, VertexLineReader& reader, DxfWriter& dxf) {
+  if (block.holds_vertices) {
+    ReadVertexBlock(block.vertices, reader, block.extents, dxf);
+  } else if (block.ends.empty()) {
+    TextLineSource lines(block.text);
+    std::u16string_view line;
+    while (lines.Next(line)) reader.Read(line, block.extents, dxf);
+  } else {
+    std::size_t begin = 0;
+    for (std::size_t end : block.ends) {
+      reader.Read(std::u16string_view(block.text).substr(begin, end - begin), block.extents, dxf);
+      begin = end;
+    }
+  }
+}
+
 class WorkerPool {
  public:
-  WorkerPool(const ConversionOptions& options, const LineSource& lines)
-      : options_(options), lines_(lines) {
-    const unsigned workers =
-        options.Process.Cores < kMaxWorkers ? options.Process.Cores : kMaxWorkers;
+  explicit WorkerPool(const ConversionOptions& options) : options_(options) {
+    const unsigned workers = std::min(options.Process.Cores, kMaxWorkers);
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   }
 
@@ -92,20 +112,7 @@ class WorkerPool {
       }
       dxf.SwapBytes(block->bytes);
       try {
-        if (!block->raw.empty()) {
-          lines_.ReadRawChunk(block->raw, reader, block->extents, dxf);
-        } else if (block->ends.empty()) {
-          TextLineSource lines(block->text);
-          std::u16string_view line;
-          while (lines.Next(line)) reader.Read(line, block->extents, dxf);
-        } else {
-          std::size_t begin = 0;
-          for (std::size_t end : block->ends) {
-            reader.Read(std::u16string_view(block->text).substr(begin, end - begin), block->extents,
-                        dxf);
-            begin = end;
-          }
-        }
+        ReadBlock(*block, reader, dxf);
       } catch (...) {
         block->failure = std::current_exception();
       }
@@ -119,7 +126,6 @@ class WorkerPool {
   }
 
   const ConversionOptions& options_;
-  const LineSource& lines_;
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable block_done_;
@@ -128,17 +134,17 @@ class WorkerPool {
   std::vector<std::thread> threads_;
 };
 
-}  // namespace
-
-PointExtents ReadBodyOnWorkers(LineSource& lines, const ConversionOptions& options,
-                               DxfWriter& dxf) {
+// Fills blocks with `fill` (which returns false once nothing is left, and may throw after
+// filling part of its block) and reads them on the workers.
+PointExtents ReadOnWorkers(const std::function<bool(Block&)>& fill,
+                           const ConversionOptions& options, DxfWriter& dxf) {
   PointExtents extents;
   // Blocks live here, outside the pool, so that the pool's threads are joined first.
   const std::size_t max_in_flight =
       2 * std::size_t{std::min(options.Process.Cores, kMaxWorkers)} + 2;
   std::vector<std::unique_ptr<Block>> spare;
   std::deque<std::unique_ptr<Block>> in_flight;
-  WorkerPool pool(options, lines);
+  WorkerPool pool(options);
 
   // Writes the oldest block: the first fault in line order ends the phase here.
   auto write_oldest = [&] {
@@ -162,24 +168,14 @@ PointExtents ReadBodyOnWorkers(LineSource& lines, const ConversionOptions& optio
       spare.pop_back();
     }
     try {
-      // A whole run of lines when the source can hand one out, else a block line by line.
-      if (!lines.NextRawChunk(block->raw, kUnitsPerChunk) &&
-          !lines.NextChunk(block->text, kUnitsPerChunk)) {
-        std::u16string_view line;
-        while (block->ends.size() < kLinesPerBlock && block->text.size() < kUnitsPerBlock) {
-          more = lines.Next(line);
-          if (!more) break;
-          block->text.append(line);
-          block->ends.push_back(block->text.size());
-        }
-      }
+      more = fill(*block);
     } catch (...) {
       // A fault of an earlier line comes first, as it would on one thread: the lines in
       // hand are read before the source's error is passed on.
       source_error = std::current_exception();
       more = false;
     }
-    if (!block->raw.empty() || !block->text.empty() || !block->ends.empty()) {
+    if (!block->Empty()) {
       pool.Submit(block.get());
       in_flight.push_back(std::move(block));
     }
@@ -188,6 +184,35 @@ PointExtents ReadBodyOnWorkers(LineSource& lines, const ConversionOptions& optio
   while (!in_flight.empty()) write_oldest();
   if (source_error) std::rethrow_exception(source_error);
   return extents;
+}
+
+}  // namespace
+
+PointExtents ReadBodyOnWorkers(LineSource& lines, const ConversionOptions& options,
+                               DxfWriter& dxf) {
+  return ReadOnWorkers(
+      [&lines](Block& block) {
+        // A whole run of lines when the source can hand one out, else a block line by line.
+        if (lines.NextChunk(block.text, kUnitsPerChunk)) return true;
+        std::u16string_view line;
+        while (block.ends.size() < kLinesPerBlock && block.text.size() < kUnitsPerBlock) {
+          if (!lines.Next(line)) return false;
+          block.text.append(line);
+          block.ends.push_back(block.text.size());
+        }
+        return true;
+      },
+      options, dxf);
+}
+
+PointExtents ReadVerticesOnWorkers(VertexSource& vertices, const ConversionOptions& options,
+                                   DxfWriter& dxf) {
+  return ReadOnWorkers(
+      [&vertices](Block& block) {
+        block.holds_vertices = true;
+        return vertices.NextBlock(block.vertices, kVerticesPerBlock);
+      },
+      options, dxf);
 }
 
 }  // namespace pelmora

@@ -23,6 +23,11 @@ class TextDecoder {
   // True when bytes still to come could make the file fail (UTF-8, or no mark seen yet).
   bool MayStillFail() const { return !failed_ && (encoding_ == kUnknown || encoding_ == kUtf8); }
 
+  // True once a byte-order mark has been seen: the text is UTF-8 or UTF-16.
+  bool DecodesByMark() const {
+    return encoding_ == kUtf8 || encoding_ == kUtf16Le || encoding_ == kUtf16Be;
+  }
+
  private:
   enum Encoding { kUnknown, kUtf8, kUtf16Le, kUtf16Be, kLegacy };
 

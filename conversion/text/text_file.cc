@@ -46,13 +46,21 @@ void MakeLineBreaksCrLf(std::u16string& text) {
 
 std::u16string LoadTextFile(const std::string& path, int legacy_code_page) {
   ReadOnlyFile file(path);
+  return LoadTextFile(file, legacy_code_page);
+}
+
+std::u16string LoadTextFile(ReadOnlyFile& file, int legacy_code_page) {
   // Decoded a block at a time into the one text, so the bytes are never all held at once.
   // Reserved room is only address space until written: ask for enough that making the line
   // breaks CR LF rarely has to move the text (one more unit per lone break).
   const std::size_t size = static_cast<std::size_t>(file.Size());
   std::u16string text;
   text.reserve(size + size / 2 + 16);
-  std::string block(std::min<std::size_t>(size + 1, kTextFileBlockSize), '\0');
+  // A regular file's size is known: one read past it finds its end. Anything else (a pipe) is
+  // read a whole block at a time.
+  std::string block(file.IsRegular() ? std::min<std::size_t>(size + 1, kTextFileBlockSize)
+                                     : kTextFileBlockSize,
+                    '\0');
   TextDecoder decoder(legacy_code_page);
   for (;;) {
     const std::size_t n = file.Read(block.data(), block.size());

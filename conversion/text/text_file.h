@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "conversion/files/read_only_file.h"
 #include "conversion/messages/errors.h"
 
 namespace pelmora {
@@ -16,5 +17,7 @@ inline constexpr std::size_t kTextFileBlockSize = std::size_t{1} << 20;
 // The whole text. Throws EFOpenError (also for a directory, or when reading fails) or
 // EEncodingError; the file is never written.
 std::u16string LoadTextFile(const std::string& path, int legacy_code_page);
+// The same for a file already open, read from where it stands.
+std::u16string LoadTextFile(ReadOnlyFile& file, int legacy_code_page);
 
 }  // namespace pelmora

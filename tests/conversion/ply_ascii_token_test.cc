@@ -1,5 +1,5 @@
 // The words of an ASCII PLY body: numbers of their property's type, or not.
-#include "conversion/input/ply/ply_ascii_token.h"
+#include "conversion/readers/ply/ply_ascii_token.h"
 
 #include <gtest/gtest.h>
 

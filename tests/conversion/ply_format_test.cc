@@ -1,6 +1,6 @@
 // The PLY header reader: every type name, lists, comments anywhere, elements in any order, the
 // coordinates in any place, and a clear error for each way a header breaks the format.
-#include "conversion/input/ply/ply_format.h"
+#include "conversion/readers/ply/ply_format.h"
 
 #include <gtest/gtest.h>
 

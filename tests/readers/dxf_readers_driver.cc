@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "conversion/input/line_source.h"
-#include "conversion/input/ply/ply_vertex_line_source.h"
 #include "conversion/messages/errors.h"
 #include "conversion/messages/utf.h"
+#include "conversion/readers/ply/ply_vertex_source.h"
 #include "conversion/run/conversion_run.h"
 #include "tests/conversion/ply_fixtures.h"
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   const std::string kind = argv[1];
   pelmora::ConversionOptions options;
   std::u16string text;
-  std::unique_ptr<pelmora::LineSource> lines;
+  std::unique_ptr<pelmora::VertexSource> vertices;
   if (kind == "example" && argc == 4) {
     text = std::u16string(kHeader) + u"10.5 -20.25 300.125\r\n-120 40 12\r\n";
     options.OutputPath = argv[2];
@@ -79,13 +79,15 @@ int main(int argc, char** argv) {
     } else {
       const std::string ply = options.OutputPath + ".ply";
       WriteBinaryCloud(std::atoi(argv[2]), ply);
-      lines = pelmora::PlyVertexLineSource::Open(ply);
+      vertices = pelmora::PlyVertexSource::Open(ply);
     }
   } else {
     return Usage();
   }
-  if (!lines) lines = std::make_unique<pelmora::TextLineSource>(text);
-  const pelmora::ConversionOutcome outcome = pelmora::RunConversion(*lines, options);
+  pelmora::TextLineSource lines(text);
+  const pelmora::ConversionOutcome outcome = vertices
+                                                 ? pelmora::RunConversion(*vertices, options)
+                                                 : pelmora::RunConversion(lines, options);
   std::printf("%s\n", pelmora::ToUtf8(pelmora::OutcomeMessage(outcome)).c_str());
   return outcome == pelmora::ConversionOutcome::kWritten ? 0 : 1;
 }

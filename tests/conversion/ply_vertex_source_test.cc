@@ -1,7 +1,7 @@
-// Any PLY file read as the lines of a seven-line ASCII cloud: the same DXF as that text through
-// the default path, for ASCII and both byte orders, every value type, vertices that are not
-// finite left out, and a clear error wherever a body breaks its header.
-#include "conversion/input/ply/ply_vertex_line_source.h"
+// Any PLY file read as the vertices of a seven-line ASCII cloud: the same text and the same DXF
+// as that text through the default path, for ASCII and both byte orders, every value type,
+// vertices that are not finite left out, and a clear error wherever a body breaks its header.
+#include "conversion/readers/ply/ply_vertex_source.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 
+#include "conversion/input/seven_line_source.h"
 #include "conversion/messages/errors.h"
 #include "conversion/messages/utf.h"
 #include "conversion/run/conversion_run.h"
@@ -29,13 +30,14 @@ constexpr PlyEncodingForTest kEncodings[] = {
 
 const char* Name(PlyEncodingForTest encoding) { return testing::FormatLine(encoding); }
 
-// Every line the source hands out, by Next alone, each ended by "\n".
+// Every line of the seven-line text of the file's vertices, each ended by "\n".
 std::string AllLines(const std::string& path) {
-  std::unique_ptr<PlyVertexLineSource> source = PlyVertexLineSource::Open(path);
+  std::unique_ptr<PlyVertexSource> source = PlyVertexSource::Open(path);
   if (!source) return "<no PLY file>";
+  SevenLineSource lines(*source, source->DeclaredVertices());
   std::string text;
   std::u16string_view line;
-  while (source->Next(line)) text += ToUtf8(line) + "\n";
+  while (lines.Next(line)) text += ToUtf8(line) + "\n";
   return text;
 }
 
@@ -46,8 +48,10 @@ std::string VertexLines(const std::string& path) {
   return text;
 }
 
-// The DXF the run writes from `lines`, or the message of the error it throws.
-std::string Convert(LineSource& lines, const testing::ScratchFolder& folder, unsigned threads,
+// The DXF the run writes from `lines` (or a reader's vertices), or the message of the error it
+// throws.
+template <class Source>
+std::string Convert(Source& lines, const testing::ScratchFolder& folder, unsigned threads,
                     bool flip = true) {
   ConversionOptions options;
   options.Choices.FlipY = options.Choices.FlipZ = flip;
@@ -68,7 +72,7 @@ std::string ConvertPly(const std::string& path, const testing::ScratchFolder& fo
                        std::size_t block_size = PlyByteStream::kDefaultBlockSize,
                        bool flip = true) {
   try {
-    std::unique_ptr<PlyVertexLineSource> source = PlyVertexLineSource::Open(path, block_size);
+    std::unique_ptr<PlyVertexSource> source = PlyVertexSource::Open(path, block_size);
     return Convert(*source, folder, threads, flip);
   } catch (const Exception& error) {
     return error.what();
@@ -91,7 +95,7 @@ std::vector<PointForTest> SomePoints(std::size_t count) {
   return points;
 }
 
-TEST(PlyVertexLineSourceTest, HandsOutTheSevenLineHeaderAndOneLinePerVertex) {
+TEST(PlyVertexSourceTest, HandsOutTheSevenLineHeaderAndOneLinePerVertex) {
   testing::ScratchFolder folder;
   const std::vector<PointForTest> points = {{0.1, -2, 3.25}, {1e-5, 123456789, -0.0}};
   for (const PlyEncodingForTest encoding : kEncodings) {
@@ -103,7 +107,7 @@ TEST(PlyVertexLineSourceTest, HandsOutTheSevenLineHeaderAndOneLinePerVertex) {
   }
 }
 
-TEST(PlyVertexLineSourceTest, GivesTheSameDxfAsTheSevenLineTextForEveryEncoding) {
+TEST(PlyVertexSourceTest, GivesTheSameDxfAsTheSevenLineTextForEveryEncoding) {
   testing::ScratchFolder folder;
   const std::vector<PointForTest> points = SomePoints(30000);
   const std::string want_double = ConvertText(testing::SevenLinePly<double>(points), folder);
@@ -127,7 +131,7 @@ TEST(PlyVertexLineSourceTest, GivesTheSameDxfAsTheSevenLineTextForEveryEncoding)
 // extents need them: the run must still be exactly that of the text. Random bit patterns give
 // every digit count, notation and exponent; the edge values give exact integers past 19 digits,
 // subnormals, negative zero, and values that sit at every extent in turn.
-TEST(PlyVertexLineSourceTest, AnyFiniteBinaryValueGivesTheDxfOfItsShortestText) {
+TEST(PlyVertexSourceTest, AnyFiniteBinaryValueGivesTheDxfOfItsShortestText) {
   std::mt19937_64 random(20261215);
   auto random_float = [&](int lowest_exponent, int exponents) {
     const auto bits = static_cast<std::uint32_t>(random());
@@ -199,7 +203,7 @@ TEST(PlyVertexLineSourceTest, AnyFiniteBinaryValueGivesTheDxfOfItsShortestText) 
   }
 }
 
-TEST(PlyVertexLineSourceTest, WritesEveryBinaryTypeAsItsShortestText) {
+TEST(PlyVertexSourceTest, WritesEveryBinaryTypeAsItsShortestText) {
   // float32 values that no short decimal is exactly: each keeps the fewest digits that read
   // back to the same float, not the digits of the double it widens to.
   const struct {
@@ -236,7 +240,7 @@ TEST(PlyVertexLineSourceTest, WritesEveryBinaryTypeAsItsShortestText) {
   }
 }
 
-TEST(PlyVertexLineSourceTest, ReadsVerticesThatHoldAList) {
+TEST(PlyVertexSourceTest, ReadsVerticesThatHoldAList) {
   // Each record of another size: read property by property, the list passed by its length.
   testing::ScratchFolder folder;
   for (const PlyEncodingForTest encoding : kEncodings) {
@@ -261,7 +265,7 @@ TEST(PlyVertexLineSourceTest, ReadsVerticesThatHoldAList) {
   }
 }
 
-TEST(PlyVertexLineSourceTest, LeavesOutAndCountsVerticesThatAreNotFinite) {
+TEST(PlyVertexSourceTest, LeavesOutAndCountsVerticesThatAreNotFinite) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();
   const std::vector<PointForTest> points = {
@@ -270,10 +274,11 @@ TEST(PlyVertexLineSourceTest, LeavesOutAndCountsVerticesThatAreNotFinite) {
   for (const PlyEncodingForTest encoding : kEncodings) {
     SCOPED_TRACE(Name(encoding));
     testing::WriteFile(folder / "n.ply", testing::ScannerPly<float>(points, encoding, "float"));
-    std::unique_ptr<PlyVertexLineSource> source = PlyVertexLineSource::Open(folder / "n.ply");
+    std::unique_ptr<PlyVertexSource> source = PlyVertexSource::Open(folder / "n.ply");
+    SevenLineSource lines(*source, source->DeclaredVertices());
     std::u16string_view line;
     std::string body;
-    for (int i = 0; source->Next(line); ++i) {
+    for (int i = 0; lines.Next(line); ++i) {
       if (i >= 7) body += ToUtf8(line) + "\n";
     }
     EXPECT_EQ(body, "1 2 3\n4 5 6\n");
@@ -293,7 +298,7 @@ TEST(PlyVertexLineSourceTest, LeavesOutAndCountsVerticesThatAreNotFinite) {
   for (const unsigned threads : {1u, 3u}) {
     testing::WriteFile(folder / "n.ply",
                        testing::ScannerPly<float>(many, PlyEncodingForTest::kBigEndian, "float"));
-    std::unique_ptr<PlyVertexLineSource> source = PlyVertexLineSource::Open(folder / "n.ply");
+    std::unique_ptr<PlyVertexSource> source = PlyVertexSource::Open(folder / "n.ply");
     EXPECT_TRUE(Convert(*source, folder, threads) == want);
     EXPECT_EQ(source->LeftOut(), 20u);
   }
@@ -313,7 +318,7 @@ TEST(PlyVertexLineSourceTest, LeavesOutAndCountsVerticesThatAreNotFinite) {
                         folder));
 }
 
-TEST(PlyVertexLineSourceTest, ATruncatedBodyIsAnErrorAndWritesNoFile) {
+TEST(PlyVertexSourceTest, ATruncatedBodyIsAnErrorAndWritesNoFile) {
   const std::vector<PointForTest> points = SomePoints(20000);
   testing::ScratchFolder folder;
   const struct {
@@ -350,7 +355,7 @@ TEST(PlyVertexLineSourceTest, ATruncatedBodyIsAnErrorAndWritesNoFile) {
   }
 }
 
-TEST(PlyVertexLineSourceTest, ABodyThatBreaksItsHeaderNamesTheLine) {
+TEST(PlyVertexSourceTest, ABodyThatBreaksItsHeaderNamesTheLine) {
   const std::string header =
       "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
       "property uchar z\nelement face 1\nproperty list uchar int i\nend_header\n";
@@ -391,7 +396,7 @@ TEST(PlyVertexLineSourceTest, ABodyThatBreaksItsHeaderNamesTheLine) {
             "a list of element \"face\" (number 1) has a negative length.");
 }
 
-TEST(PlyVertexLineSourceTest, TellsWhetherAFileIsAPlyFileItReads) {
+TEST(PlyVertexSourceTest, TellsWhetherAFileIsAPlyFileItReads) {
   testing::ScratchFolder folder;
   testing::WriteFile(
       folder / "good.ply",
@@ -415,7 +420,7 @@ TEST(PlyVertexLineSourceTest, TellsWhetherAFileIsAPlyFileItReads) {
   EXPECT_FALSE(PlyHeaderReadable(folder / "no_z.ply"));
   EXPECT_FALSE(PlyHeaderReadable(folder / "text.txt"));
   EXPECT_FALSE(PlyHeaderReadable(folder / "missing.ply"));
-  EXPECT_EQ(PlyVertexLineSource::Open(folder / "text.txt"), nullptr);
+  EXPECT_EQ(PlyVertexSource::Open(folder / "text.txt"), nullptr);
 }
 
 }  // namespace

@@ -18,4 +18,9 @@ bool LowerCasedContains(std::u16string_view line, std::u16string_view lower_need
 // Whether the first eight lines of a text begin an accepted PLY file.
 bool PlyHeaderAccepted(const std::u16string (&first_lines)[kHeaderLineCount]);
 
+// Whether line `index` (from 0) alone makes the check fail, whatever the other lines are: a text
+// is accepted exactly when it has eight lines and none of them does. Lets a reader decide as
+// soon as a line refuses, without reading on.
+bool HeaderLineRefuses(std::size_t index, std::u16string_view line);
+
 }  // namespace pelmora

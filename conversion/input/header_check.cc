@@ -1,4 +1,4 @@
-#include "conversion/run/header_check.h"
+#include "conversion/input/header_check.h"
 
 namespace pelmora {
 namespace {
@@ -25,10 +25,25 @@ bool LowerCasedContains(std::u16string_view line, std::u16string_view lower_need
 }
 
 bool PlyHeaderAccepted(const std::u16string (&first_lines)[kHeaderLineCount]) {
-  return LowerCasedEquals(first_lines[0], u"ply") &&
-         LowerCasedContains(first_lines[1], u"format ascii") &&
-         LowerCasedContains(first_lines[2], u"element vertex") &&
-         LowerCasedContains(first_lines[6], u"end_header");
+  for (std::size_t i = 0; i < kHeaderLineCount; ++i) {
+    if (HeaderLineRefuses(i, first_lines[i])) return false;
+  }
+  return true;
+}
+
+bool HeaderLineRefuses(std::size_t index, std::u16string_view line) {
+  switch (index) {
+    case 0:
+      return !LowerCasedEquals(line, u"ply");
+    case 1:
+      return !LowerCasedContains(line, u"format ascii");
+    case 2:
+      return !LowerCasedContains(line, u"element vertex");
+    case 6:
+      return !LowerCasedContains(line, u"end_header");
+    default:
+      return false;
+  }
 }
 
 }  // namespace pelmora

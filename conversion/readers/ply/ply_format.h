@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion/input/ply/ply_byte_stream.h"
+#include "conversion/readers/ply/ply_byte_stream.h"
+#include "conversion/input/vertex_block.h"
 #include "conversion/messages/errors.h"
 
 namespace pelmora {
@@ -22,10 +23,11 @@ class EPlyError : public Exception {
 
 enum class PlyEncoding { kAscii, kBinaryLittleEndian, kBinaryBigEndian };
 
-enum class PlyScalar { kInt8, kUint8, kInt16, kUint16, kInt32, kUint32, kFloat32, kFloat64 };
+// The types of a PLY property are the types of binary values.
+using PlyScalar = ValueType;
 
 // Bytes of one value in a binary body.
-std::size_t PlyScalarSize(PlyScalar type);
+constexpr std::size_t PlyScalarSize(PlyScalar type) { return ValueSize(type); }
 // The type a header name stands for: both spellings ("uchar" and "uint8"), or nullopt.
 std::optional<PlyScalar> PlyScalarNamed(std::string_view name);
 

@@ -1,4 +1,4 @@
-#include "conversion/input/ply/ply_format.h"
+#include "conversion/readers/ply/ply_format.h"
 
 #include <charconv>
 #include <string_view>
@@ -175,24 +175,6 @@ class HeaderReader {
 };
 
 }  // namespace
-
-std::size_t PlyScalarSize(PlyScalar type) {
-  switch (type) {
-    case PlyScalar::kInt8:
-    case PlyScalar::kUint8:
-      return 1;
-    case PlyScalar::kInt16:
-    case PlyScalar::kUint16:
-      return 2;
-    case PlyScalar::kInt32:
-    case PlyScalar::kUint32:
-    case PlyScalar::kFloat32:
-      return 4;
-    case PlyScalar::kFloat64:
-      return 8;
-  }
-  return 0;
-}
 
 std::optional<PlyScalar> PlyScalarNamed(std::string_view name) {
   for (const TypeName& entry : kTypeNames) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ class PlyByteStream {
 
   // Throws EFOpenError, as ReadOnlyFile does (also from the reading calls below).
   explicit PlyByteStream(const std::string& path, std::size_t block_size = kDefaultBlockSize);
+  // The bytes of a file already open, from where it stands; the file must outlive the stream.
+  explicit PlyByteStream(ReadOnlyFile& file, std::size_t block_size = kDefaultBlockSize);
 
   // Makes at least `count` bytes available at Data(), fewer only when the file ends first.
   // Returns how many are available.
@@ -42,7 +45,8 @@ class PlyByteStream {
   // False at the end of the file.
   bool Fill(std::size_t at_least);
 
-  ReadOnlyFile file_;
+  std::unique_ptr<ReadOnlyFile> owned_;  // when the stream opened the file itself
+  ReadOnlyFile& file_;
   std::size_t block_size_;
   std::string buffer_;
   std::size_t begin_ = 0;

@@ -1,4 +1,4 @@
-#include "conversion/input/ply/ply_ascii_token.h"
+#include "conversion/readers/ply/ply_ascii_token.h"
 
 #include <charconv>
 

@@ -2,15 +2,17 @@
 // the line as an editor shows it.
 #include <vector>
 
-#include "conversion/input/ply/ply_ascii_token.h"
-#include "conversion/input/ply/ply_body.h"
 #include "conversion/messages/user_texts.h"
+#include "conversion/readers/ply/ply_ascii_token.h"
+#include "conversion/readers/ply/ply_body.h"
 
 namespace pelmora {
 namespace {
 
 // A body line longer than this is refused rather than held whole.
 constexpr std::size_t kMaxBodyLine = std::size_t{1} << 24;
+// A block is closed once its texts pass this size, however long the words.
+constexpr std::size_t kBlockTextBytes = std::size_t{1} << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -41,12 +43,24 @@ class AsciiPlyBody : public PlyBody {
   }
 
  private:
+  VertexBlock::Kind Contents() const override { return VertexBlock::Kind::kTexts; }
+
   void SkipElement(const PlyElement& element) override {
     for (std::uint64_t i = 0; i < element.Count; ++i) ReadRecord(element, i, nullptr);
   }
 
-  bool ReadVertex(std::string_view (&xyz)[3]) override {
-    return ReadRecord(format_.Elements[format_.Vertex], vertex_read_, xyz);
+  void ReadVertices(VertexBlock& block, std::uint64_t max_records) override {
+    const PlyElement& vertex = format_.Elements[format_.Vertex];
+    for (std::uint64_t i = 0; i < max_records && block.Texts.size() < kBlockTextBytes; ++i) {
+      std::string_view xyz[3];
+      const bool finite = ReadRecord(vertex, vertex_read_, xyz);
+      ++vertex_read_;
+      if (finite) {
+        block.AddTexts(xyz[0], xyz[1], xyz[2]);
+      } else {
+        ++left_out_;
+      }
+    }
   }
 
   [[noreturn]] void Fail(std::u16string_view problem) const {

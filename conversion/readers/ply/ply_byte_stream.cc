@@ -1,4 +1,4 @@
-#include "conversion/input/ply/ply_byte_stream.h"
+#include "conversion/readers/ply/ply_byte_stream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,12 @@
 namespace pelmora {
 
 PlyByteStream::PlyByteStream(const std::string& path, std::size_t block_size)
-    : file_(path), block_size_(std::max<std::size_t>(block_size, 1)) {}
+    : owned_(std::make_unique<ReadOnlyFile>(path)),
+      file_(*owned_),
+      block_size_(std::max<std::size_t>(block_size, 1)) {}
+
+PlyByteStream::PlyByteStream(ReadOnlyFile& file, std::size_t block_size)
+    : file_(file), block_size_(std::max<std::size_t>(block_size, 1)) {}
 
 bool PlyByteStream::Fill(std::size_t at_least) {
   if (at_end_) return false;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "conversion/input/ply/ply_format.h"
+#include "conversion/readers/ply/ply_format.h"
 
 namespace pelmora {
 

@@ -1,0 +1,100 @@
+// What a reader hands the run: a block of vertices in file order, each coordinate either as the
+// text the run reads (an ASCII PLY word) or as a binary value with its type and byte order,
+// from which the run makes that text. Readers only say what the vertices are; extents, flips
+// and the drawing's records are the run's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelmora {
+
+// The types a binary coordinate may have. An integer's text is its decimal text; a float's or
+// a double's the shortest text that reads back to the same value.
+enum class ValueType : std::uint8_t {
+  kInt8,
+  kUint8,
+  kInt16,
+  kUint16,
+  kInt32,
+  kUint32,
+  kFloat32,
+  kFloat64
+};
+
+// Bytes of one value of `type`.
+constexpr std::size_t ValueSize(ValueType type) {
+  switch (type) {
+    case ValueType::kInt8:
+    case ValueType::kUint8:
+      return 1;
+    case ValueType::kInt16:
+    case ValueType::kUint16:
+      return 2;
+    case ValueType::kInt32:
+    case ValueType::kUint32:
+    case ValueType::kFloat32:
+      return 4;
+    case ValueType::kFloat64:
+      return 8;
+  }
+  return 0;
+}
+
+// Where x, y and z lie in every record of a block of binary vertices.
+struct RecordLayout {
+  std::size_t Size = 0;         // bytes of one record
+  std::size_t Offset[3] = {};   // of x, y and z in a record
+  ValueType Type[3] = {};       // of x, y and z
+  bool OtherByteOrder = false;  // the values' bytes are in the order opposite this machine's
+};
+
+struct VertexBlock {
+  enum class Kind : std::uint8_t { kTexts, kRecords };
+  Kind Contents = Kind::kTexts;
+
+  // kTexts: the texts of x, y and z of each vertex in turn, back to back; TextEnds[3 * i + a]
+  // is where the text of axis a of vertex i ends. Each text is one or more of the characters
+  // "!" to "~" other than "," and '"': the line of the three texts, blank-separated, has them
+  // as its first three fields.
+  std::string Texts;
+  std::vector<std::uint32_t> TextEnds;
+
+  // kRecords: whole records, every one a vertex whose three values are finite.
+  std::string Records;
+  RecordLayout Layout;
+
+  std::size_t Count() const {
+    return Contents == Kind::kTexts ? TextEnds.size() / 3
+                                    : (Layout.Size == 0 ? 0 : Records.size() / Layout.Size);
+  }
+  bool Empty() const { return Count() == 0; }
+
+  // The text of axis `axis` (0, 1, 2 for x, y, z) of vertex `vertex` of a kTexts block.
+  std::string_view Text(std::size_t vertex, int axis) const {
+    const std::size_t i = 3 * vertex + static_cast<std::size_t>(axis);
+    const std::size_t begin = i == 0 ? 0 : TextEnds[i - 1];
+    return std::string_view(Texts).substr(begin, TextEnds[i] - begin);
+  }
+  // Appends a vertex of texts to a kTexts block.
+  void AddTexts(std::string_view x, std::string_view y, std::string_view z) {
+    for (const std::string_view text : {x, y, z}) {
+      Texts.append(text);
+      TextEnds.push_back(static_cast<std::uint32_t>(Texts.size()));
+    }
+  }
+
+  // Empties the block, keeping its room, for vertices of `contents`.
+  void Reset(Kind contents) {
+    Contents = contents;
+    Texts.clear();
+    TextEnds.clear();
+    Records.clear();
+    Layout = RecordLayout();
+  }
+};
+
+}  // namespace pelmora

@@ -1,0 +1,73 @@
+// The one door through which every input is opened, for the command line and the window alike:
+// the file is opened once, and the reading the user chose decides what a run reads from it,
+// looking at the file's beginning only as far as it must.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "conversion/files/read_only_file.h"
+#include "conversion/input/line_source.h"
+#include "conversion/input/text_file_line_source.h"
+#include "conversion/input/vertex_source.h"
+
+namespace pelmora {
+
+enum class Reading {
+  kWindow,  // as the window's "Open PLY" reads a file: the lines of its text
+  kAnyPly,  // the window's reading where its check accepts the file, else any PLY file
+};
+
+// An input opened for a run. It holds exactly one of: the lines of the file's text (the window's
+// reading), a reader's vertices, or neither, when the reading finds nothing to read (a file the
+// window refuses and that is no PLY file either).
+class OpenedInput {
+ public:
+  ~OpenedInput();
+  OpenedInput(const OpenedInput&) = delete;
+  OpenedInput& operator=(const OpenedInput&) = delete;
+
+  // The lines of the window's reading, or nullptr.
+  LineSource* Lines() { return lines_.get(); }
+  // The text file behind Lines(): what its lines lost, and the rest of it still to decode.
+  TextFileLineSource* Text() { return text_.get(); }
+  // A reader's vertices, or nullptr.
+  VertexSource* Vertices() { return vertices_.get(); }
+  // The declared vertex count of a reader that has one (the seven-line text's header names it).
+  std::uint64_t DeclaredVertices() const { return declared_vertices_; }
+  // Neither lines nor vertices: the run's outcome is a refusal.
+  bool Refused() const { return !lines_ && !vertices_; }
+
+  // The whole text of the file as the window's box holds it (see LoadTextFile), for the window's
+  // reading before any line was taken. Throws EFOpenError or EEncodingError.
+  std::u16string WholeText();
+
+  // Whether the file, read from its start once more, is a PLY file that Reading::kAnyPly reads
+  // (see PlyHeaderReadable); false when it cannot be read again (a pipe). Never throws.
+  bool ReadableAsAnyPly();
+
+  // Bytes read so far (from the start again after a second reading begins), and the file's size
+  // when opened (0 for a pipe): for progress.
+  std::uint64_t BytesRead() const { return file_->Position(); }
+  std::uint64_t Size() const { return file_->Size(); }
+
+ private:
+  friend std::unique_ptr<OpenedInput> OpenInput(const std::string&, Reading, int);
+  explicit OpenedInput(std::unique_ptr<ReadOnlyFile> file);
+
+  std::unique_ptr<ReadOnlyFile> file_;
+  std::unique_ptr<TextFileLineSource> text_;
+  std::unique_ptr<LineSource> lines_;  // text_ itself, or its lines behind those already read
+  std::unique_ptr<VertexSource> vertices_;
+  std::uint64_t declared_vertices_ = 0;
+  int code_page_ = 1252;
+};
+
+// Opens `path` for a run with `reading`; `code_page` is the legacy code page of a text without a
+// byte-order mark. Throws EFOpenError when the file cannot be opened or read, EEncodingError
+// when its text does not decode, and EPlyError for a PLY header that breaks its format.
+std::unique_ptr<OpenedInput> OpenInput(const std::string& path, Reading reading, int code_page);
+
+}  // namespace pelmora
