@@ -66,6 +66,19 @@ std::optional<FileResult> RefuseOverwritingAnInput(const std::string& output,
 
 }  // namespace
 
+Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process) {
+  Batch batch;
+  batch.Inputs = command_line.Inputs;
+  for (const std::string& input : batch.Inputs) {
+    batch.Outputs.push_back(command_line.Output.empty() ? OutputFileName(input)
+                                                        : command_line.Output);
+  }
+  batch.Options = {command_line.Choices, process};
+  batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : process.Cores;
+  batch.InputReading = command_line.AnyPly ? Reading::kAnyPly : Reading::kWindow;
+  return batch;
+}
+
 bool RunBatch(const Batch& batch) {
   const std::size_t count = batch.Inputs.size();
   std::set<FileId> input_ids;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "conversion/readers/open_input.h"
 #include "conversion/run/conversion_run.h"
 
@@ -21,6 +22,11 @@ struct Batch {
   std::optional<int> OutputDescriptor;
   Reading InputReading = Reading::kWindow;  // how each input is read
 };
+
+// The batch the options ask for: each input's output beside it (its extension replaced by
+// ".dxf") or the one -o names, the user's choices with the process's settings, and as many jobs
+// as asked for or cores there are. Progress and standard output are the caller's to set.
+Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process);
 
 // Converts every input and prints "<input>: <outcome>" for each on standard output, after its
 // notes on what its text lost ("<input>: line N: ...") on standard error; control characters in

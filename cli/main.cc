@@ -44,20 +44,11 @@ int main(int argc, char** argv) {
   int exit_status = cli::kExitUsage;
   if (!cli::ParseCommandLine(argc, argv, command_line, exit_status)) return exit_status;
 
-  cli::Batch batch;
-  batch.Inputs = command_line.Inputs;
-  for (const std::string& input : batch.Inputs) {
-    batch.Outputs.push_back(command_line.Output.empty() ? OutputFileName(input)
-                                                        : command_line.Output);
-  }
+  cli::Batch batch = cli::MakeBatch(command_line, ProcessSettingsFromEnvironment());
   if (command_line.Output == cli::kStandardOutputName) {
     batch.OutputDescriptor = cli::TakeStandardOutputForDrawing();
   }
-  const ProcessSettings process = ProcessSettingsFromEnvironment();
-  batch.Options = {command_line.Choices, process};
-  batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : process.Cores;
   batch.ShowProgress = !command_line.Quiet && isatty(STDERR_FILENO) == 1;
-  batch.InputReading = command_line.AnyPly ? Reading::kAnyPly : Reading::kWindow;
 
   return cli::RunBatch(batch) ? cli::kExitAllWritten : cli::kExitSomeNotWritten;
 }
