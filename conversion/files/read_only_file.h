@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace pelmora {
@@ -16,12 +17,16 @@ class ReadOnlyFile {
  public:
   // Throws EFOpenError: a missing file, no permission, a directory (EISDIR), a bad name.
   explicit ReadOnlyFile(const std::string& path);
+  // A file already open on `descriptor` (standard input), read through a copy of the descriptor;
+  // `name` stands for it in messages. Throws EFOpenError as above.
+  ReadOnlyFile(int descriptor, const std::string& name);
   ~ReadOnlyFile();
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
   // Reads up to `size` bytes, fewer only at the end of the file; 0 once it is reached.
-  // Throws EFOpenError when the system fails to read.
+  // Throws EFOpenError when the system fails to read, and EFileChanged when the end of a regular
+  // file is reached elsewhere than where it was when opened, or the file was written since.
   std::size_t Read(char* buffer, std::size_t size);
 
   // The size when opened (0 for a pipe or a device).
@@ -43,10 +48,16 @@ class ReadOnlyFile {
   bool Rewind();
 
  private:
+  // The file's kind and size, from the open descriptor; closes it and throws when it is none.
+  void TakeInfo();
+  // Throws EFileChanged unless the file ends at `end`, its size when opened, and is unchanged.
+  void CheckUnchanged(std::uint64_t end) const;
+
   std::string path_;
   int fd_ = -1;
   std::uint64_t size_ = 0;
   bool regular_ = false;
+  timespec modified_{};  // when the file was last written, as found when opened
   std::uint64_t position_ = 0;
   // Bytes kept for a rewind, and where a rewound reader stands in them.
   bool keeping_ = false;

@@ -18,6 +18,9 @@ EOverflow::EOverflow() : EMathError(std::u16string(texts::kOverflow)) {}
 EFOpenError::EFOpenError(const std::string& path, int error_number)
     : Exception(texts::CannotOpenFile(FromUtf8(path), SystemErrorText(error_number))) {}
 
+EFileChanged::EFileChanged(const std::string& path)
+    : Exception(texts::FileChangedWhileRead(FromUtf8(path))) {}
+
 EEncodingError::EEncodingError() : Exception(std::u16string(texts::kEncodingError)) {}
 
 std::u16string DisplayedMessage(std::u16string message) {

@@ -43,6 +43,13 @@ class EFOpenError : public Exception {
   EFOpenError(const std::string& path, int error_number);
 };
 
+// A file that changed (was cut short, grew or was rewritten) while it was read: what was read
+// is no longer the file.
+class EFileChanged : public Exception {
+ public:
+  explicit EFileChanged(const std::string& path);
+};
+
 // Ill-formed UTF-8 after a UTF-8 mark, or exactly one byte after a UTF-16 mark.
 class EEncodingError : public Exception {
  public:

@@ -29,6 +29,11 @@ std::u16string CannotOpenFile(std::u16string_view path, std::u16string_view reas
   return text;
 }
 
+std::u16string FileChangedWhileRead(std::u16string_view path) {
+  std::u16string text = u"ファイル ";
+  return text.append(path).append(u" は読み込んでいる間に変更されました");
+}
+
 std::u16string OutputIsAnInput(std::u16string_view output) {
   std::u16string text = u"出力ファイル ";
   text.append(output).append(u" は入力ファイルの一つです．変換しませんでした．");
@@ -62,6 +67,17 @@ std::u16string DxfNotWrittenBecause(std::u16string_view reason) {
   std::u16string text(kDxfNotWritten);
   text.append(u" ").append(reason);
   return text;
+}
+
+std::u16string CoordinatesNotNumbers(std::uint64_t count) {
+  std::u16string text = u"数値でない座標を 0 として読みました．この行を含めて ";
+  return text.append(Number(count)).append(u" 個です．");
+}
+
+std::u16string FewerVerticesThanDeclared(std::uint64_t declared, std::uint64_t read) {
+  std::u16string text = u"ヘッダーの頂点数は ";
+  text.append(Number(declared)).append(u" ですが，頂点は ").append(Number(read));
+  return text.append(u" 個で終わりました．");
 }
 
 std::u16string PlyHeaderLineError(std::uint64_t line, std::u16string_view problem) {
@@ -167,6 +183,18 @@ std::u16string PlyBinaryNegativeListLength(std::string_view element, std::uint64
   std::u16string text = u"a list of element ";
   text.append(Quoted(element)).append(u" (number ").append(Number(record + 1));
   return text.append(u") has a negative length.");
+}
+
+std::u16string NoteAtVertex(std::uint64_t vertex, std::u16string_view note) {
+  std::u16string text = u"vertex ";
+  return text.append(Number(vertex)).append(u": ").append(note);
+}
+
+std::u16string LongVertexLinesCut(std::uint64_t count) {
+  std::u16string text =
+      u"its line \"X Y Z\" is longer than 4096 characters and was read only up to there";
+  if (count > 1) text.append(u" (").append(Number(count)).append(u" such vertices in all)");
+  return text;
 }
 
 std::u16string LeftOutVertices(std::uint64_t count) {

@@ -31,6 +31,10 @@ inline constexpr std::u16string_view kMemoCapacityExceeded = u"テキストが�
 // system's reason in the user's language.
 std::u16string CannotOpenFile(std::u16string_view path, std::u16string_view reason);
 
+// "ファイル <path> は読み込んでいる間に変更されました": a file cut short, grown or rewritten
+// while it was read.
+std::u16string FileChangedWhileRead(std::u16string_view path);
+
 // The command line's own result lines, in the window's style.
 // An output that would replace one of the inputs.
 std::u16string OutputIsAnInput(std::u16string_view output);
@@ -51,6 +55,11 @@ inline constexpr std::u16string_view kTextEndsAtNul =
     u"U+0000 でテキストが終わります．これより後は変換されません．";
 // The first of `count` lines longer than 4096 characters, each read only up to there.
 std::u16string LongLinesCut(std::uint64_t count);
+// The first line with a coordinate that is no number, of `count` such coordinates in all, each
+// read as 0 as the window reads it.
+std::u16string CoordinatesNotNumbers(std::uint64_t count);
+// The header's third line declares `declared` vertices; the body ended after `read`.
+std::u16string FewerVerticesThanDeclared(std::uint64_t declared, std::uint64_t read);
 
 // The PLY reader of `pelmora-cli --any-ply`, in English as the command line's options are.
 // Lines count from 1; a `token` is the file's own bytes (UTF-8), shortened when long, and a
@@ -95,7 +104,16 @@ std::u16string PlyBinaryNegativeListLength(std::string_view element, std::uint64
 // Standard error, after "<input>: ": vertices --any-ply left out, and the hint that a refused
 // input is a PLY file --any-ply reads.
 std::u16string LeftOutVertices(std::uint64_t count);
+// "vertex <n>: <note>", vertices counted from 1 as the reader hands them to the run.
+std::u16string NoteAtVertex(std::uint64_t vertex, std::u16string_view note);
+// The first of `count` vertices whose line "X Y Z" is longer than 4096 characters, each read only
+// as far as the window reads such a line.
+std::u16string LongVertexLinesCut(std::uint64_t count);
 inline constexpr std::u16string_view kAnyPlyHint =
     u"this PLY file can be converted with --any-ply";
+// Why an input that --any-ply was asked to read is not a PLY file.
+inline constexpr std::u16string_view kNotPlyEmpty = u"not a PLY file: the file is empty";
+inline constexpr std::u16string_view kNotPlyFirstLine =
+    u"not a PLY file: its first line is not \"ply\"";
 
 }  // namespace pelmora::texts

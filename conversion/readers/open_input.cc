@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "conversion/input/header_check.h"
+#include "conversion/messages/user_texts.h"
 #include "conversion/readers/ply/ply_vertex_source.h"
 #include "conversion/text/text_file.h"
 
@@ -64,11 +65,16 @@ std::u16string OpenedInput::WholeText() { return LoadTextFile(*file_, code_page_
 
 bool OpenedInput::ReadableAsAnyPly() {
   if (!file_->IsRegular() || !file_->Rewind()) return false;
-  return PlyHeaderReadable(*file_);
+  return PlyFileReadable(*file_);
 }
 
 std::unique_ptr<OpenedInput> OpenInput(const std::string& path, Reading reading, int code_page) {
-  std::unique_ptr<OpenedInput> input(new OpenedInput(std::make_unique<ReadOnlyFile>(path)));
+  return OpenInput(std::make_unique<ReadOnlyFile>(path), reading, code_page);
+}
+
+std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Reading reading,
+                                       int code_page) {
+  std::unique_ptr<OpenedInput> input(new OpenedInput(std::move(opened)));
   input->code_page_ = code_page;
   ReadOnlyFile& file = *input->file_;
   if (reading == Reading::kAnyPly) file.KeepBytesRead(kKeptForSecondReading);
@@ -101,6 +107,8 @@ std::unique_ptr<OpenedInput> OpenInput(const std::string& path, Reading reading,
   if (ply) {
     input->declared_vertices_ = ply->DeclaredVertices();
     input->vertices_ = std::move(ply);
+  } else {
+    input->refusal_ = file.Position() == 0 ? texts::kNotPlyEmpty : texts::kNotPlyFirstLine;
   }
   return input;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/files/read_only_file.h"
@@ -39,6 +40,8 @@ class OpenedInput {
   std::uint64_t DeclaredVertices() const { return declared_vertices_; }
   // Neither lines nor vertices: the run's outcome is a refusal.
   bool Refused() const { return !lines_ && !vertices_; }
+  // Why a refused input is no PLY file either, for a note; empty when there is nothing to add.
+  std::u16string_view RefusalReason() const { return refusal_; }
 
   // The whole text of the file as the window's box holds it (see LoadTextFile), for the window's
   // reading before any line was taken. Throws EFOpenError or EEncodingError.
@@ -54,7 +57,7 @@ class OpenedInput {
   std::uint64_t Size() const { return file_->Size(); }
 
  private:
-  friend std::unique_ptr<OpenedInput> OpenInput(const std::string&, Reading, int);
+  friend std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile>, Reading, int);
   explicit OpenedInput(std::unique_ptr<ReadOnlyFile> file);
 
   std::unique_ptr<ReadOnlyFile> file_;
@@ -62,6 +65,7 @@ class OpenedInput {
   std::unique_ptr<LineSource> lines_;  // text_ itself, or its lines behind those already read
   std::unique_ptr<VertexSource> vertices_;
   std::uint64_t declared_vertices_ = 0;
+  std::u16string_view refusal_;
   int code_page_ = 1252;
 };
 
@@ -69,5 +73,8 @@ class OpenedInput {
 // byte-order mark. Throws EFOpenError when the file cannot be opened or read, EEncodingError
 // when its text does not decode, and EPlyError for a PLY header that breaks its format.
 std::unique_ptr<OpenedInput> OpenInput(const std::string& path, Reading reading, int code_page);
+// The same for a file already open (standard input).
+std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> file, Reading reading,
+                                       int code_page);
 
 }  // namespace pelmora

@@ -15,10 +15,32 @@ namespace pelmora {
 
 namespace {
 
+// The count a line "element vertex N" names (the words in any case), when N follows as a whole
+// number.
+std::optional<std::uint64_t> DeclaredCount(std::u16string_view line) {
+  constexpr std::u16string_view kWords = u"element vertex";
+  std::u16string lowered(line);
+  for (char16_t& c : lowered) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
+  }
+  const std::size_t words = lowered.find(kWords);
+  if (words == std::u16string::npos) return std::nullopt;
+  std::u16string_view rest = line.substr(words + kWords.size());
+  while (!rest.empty() && (rest.front() == u' ' || rest.front() == u'\t')) rest.remove_prefix(1);
+  std::uint64_t count = 0;
+  std::size_t digits = 0;
+  for (; digits < rest.size() && rest[digits] >= u'0' && rest[digits] <= u'9'; ++digits) {
+    if (count > (UINT64_MAX - 9) / 10) return std::nullopt;
+    count = count * 10 + static_cast<std::uint64_t>(rest[digits] - u'0');
+  }
+  if (digits == 0) return std::nullopt;
+  return count;
+}
+
 // Writes the drawing whose vertices `read_vertices` adds to the writer it is given, returning
-// their extents: the document's beginning, the pitch, the vertices, the frame, the end.
+// what it read: the document's beginning, the pitch, the vertices, the frame, the end.
 template <class ReadVertices>
-ConversionOutcome WriteDrawing(const ConversionOptions& options, int& write_error,
+ConversionOutcome WriteDrawing(const ConversionOptions& options, RunReport& report,
                                ReadVertices read_vertices) {
   // The document goes to a temporary file while it is made. Every way out but a commit
   // removes it: a fault, the source's error, a refused grid.
@@ -34,9 +56,10 @@ ConversionOutcome WriteDrawing(const ConversionOptions& options, int& write_erro
   BeginEntities(dxf);
 
   const double pitch = ReadPitch(options.Choices.PitchText, options.Process.Format);
-  const PointExtents extents = read_vertices(dxf);
+  const BodyReading body = read_vertices(dxf);
+  report.Tally = body.Tally;
 
-  const ReferenceFrame frame = SizeReferenceFrame(extents, pitch, options.Choices.FlipZ);
+  const ReferenceFrame frame = SizeReferenceFrame(body.Extents, pitch, options.Choices.FlipZ);
   if (options.Choices.MakeMesh && !GridIsBounded(frame)) {
     return ConversionOutcome::kTooManyMeshLines;
   }
@@ -45,20 +68,20 @@ ConversionOutcome WriteDrawing(const ConversionOptions& options, int& write_erro
 
   dxf.Flush();
   if (file->Commit()) return ConversionOutcome::kWritten;
-  write_error = file->Error();
+  report.WriteError = file->Error();
   return ConversionOutcome::kNotWritten;
 }
 
 }  // namespace
 
 ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options) {
-  int ignored;
+  RunReport ignored;
   return RunConversion(lines, options, ignored);
 }
 
 ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options,
-                                int& write_error) {
-  write_error = 0;
+                                RunReport& report) {
+  report = RunReport();
   // The vertex phase leaves the x87 flags as its arithmetic sets them; the caller gets its own
   // back, also when a fault ends the run.
   FpFlagsGuard caller_flags;
@@ -71,21 +94,22 @@ ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& opti
   if (count < kHeaderLineCount || !PlyHeaderAccepted(first_lines)) {
     return ConversionOutcome::kRefused;
   }
-  return WriteDrawing(options, write_error, [&](DxfWriter& dxf) {
+  report.DeclaredVertices = DeclaredCount(first_lines[2]);
+  return WriteDrawing(options, report, [&](DxfWriter& dxf) {
     return RunVertexPhase(first_lines, lines, options, dxf);
   });
 }
 
 ConversionOutcome RunConversion(VertexSource& vertices, const ConversionOptions& options) {
-  int ignored;
+  RunReport ignored;
   return RunConversion(vertices, options, ignored);
 }
 
 ConversionOutcome RunConversion(VertexSource& vertices, const ConversionOptions& options,
-                                int& write_error) {
-  write_error = 0;
+                                RunReport& report) {
+  report = RunReport();
   FpFlagsGuard caller_flags;
-  return WriteDrawing(options, write_error,
+  return WriteDrawing(options, report,
                       [&](DxfWriter& dxf) { return RunVertexPhase(vertices, options, dxf); });
 }
 

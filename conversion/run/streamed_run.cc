@@ -5,10 +5,10 @@
 namespace pelmora {
 
 ConversionOutcome RunStreamedConversion(TextFileLineSource& file, LineSource& lines,
-                                        const ConversionOptions& options, int& write_error) {
+                                        const ConversionOptions& options, RunReport& report) {
   ConversionOutcome outcome;
   try {
-    outcome = RunConversion(lines, options, write_error);
+    outcome = RunConversion(lines, options, report);
   } catch (const EEncodingError&) {
     throw;  // the file's own error: decoding has already reached it
   } catch (const EFOpenError&) {

@@ -11,8 +11,8 @@ namespace pelmora {
 // ends before the file's last line (a refused header, a floating-point fault, a grid too large,
 // or anything else), the rest of the file is still decoded, not parsed, and an encoding error
 // there is thrown in place of the run's own outcome. Throws what RunConversion throws;
-// `write_error` is the errno behind kNotWritten, as RunConversion tells it.
+// `report` is filled as RunConversion fills it.
 ConversionOutcome RunStreamedConversion(TextFileLineSource& file, LineSource& lines,
-                                        const ConversionOptions& options, int& write_error);
+                                        const ConversionOptions& options, RunReport& report);
 
 }  // namespace pelmora

@@ -27,7 +27,7 @@ void WriteFieldTexts(const char* const (&records)[3], const RecordLayout& layout
   }
 }
 
-void ReadRecords(const VertexBlock& block, const VertexLineReader& reader, PointExtents& extents,
+void ReadRecords(const VertexBlock& block, const VertexLineReader& reader, BodyReading& reading,
                  DxfWriter& dxf) {
   const RecordLayout& layout = block.Layout;
   const char* highest[3] = {};
@@ -62,23 +62,25 @@ void ReadRecords(const VertexBlock& block, const VertexLineReader& reader, Point
   if (highest[0] != nullptr) {
     WideTexts texts;
     WriteFieldTexts(highest, layout, texts);
-    VertexLineReader::IncludeValues(texts.xyz, extents);
+    VertexLineReader::IncludeValues(texts.xyz, reading.Extents);
     WriteFieldTexts(lowest, layout, texts);
-    VertexLineReader::IncludeValues(texts.xyz, extents);
+    VertexLineReader::IncludeValues(texts.xyz, reading.Extents);
   }
+  reading.Tally.Lines += block.Count();
+  reading.Tally.Points += block.Count();
 }
 
 }  // namespace
 
-void ReadVertexBlock(const VertexBlock& block, VertexLineReader& reader, PointExtents& extents,
+void ReadVertexBlock(const VertexBlock& block, VertexLineReader& reader, BodyReading& reading,
                      DxfWriter& dxf) {
   if (block.Contents == VertexBlock::Kind::kRecords) {
-    ReadRecords(block, reader, extents, dxf);
+    ReadRecords(block, reader, reading, dxf);
     return;
   }
   const std::size_t count = block.Count();
   for (std::size_t i = 0; i < count; ++i) {
-    reader.ReadTexts(block.Text(i, 0), block.Text(i, 1), block.Text(i, 2), extents, dxf);
+    reader.ReadTexts(block.Text(i, 0), block.Text(i, 1), block.Text(i, 2), reading, dxf);
   }
 }
 

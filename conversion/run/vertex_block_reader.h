@@ -4,7 +4,7 @@
 
 #include "conversion/dxf/dxf_writer.h"
 #include "conversion/input/vertex_block.h"
-#include "conversion/run/point_extents.h"
+#include "conversion/run/body_reading.h"
 #include "conversion/run/vertex_line_reader.h"
 
 namespace pelmora {
@@ -14,7 +14,7 @@ namespace pelmora {
 // largest and smallest of each coordinate: a value read from the shortest text of a binary value
 // grows with that value, so those alone give the extents. Safe on several threads at once, each
 // with its own reader and writer.
-void ReadVertexBlock(const VertexBlock& block, VertexLineReader& reader, PointExtents& extents,
+void ReadVertexBlock(const VertexBlock& block, VertexLineReader& reader, BodyReading& reading,
                      DxfWriter& dxf);
 
 }  // namespace pelmora

@@ -7,7 +7,8 @@
 
 namespace pelmora {
 
-void VertexLineReader::Read(std::u16string_view line, PointExtents& extents, DxfWriter& dxf) {
+void VertexLineReader::Read(std::u16string_view line, BodyReading& reading, DxfWriter& dxf) {
+  ++reading.Tally.Lines;
   std::u16string_view fields[3];
   const int plain = CutPlainFields(line, fields, 3);
   if (plain < 0) {
@@ -17,11 +18,11 @@ void VertexLineReader::Read(std::u16string_view line, PointExtents& extents, Dxf
   } else if (plain < 3) {
     return;
   }
-  ReadFields(fields, extents, dxf);
+  ReadFields(fields, reading, dxf);
 }
 
 void VertexLineReader::ReadTexts(std::string_view x, std::string_view y, std::string_view z,
-                                 PointExtents& extents, DxfWriter& dxf) {
+                                 BodyReading& reading, DxfWriter& dxf) {
   const std::size_t length = x.size() + y.size() + z.size() + 2;
   wide_.resize(length);
   char16_t* p = wide_.data();
@@ -33,16 +34,19 @@ void VertexLineReader::ReadTexts(std::string_view x, std::string_view y, std::st
   const std::u16string_view line(wide_);
   if (length > kMaxLineLength) {
     // The box would give only the line's beginning: its fields are read as Read reads them.
-    Read(line.substr(0, kMaxLineLength), extents, dxf);
+    BodyTally& tally = reading.Tally;
+    if (tally.CutLines++ == 0) tally.FirstCutLine = tally.Lines + 1;
+    Read(line.substr(0, kMaxLineLength), reading, dxf);
     return;
   }
   const std::u16string_view fields[3] = {line.substr(0, x.size()),
                                          line.substr(x.size() + 1, y.size()),
                                          line.substr(x.size() + y.size() + 2, z.size())};
-  ReadFields(fields, extents, dxf);
+  ++reading.Tally.Lines;
+  ReadFields(fields, reading, dxf);
 }
 
-void VertexLineReader::ReadFields(const std::u16string_view (&fields)[3], PointExtents& extents,
+void VertexLineReader::ReadFields(const std::u16string_view (&fields)[3], BodyReading& reading,
                                   DxfWriter& dxf) {
   const FieldReading x(fields[0]);
   const double stored_x = StoreAsDouble(x.value);
@@ -50,7 +54,14 @@ void VertexLineReader::ReadFields(const std::u16string_view (&fields)[3], PointE
   const double stored_y = StoreAsDouble(y.value);
   const FieldReading z(fields[2]);
   const double stored_z = StoreAsDouble(z.value);
-  extents.Include(stored_x, stored_y, stored_z);
+  reading.Extents.Include(stored_x, stored_y, stored_z);
+  BodyTally& tally = reading.Tally;
+  const int not_numbers = !x.is_number + !y.is_number + !z.is_number;
+  if (not_numbers > 0) {
+    if (tally.NotNumbers == 0) tally.FirstNotNumberLine = tally.Lines;
+    tally.NotNumbers += static_cast<std::uint64_t>(not_numbers);
+  }
+  ++tally.Points;
 
   char16_t flipped_y[kMaxFormattedLength];
   char16_t flipped_z[kMaxFormattedLength];

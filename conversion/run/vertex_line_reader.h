@@ -8,6 +8,7 @@
 #include "conversion/dxf/dxf_writer.h"
 #include "conversion/numbers/flipped_field.h"
 #include "conversion/run/line_fields.h"
+#include "conversion/run/body_reading.h"
 #include "conversion/run/point_extents.h"
 
 namespace pelmora {
@@ -17,17 +18,18 @@ class VertexLineReader {
  public:
   VertexLineReader(bool flip_y, bool flip_z) : flip_y_(flip_y), flip_z_(flip_z) {}
 
-  // A line of three or more fields adds its POINT to `dxf` and its values to `extents`;
+  // A line of three or more fields adds its POINT to `dxf` and its values to the extents;
   // any other line adds nothing. Each of X, Y, Z is read once: the value stored as a double
   // for the extents (EOverflow beyond the double range, before the POINT is made) and, when
-  // flipped, negated at full extended precision for the text. Unflipped texts are copied.
-  void Read(std::u16string_view line, PointExtents& extents, DxfWriter& dxf);
+  // flipped, negated at full extended precision for the text. Unflipped texts are copied. The
+  // line, its POINT and its coordinates that are not numbers are counted in the tally.
+  void Read(std::u16string_view line, BodyReading& reading, DxfWriter& dxf);
 
   // Reads the line "X Y Z" of three ASCII texts that are each one field (no blank, comma or
   // quote), as Read would: a line longer than kMaxLineLength is read as far as the window's text
   // box would give it.
   void ReadTexts(std::string_view x, std::string_view y, std::string_view z,
-                 PointExtents& extents, DxfWriter& dxf);
+                 BodyReading& reading, DxfWriter& dxf);
 
   bool FlipsY() const { return flip_y_; }
   bool FlipsZ() const { return flip_z_; }
@@ -40,7 +42,7 @@ class VertexLineReader {
 
  private:
   // The rest of Read, once the line's first three fields are known.
-  void ReadFields(const std::u16string_view (&fields)[3], PointExtents& extents, DxfWriter& dxf);
+  void ReadFields(const std::u16string_view (&fields)[3], BodyReading& reading, DxfWriter& dxf);
 
   bool flip_y_;
   bool flip_z_;

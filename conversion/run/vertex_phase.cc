@@ -9,37 +9,42 @@
 
 namespace pelmora {
 
-PointExtents RunVertexPhase(std::span<const std::u16string> first_lines, LineSource& rest,
-                            const ConversionOptions& options, DxfWriter& dxf) {
-  PointExtents extents;
+BodyReading RunVertexPhase(std::span<const std::u16string> first_lines, LineSource& rest,
+                           const ConversionOptions& options, DxfWriter& dxf) {
+  BodyReading reading;
   VertexLineReader reader(options.Choices.FlipY, options.Choices.FlipZ);
   bool body = false;
+  // A header line is counted as a line of the text, and read no further.
+  auto header_line = [&](std::u16string_view line) {
+    ++reading.Tally.Lines;
+    body = LowerCasedContains(line, u"end_header");
+  };
   for (const std::u16string& line : first_lines) {
     if (body) {
-      reader.Read(line, extents, dxf);
+      reader.Read(line, reading, dxf);
     } else {
-      body = LowerCasedContains(line, u"end_header");
+      header_line(line);
     }
   }
   if (body && options.Process.Cores > 1) {
-    extents.Merge(ReadBodyOnWorkers(rest, options, dxf));
-    return extents;
+    reading.Merge(ReadBodyOnWorkers(rest, options, dxf));
+    return reading;
   }
   std::u16string_view line;
   while (rest.Next(line)) {
     if (body) {
-      reader.Read(line, extents, dxf);
+      reader.Read(line, reading, dxf);
     } else {
-      body = LowerCasedContains(line, u"end_header");
+      header_line(line);
     }
   }
-  return extents;
+  return reading;
 }
 
-PointExtents RunVertexPhase(VertexSource& vertices, const ConversionOptions& options,
-                            DxfWriter& dxf) {
+BodyReading RunVertexPhase(VertexSource& vertices, const ConversionOptions& options,
+                           DxfWriter& dxf) {
   if (options.Process.Cores > 1) return ReadVerticesOnWorkers(vertices, options, dxf);
-  PointExtents extents;
+  BodyReading reading;
   VertexLineReader reader(options.Choices.FlipY, options.Choices.FlipZ);
   VertexBlock block;
   for (;;) {
@@ -48,11 +53,11 @@ PointExtents RunVertexPhase(VertexSource& vertices, const ConversionOptions& opt
       more = vertices.NextBlock(block, kVerticesPerBlock);
     } catch (...) {
       // The vertices before the reader's fault come first: a fault of theirs wins.
-      ReadVertexBlock(block, reader, extents, dxf);
+      ReadVertexBlock(block, reader, reading, dxf);
       throw;
     }
-    if (!more) return extents;
-    ReadVertexBlock(block, reader, extents, dxf);
+    if (!more) return reading;
+    ReadVertexBlock(block, reader, reading, dxf);
   }
 }
 

@@ -1,5 +1,5 @@
 // The vertex phase of a run: every vertex becomes one POINT, in order, and the extents are
-// gathered from the unflipped values. The window's text hands its lines, of which those after
+// gathered from the unflipped values, with the counts the notes need. The window's text hands its lines, of which those after
 // the header are read by VertexLineReader; a reader hands its vertices.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include "conversion/input/line_source.h"
 #include "conversion/input/vertex_source.h"
 #include "conversion/run/conversion_options.h"
-#include "conversion/run/point_extents.h"
+#include "conversion/run/body_reading.h"
 
 namespace pelmora {
 
@@ -19,11 +19,11 @@ namespace pelmora {
 // by VertexLineReader. The POINTs go to `dxf` in the order of the lines, whatever the number
 // of threads. The first fault in line order is thrown; an error of `rest` is passed on, after
 // any fault of the lines before it.
-PointExtents RunVertexPhase(std::span<const std::u16string> first_lines, LineSource& rest,
-                            const ConversionOptions& options, DxfWriter& dxf);
+BodyReading RunVertexPhase(std::span<const std::u16string> first_lines, LineSource& rest,
+                           const ConversionOptions& options, DxfWriter& dxf);
 
 // Reads every vertex of `vertices` as the line "X Y Z" of a body, with the same guarantees.
-PointExtents RunVertexPhase(VertexSource& vertices, const ConversionOptions& options,
-                            DxfWriter& dxf);
+BodyReading RunVertexPhase(VertexSource& vertices, const ConversionOptions& options,
+                           DxfWriter& dxf);
 
 }  // namespace pelmora

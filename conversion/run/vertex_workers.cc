@@ -35,7 +35,7 @@ struct Block {
   std::u16string text;
   std::vector<std::size_t> ends;
   std::string bytes;  // the POINT records of the block
-  PointExtents extents;
+  BodyReading reading;
   std::exception_ptr failure;  // the first fault of the block, in line order
   bool done = false;
 
@@ -46,7 +46,7 @@ struct Block {
     text.clear();
     ends.clear();
     bytes.clear();
-    extents = PointExtents();
+    reading = BodyReading();
     failure = nullptr;
     done = false;
   }
@@ -54,15 +54,15 @@ struct Block {
 
 void ReadBlock(Block& block, VertexLineReader& reader, DxfWriter& dxf) {
   if (block.holds_vertices) {
-    ReadVertexBlock(block.vertices, reader, block.extents, dxf);
+    ReadVertexBlock(block.vertices, reader, block.reading, dxf);
   } else if (block.ends.empty()) {
     TextLineSource lines(block.text);
     std::u16string_view line;
-    while (lines.Next(line)) reader.Read(line, block.extents, dxf);
+    while (lines.Next(line)) reader.Read(line, block.reading, dxf);
   } else {
     std::size_t begin = 0;
     for (std::size_t end : block.ends) {
-      reader.Read(std::u16string_view(block.text).substr(begin, end - begin), block.extents, dxf);
+      reader.Read(std::u16string_view(block.text).substr(begin, end - begin), block.reading, dxf);
       begin = end;
     }
   }
@@ -136,9 +136,9 @@ class WorkerPool {
 
 // Fills blocks with `fill` (which returns false once nothing is left, and may throw after
 // filling part of its block) and reads them on the workers.
-PointExtents ReadOnWorkers(const std::function<bool(Block&)>& fill,
-                           const ConversionOptions& options, DxfWriter& dxf) {
-  PointExtents extents;
+BodyReading ReadOnWorkers(const std::function<bool(Block&)>& fill,
+                          const ConversionOptions& options, DxfWriter& dxf) {
+  BodyReading reading;
   // Blocks live here, outside the pool, so that the pool's threads are joined first.
   const std::size_t max_in_flight =
       2 * std::size_t{std::min(options.Process.Cores, kMaxWorkers)} + 2;
@@ -152,7 +152,7 @@ PointExtents ReadOnWorkers(const std::function<bool(Block&)>& fill,
     in_flight.pop_front();
     pool.WaitUntilDone(*block);
     if (block->failure) std::rethrow_exception(block->failure);
-    extents.Merge(block->extents);
+    reading.Merge(block->reading);
     dxf.AppendBytes(block->bytes);
     block->Clear();
     spare.push_back(std::move(block));
@@ -183,13 +183,13 @@ PointExtents ReadOnWorkers(const std::function<bool(Block&)>& fill,
   }
   while (!in_flight.empty()) write_oldest();
   if (source_error) std::rethrow_exception(source_error);
-  return extents;
+  return reading;
 }
 
 }  // namespace
 
-PointExtents ReadBodyOnWorkers(LineSource& lines, const ConversionOptions& options,
-                               DxfWriter& dxf) {
+BodyReading ReadBodyOnWorkers(LineSource& lines, const ConversionOptions& options,
+                              DxfWriter& dxf) {
   return ReadOnWorkers(
       [&lines](Block& block) {
         // A whole run of lines when the source can hand one out, else a block line by line.
@@ -205,8 +205,8 @@ PointExtents ReadBodyOnWorkers(LineSource& lines, const ConversionOptions& optio
       options, dxf);
 }
 
-PointExtents ReadVerticesOnWorkers(VertexSource& vertices, const ConversionOptions& options,
-                                   DxfWriter& dxf) {
+BodyReading ReadVerticesOnWorkers(VertexSource& vertices, const ConversionOptions& options,
+                                  DxfWriter& dxf) {
   return ReadOnWorkers(
       [&vertices](Block& block) {
         block.holds_vertices = true;

@@ -8,16 +8,16 @@
 #include "conversion/input/line_source.h"
 #include "conversion/input/vertex_source.h"
 #include "conversion/run/conversion_options.h"
-#include "conversion/run/point_extents.h"
+#include "conversion/run/body_reading.h"
 
 namespace pelmora {
 
 // Reads every further line of `lines` as a body line on options.Process.Cores workers.
-PointExtents ReadBodyOnWorkers(LineSource& lines, const ConversionOptions& options, DxfWriter& dxf);
+BodyReading ReadBodyOnWorkers(LineSource& lines, const ConversionOptions& options, DxfWriter& dxf);
 
 // Reads every vertex of `vertices` on options.Process.Cores workers.
-PointExtents ReadVerticesOnWorkers(VertexSource& vertices, const ConversionOptions& options,
-                                   DxfWriter& dxf);
+BodyReading ReadVerticesOnWorkers(VertexSource& vertices, const ConversionOptions& options,
+                                  DxfWriter& dxf);
 
 // The vertices a reader is asked for at once.
 inline constexpr std::size_t kVerticesPerBlock = 8192;

@@ -42,8 +42,8 @@ std::u16string InMemoryEnding(const std::string& path, const ConversionOptions& 
 std::u16string StreamedEnding(const std::string& path, const ConversionOptions& options) {
   return Describe([&] {
     TextFileLineSource file(path, options.Process.CodePage, 16);
-    int write_error = 0;
-    return RunStreamedConversion(file, file, options, write_error);
+    RunReport report;
+    return RunStreamedConversion(file, file, options, report);
   });
 }
 

@@ -51,16 +51,44 @@ PlyVertexSource::PlyVertexSource(std::unique_ptr<ReadOnlyFile> owned,
   body_ = MakePlyBody(format_, *stream_);
 }
 
-bool PlyHeaderReadable(ReadOnlyFile& file) {
+namespace {
+
+// PlyHeaderReadable's answer, and whether the body still needs reading to be sure.
+struct HeaderAnswer {
+  bool readable = false;
+  bool body_unmeasured = false;
+};
+
+HeaderAnswer CheckHeader(ReadOnlyFile& file) {
   try {
     PlyByteStream stream(file);
     const std::optional<PlyFormat> format = ReadPlyHeader(stream);
-    if (!format) return false;
+    if (!format) return {};
     // A binary body of fixed-size records that the file is too short for cannot be read.
-    if (format->Encoding == PlyEncoding::kAscii || stream.FileSize() == 0) return true;
+    if (format->Encoding == PlyEncoding::kAscii || stream.FileSize() == 0) return {true, true};
     const std::optional<std::uint64_t> body = FixedBodySize(*format);
+    if (!body) return {true, true};
     const std::uint64_t header = stream.BytesRead() - stream.Available();
-    return !body || stream.FileSize() - header >= *body;
+    return {stream.FileSize() - header >= *body, false};
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace
+
+bool PlyHeaderReadable(ReadOnlyFile& file) { return CheckHeader(file).readable; }
+
+bool PlyFileReadable(ReadOnlyFile& file) {
+  const HeaderAnswer header = CheckHeader(file);
+  if (!header.readable || !header.body_unmeasured) return header.readable;
+  try {
+    if (!file.Rewind()) return false;
+    const std::unique_ptr<PlyVertexSource> source = PlyVertexSource::Open(file);
+    VertexBlock block;
+    while (source && source->NextBlock(block, std::size_t{1} << 16)) {
+    }
+    return source != nullptr;
   } catch (...) {
     return false;
   }

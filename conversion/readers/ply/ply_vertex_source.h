@@ -50,4 +50,8 @@ class PlyVertexSource : public VertexSource {
 bool PlyHeaderReadable(ReadOnlyFile& file);
 bool PlyHeaderReadable(const std::string& path);
 
+// Whether PlyVertexSource reads all of `file` (a regular file, from its start) without an error:
+// the check above, and then a body of lists or ASCII words read through. Never throws.
+bool PlyFileReadable(ReadOnlyFile& file);
+
 }  // namespace pelmora
