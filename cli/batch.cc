@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -76,6 +77,7 @@ Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process)
   batch.Options = {command_line.Choices, process};
   batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : process.Cores;
   batch.InputReading = command_line.AnyPly ? Reading::kAnyPly : Reading::kWindow;
+  batch.PrintWritten = !command_line.Quiet;
   return batch;
 }
 
@@ -86,7 +88,10 @@ bool RunBatch(const Batch& batch) {
   std::uint64_t total_bytes = 0;
   for (std::size_t i = 0; i < count; ++i) {
     struct stat info;
-    if (::stat(batch.Inputs[i].c_str(), &info) != 0) continue;
+    const int found = batch.Inputs[i] == kStandardInputName
+                          ? ::fstat(STDIN_FILENO, &info)
+                          : ::stat(batch.Inputs[i].c_str(), &info);
+    if (found != 0) continue;
     input_ids.insert({info.st_dev, info.st_ino});
     if (S_ISREG(info.st_mode)) sizes[i] = static_cast<std::uint64_t>(info.st_size);
     total_bytes += sizes[i];
@@ -146,6 +151,7 @@ bool RunBatch(const Batch& batch) {
     for (const std::string& note : result.Notes) {
       meter.PrintNote(name + ": " + QuoteControlCharacters(note));
     }
+    if (result.Written && !batch.PrintWritten) continue;
     if (!meter.PrintLine(name + ": " + QuoteControlCharacters(result.Message)) && !lines_lost) {
       lines_lost = true;
       const int error = errno;

@@ -18,6 +18,7 @@ struct Batch {
   ConversionOptions Options;         // all but OutputPath and Threads
   unsigned Jobs = 1;                 // cores to use: inputs at once, or threads for one input
   bool ShowProgress = false;
+  bool PrintWritten = true;  // print the result lines of inputs that were written
   // "-o -": the single input's DXF goes into this descriptor instead of its Outputs name.
   std::optional<int> OutputDescriptor;
   Reading InputReading = Reading::kWindow;  // how each input is read

@@ -1,12 +1,15 @@
 #include "cli/command_line.h"
 
-#include <CLI/CLI.hpp>
+#include <sys/stat.h>
 
+#include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "conversion/messages/utf.h"
+#include "conversion/numbers/parse_number.h"
 
 namespace pelmora::cli {
 namespace {
@@ -21,8 +24,10 @@ constexpr const char* kFooter =
     "printed, in the order given: the input's path, \": \" and the outcome; control characters\n"
     "in names are shown as C escapes (\\n, \\t, \\xHH, \\\\). Text the window would drop (after\n"
     "a U+0000, past 4096 characters on a line) is noted on standard error as\n"
-    "\"PATH: line N: ...\". An INPUT beginning with \"-\" goes after \"--\" or as ./NAME.\n"
-    "With \"-o -\" the drawing goes to standard output and those lines to standard error.\n"
+    "\"PATH: line N: ...\", as are coordinates read as 0 and a body shorter than declared.\n"
+    "An INPUT \"-\" reads standard input; it, and an INPUT that is no regular file, needs -o.\n"
+    "An INPUT beginning with \"-\" goes after \"--\" or as ./NAME. With \"-o -\" the drawing\n"
+    "goes to standard output and those lines to standard error.\n"
     "Exit status: 0 when every input was written and its line printed, 1 when any was not, 2 for\n"
     "a usage error; when interrupted, 128 plus the signal's number (130 for Ctrl+C), with no\n"
     "output changed.";
@@ -65,9 +70,47 @@ std::string FirstUnknownDashedArgument(CLI::App& app, const std::vector<std::str
   return "";
 }
 
+// A usage error on standard error, with the short usage after it.
+bool UsageError(const std::string& message, int& exit_status) {
+  std::cerr << "pelmora-cli: " << message << "\n" << kShortUsage;
+  exit_status = kExitUsage;
+  return false;
+}
+
+// Why the inputs cannot be converted as given, or "" when they can: standard input and any
+// other input that is not a file (a pipe, a device) have no name for a DXF beside them.
+std::string InputsProblem(const CommandLine& command_line) {
+  if (!command_line.Output.empty()) return "";
+  for (const std::string& input : command_line.Inputs) {
+    if (input == kStandardInputName) {
+      return "reading standard input (\"-\") needs -o to name the DXF";
+    }
+    struct stat info;
+    if (::stat(input.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+      return input + " is not a regular file: name its DXF with -o";
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
-bool ParseCommandLine(int argc, char** argv, CommandLine& command_line, int& exit_status) {
+std::optional<std::u16string> PitchForRun(std::u16string_view typed,
+                                          const TFormatSettings& format) {
+  ScannedNumber number;
+  if (typed.empty() || ScanNumber(typed, format.DecimalSeparator, number)) {
+    return std::u16string(typed);
+  }
+  if (!ScanNumber(typed, u'.', number)) return std::nullopt;
+  std::u16string pitch(typed);
+  for (char16_t& c : pitch) {
+    if (c == u'.') c = format.DecimalSeparator;
+  }
+  return pitch;
+}
+
+bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
+                      CommandLine& command_line, int& exit_status) {
   CLI::App app{"Converts ASCII PLY point clouds into DXF R12 drawings.", "pelmora-cli"};
   app.footer(kFooter);
   app.set_version_flag("--version", std::string("pelmora-cli ") + PELMORA_VERSION);
@@ -81,13 +124,14 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& command_line, int& exi
   app.add_flag("--no-flip-z", no_flip_z, "Keep Z as it is (by default Z is negated)");
   app.add_flag("--no-mesh", no_mesh, "Leave out the grid of the reference frame");
   app.add_option("--pitch", pitch,
-                 "Grid pitch in millimetres, written with your locale's decimal separator")
+                 "Grid pitch in millimetres, with your locale's decimal separator or \".\"")
       ->capture_default_str();
   app.add_option("-o,--output", command_line.Output,
                  "The DXF to write (only with a single INPUT); \"-\" writes it to standard output");
   app.add_option("-j,--jobs", jobs, "Inputs converted at once (default: one per core)")
       ->check(CLI::Range(1, 4096));
-  app.add_flag("-q,--quiet", command_line.Quiet, "Show no progress on standard error");
+  app.add_flag("-q,--quiet", command_line.Quiet,
+               "Show no progress, and print result lines only for inputs not written");
   app.add_flag("--any-ply", command_line.AnyPly,
                "Also read the PLY files the window refuses (binary, comments, other properties)");
   app.add_option("INPUT", command_line.Inputs, "PLY files to convert")->required();
@@ -109,23 +153,29 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& command_line, int& exi
     return false;
   } catch (const CLI::ParseError& e) {
     const std::string dashed = FirstUnknownDashedArgument(app, args);
-    if (!dashed.empty()) {
-      std::cerr << "pelmora-cli: " << dashed << " is not an option; an INPUT whose name begins "
-                << "with \"-\" needs \"--\" before it or \"./\" in front of it: pelmora-cli -- "
-                << dashed << ", or pelmora-cli ./" << dashed << "\n"
-                << kShortUsage;
-      exit_status = kExitUsage;
-      return false;
+    std::error_code no_file;
+    if (!dashed.empty() && std::filesystem::exists(dashed, no_file)) {
+      return UsageError(dashed +
+                            " is not an option; an INPUT whose name begins with \"-\" needs "
+                            "\"--\" before it or \"./\" in front of it: pelmora-cli -- " +
+                            dashed + ", or pelmora-cli ./" + dashed,
+                        exit_status);
     }
-    std::cerr << "pelmora-cli: " << e.what() << "\n" << kShortUsage;
-    exit_status = kExitUsage;
-    return false;
+    if (!dashed.empty()) return UsageError("unknown option " + dashed, exit_status);
+    return UsageError(e.what(), exit_status);
+  }
+  if (const std::string problem = InputsProblem(command_line); !problem.empty()) {
+    return UsageError(problem, exit_status);
+  }
+  const std::optional<std::u16string> pitch_for_run = PitchForRun(FromUtf8(pitch), format);
+  if (!pitch_for_run) {
+    return UsageError("the pitch \"" + pitch + "\" is not a number", exit_status);
   }
 
   command_line.Choices.FlipY = !no_flip_y;
   command_line.Choices.FlipZ = !no_flip_z;
   command_line.Choices.MakeMesh = !no_mesh;
-  command_line.Choices.PitchText = FromUtf8(pitch);
+  command_line.Choices.PitchText = *pitch_for_run;
   command_line.Jobs = static_cast<unsigned>(jobs);
   return true;
 }

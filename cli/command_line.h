@@ -2,7 +2,9 @@
 // state: both flips and the mesh on, the pitch "50.0".
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/run/conversion_options.h"
@@ -10,13 +12,16 @@
 namespace pelmora::cli {
 
 struct CommandLine {
-  std::vector<std::string> Inputs;  // in the order given; a file may appear twice
+  std::vector<std::string> Inputs;  // in the order given; a file may appear twice; "-": stdin
   std::string Output;               // empty: each output goes beside its input
-  UserChoices Choices;               // the pitch as typed, read later with the user's separator
-  unsigned Jobs = 0;               // 0: one per core
-  bool Quiet = false;
+  UserChoices Choices;  // the pitch with the user's decimal separator (a "." typed becomes it)
+  unsigned Jobs = 0;    // 0: one per core
+  bool Quiet = false;   // no progress, and no result line for an input that was written
   bool AnyPly = false;  // also read PLY files the window refuses: binary, comments, any properties
 };
+
+// The input name that stands for standard input.
+inline constexpr const char* kStandardInputName = "-";
 
 // Exit statuses of the program.
 inline constexpr int kExitAllWritten = 0;
@@ -25,7 +30,15 @@ inline constexpr int kExitUsage = 2;
 
 // Fills `command_line` and returns true when the conversions should run. Otherwise it has
 // printed help or version (to standard output, `exit_status` 0) or a usage error with a short
-// usage text (to standard error, `exit_status` kExitUsage), and returns false.
-bool ParseCommandLine(int argc, char** argv, CommandLine& command_line, int& exit_status);
+// usage text (to standard error, `exit_status` kExitUsage), and returns false. The pitch is read
+// with `format`'s decimal separator or a full stop; one that is no number is a usage error.
+bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
+                      CommandLine& command_line, int& exit_status);
+
+// The pitch text as the run reads it with `format`: kept when it is empty or reads as a number
+// with the separator; with a full stop in place of the separator when it reads so; nullopt when
+// it reads neither way.
+std::optional<std::u16string> PitchForRun(std::u16string_view typed,
+                                          const TFormatSettings& format);
 
 }  // namespace pelmora::cli

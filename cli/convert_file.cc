@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include "cli/command_line.h"
+#include "conversion/files/read_only_file.h"
 #include "conversion/input/text_file_line_source.h"
 #include "conversion/messages/errors.h"
 #include "conversion/messages/system_error_text.h"
@@ -80,10 +82,11 @@ class MeteredVertices : public VertexSource {
 
 // The result line of an outcome. The window shows its one text for a failed write; here the
 // system's reason follows it, as with open errors.
-FileResult Result(ConversionOutcome outcome, int write_error) {
-  const std::u16string message = outcome == ConversionOutcome::kNotWritten && write_error != 0
-                                     ? texts::DxfNotWrittenBecause(SystemErrorText(write_error))
-                                     : OutcomeMessage(outcome);
+FileResult Result(ConversionOutcome outcome, const RunReport& report) {
+  const std::u16string message =
+      outcome == ConversionOutcome::kNotWritten && report.WriteError != 0
+          ? texts::DxfNotWrittenBecause(SystemErrorText(report.WriteError))
+          : OutcomeMessage(outcome);
   return {outcome == ConversionOutcome::kWritten, ToUtf8(message), {}};
 }
 
@@ -100,17 +103,38 @@ std::vector<std::string> LossNotes(const TextLosses& losses) {
   return notes;
 }
 
+// The notes on what a drawing holds that its input did not quite say: coordinates that were no
+// numbers and so were read as 0, a body shorter than its header declares, a reader's vertex too
+// long for a line of the window's text. The window does the same silently.
+void AddBodyNotes(const RunReport& report, bool of_lines, FileResult& result) {
+  const BodyTally& tally = report.Tally;
+  if (tally.NotNumbers > 0) {
+    const std::u16string note = texts::CoordinatesNotNumbers(tally.NotNumbers);
+    result.Notes.push_back(ToUtf8(of_lines ? texts::NoteAtLine(tally.FirstNotNumberLine, note)
+                                           : texts::NoteAtVertex(tally.FirstNotNumberLine, note)));
+  }
+  if (tally.CutLines > 0) {
+    result.Notes.push_back(
+        ToUtf8(texts::NoteAtVertex(tally.FirstCutLine, texts::LongVertexLinesCut(tally.CutLines))));
+  }
+  if (report.DeclaredVertices && tally.Points < *report.DeclaredVertices) {
+    result.Notes.push_back(ToUtf8(texts::NoteAtLine(
+        3, texts::FewerVerticesThanDeclared(*report.DeclaredVertices, tally.Points))));
+  }
+}
+
 // Runs the conversion on what `input` holds. `text_losses_matter` is cleared where the text's
 // losses are not worth a note: its run was refused while any PLY file would have been read.
 FileResult Convert(OpenedInput& input, Reading reading, const ConversionOptions& options,
                    ProgressMeter& meter, std::uint64_t& reported, bool& text_losses_matter) {
   InputMeter metering(input, meter, reported);
-  int write_error = 0;
+  RunReport report;
   if (LineSource* lines = input.Lines()) {
     MeteredLines metered(*lines, metering);
-    const ConversionOutcome outcome = RunStreamedConversion(
-        *input.Text(), meter.Enabled() ? metered : *lines, options, write_error);
-    FileResult result = Result(outcome, write_error);
+    const ConversionOutcome outcome =
+        RunStreamedConversion(*input.Text(), meter.Enabled() ? metered : *lines, options, report);
+    FileResult result = Result(outcome, report);
+    if (outcome == ConversionOutcome::kWritten) AddBodyNotes(report, true, result);
     if (outcome == ConversionOutcome::kRefused) {
       text_losses_matter = reading != Reading::kAnyPly;
       if (reading == Reading::kWindow && input.ReadableAsAnyPly()) {
@@ -122,14 +146,17 @@ FileResult Convert(OpenedInput& input, Reading reading, const ConversionOptions&
   if (VertexSource* vertices = input.Vertices()) {
     MeteredVertices metered(*vertices, metering);
     const ConversionOutcome outcome =
-        RunConversion(meter.Enabled() ? metered : *vertices, options, write_error);
-    FileResult result = Result(outcome, write_error);
+        RunConversion(meter.Enabled() ? metered : *vertices, options, report);
+    FileResult result = Result(outcome, report);
+    if (outcome == ConversionOutcome::kWritten) AddBodyNotes(report, false, result);
     if (vertices->LeftOut() > 0) {
       result.Notes.push_back(ToUtf8(texts::LeftOutVertices(vertices->LeftOut())));
     }
     return result;
   }
-  return Result(ConversionOutcome::kRefused, 0);
+  FileResult result = Result(ConversionOutcome::kRefused, report);
+  if (!input.RefusalReason().empty()) result.Notes.push_back(ToUtf8(input.RefusalReason()));
+  return result;
 }
 
 }  // namespace
@@ -142,7 +169,10 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
   bool text_losses_matter = true;
   try {
     // Opened by its full path, which an open error names, as the window's does.
-    opened = OpenInput(AbsolutePath(input), reading, options.Process.CodePage);
+    opened = input == kStandardInputName
+                 ? OpenInput(std::make_unique<ReadOnlyFile>(STDIN_FILENO, input), reading,
+                             options.Process.CodePage)
+                 : OpenInput(AbsolutePath(input), reading, options.Process.CodePage);
     result = Convert(*opened, reading, options, meter, reported, text_losses_matter);
   } catch (const EEncodingError& error) {
     text_losses_matter = false;  // a file that does not decode has no text worth a note

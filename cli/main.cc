@@ -42,9 +42,12 @@ int main(int argc, char** argv) {
 
   cli::CommandLine command_line;
   int exit_status = cli::kExitUsage;
-  if (!cli::ParseCommandLine(argc, argv, command_line, exit_status)) return exit_status;
+  const ProcessSettings process = ProcessSettingsFromEnvironment();
+  if (!cli::ParseCommandLine(argc, argv, process.Format, command_line, exit_status)) {
+    return exit_status;
+  }
 
-  cli::Batch batch = cli::MakeBatch(command_line, ProcessSettingsFromEnvironment());
+  cli::Batch batch = cli::MakeBatch(command_line, process);
   if (command_line.Output == cli::kStandardOutputName) {
     batch.OutputDescriptor = cli::TakeStandardOutputForDrawing();
   }

@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.OutputPath = folder + "/streamed.dxf";
   const Ending streamed = Run(options, [&] {
     pelmora::TextFileLineSource file(path, options.Process.CodePage, block_size);
-    int write_error = 0;
-    return pelmora::RunStreamedConversion(file, file, options, write_error);
+    pelmora::RunReport report;
+    return pelmora::RunStreamedConversion(file, file, options, report);
   });
 
   Check(loaded.kind == streamed.kind);

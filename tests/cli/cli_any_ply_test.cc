@@ -75,14 +75,27 @@ TEST_F(CliAnyPlyTest, FilesTheWindowAcceptsConvertExactlyAsWithoutTheOption) {
   EXPECT_TRUE(SameBytes(ReadBytes(Path("plain.dxf")),
                         ConvertInMemory(Path("cloud.ply"), DefaultCliOptions())));
 
-  // A file that is no PLY file at all is refused alike, with no hint.
-  for (const bool with_option : {false, true}) {
-    std::vector<std::string> args = {Path("note.txt").string()};
-    if (with_option) args.insert(args.begin(), "--any-ply");
+  // A file that is no PLY file at all is refused alike, with no hint; asked to read any PLY
+  // file, the program says why it is none.
+  WriteBytes(Path("empty.ply"), "");
+  const struct {
+    const char* name;
+    bool with_option;
+    std::u16string_view note;
+  } refusals[] = {
+      {"note.txt", false, u""},
+      {"note.txt", true, texts::kNotPlyFirstLine},
+      {"empty.ply", false, u""},
+      {"empty.ply", true, texts::kNotPlyEmpty},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(std::string(refusal.name) + (refusal.with_option ? " --any-ply" : ""));
+    std::vector<std::string> args = {Path(refusal.name).string()};
+    if (refusal.with_option) args.insert(args.begin(), "--any-ply");
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_EQ(run.Out, ResultLine(Path("note.txt"), texts::kUnsupportedFormat));
-    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, ResultLine(Path(refusal.name), texts::kUnsupportedFormat));
+    EXPECT_EQ(run.Err, refusal.note.empty() ? "" : ResultLine(Path(refusal.name), refusal.note));
   }
 }
 
@@ -117,7 +130,8 @@ TEST_F(CliAnyPlyTest, BinaryAndCommentedFilesGiveTheDxfOfTheirSevenLineText) {
   }
 }
 
-// A pipe cannot be read again once the window's check has refused it: the input is copied first.
+// A pipe cannot be read again once the window's check has refused it: its beginning is kept in
+// memory for the second reading, and nothing is copied to disk.
 TEST_F(CliAnyPlyTest, APipeIsReadLikeAFile) {
   const std::vector<PointForTest> points = Points(30000);
   WriteBytes(Path("seven.ply"), testing::SevenLinePly<float>(points));
@@ -137,6 +151,20 @@ TEST_F(CliAnyPlyTest, APipeIsReadLikeAFile) {
   }
 }
 
+// An endless input that is no PLY file is refused once its beginning has been looked at; it is
+// never copied anywhere, so no temporary folder fills.
+TEST_F(CliAnyPlyTest, AnEndlessInputIsRefusedWithoutCopyingIt) {
+  const std::filesystem::path scratch = Path("tmp");
+  std::filesystem::create_directory(scratch);
+  const CliRun run = RunCli({"--any-ply", "-o", Path("zero.dxf").string(), "/dev/zero"},
+                            {"TMPDIR=" + scratch.string()});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Out, ResultLine("/dev/zero", texts::kUnsupportedFormat));
+  EXPECT_EQ(run.Err, ResultLine("/dev/zero", texts::kNotPlyFirstLine));
+  EXPECT_TRUE(std::filesystem::is_empty(scratch));
+  EXPECT_FALSE(std::filesystem::exists(Path("zero.dxf")));
+}
+
 TEST_F(CliAnyPlyTest, WithoutTheOptionAReadablePlyFileIsRefusedWithAHint) {
   WriteBytes(Path("scan.ply"),
              testing::ScannerPly<double>(Points(10), PlyEncodingForTest::kLittleEndian, "double"));
@@ -147,6 +175,19 @@ TEST_F(CliAnyPlyTest, WithoutTheOptionAReadablePlyFileIsRefusedWithAHint) {
                          ResultLine(Path("broken.ply"), texts::kUnsupportedFormat));
   EXPECT_EQ(run.Err, ResultLine(Path("scan.ply"), texts::kAnyPlyHint));
   EXPECT_FALSE(std::filesystem::exists(Path("scan.dxf")));
+
+  // The hint is given only for a file that --any-ply then reads: not for one whose vertices
+  // hold a list the body lacks, nor for an ASCII body with a word that is no number.
+  const std::string header =
+      "ply\nformat ascii 1.0\ncomment made by hand\nelement vertex 2\nproperty float x\n"
+      "property float y\nproperty float z\nproperty list uchar int rings\nend_header\n";
+  WriteBytes(Path("lists.ply"), header + "1 2 3 2 7 8\n4 5 6 3 7\n");
+  WriteBytes(Path("words.ply"), header + "1 2 3 0\n4 five 6 0\n");
+  WriteBytes(Path("good.ply"), header + "1 2 3 0\n4 5 6 1 9\n");
+  const CliRun checked = RunCli(
+      {Path("lists.ply").string(), Path("words.ply").string(), Path("good.ply").string()});
+  EXPECT_EQ(checked.ExitStatus, 1);
+  EXPECT_EQ(checked.Err, ResultLine(Path("good.ply"), texts::kAnyPlyHint));
 }
 
 TEST_F(CliAnyPlyTest, VerticesThatAreNotNumbersAreLeftOutAndCounted) {

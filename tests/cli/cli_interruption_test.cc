@@ -46,8 +46,6 @@ std::future<void> FeedPartOfACloud(int fifo_fd, const std::atomic<bool>& done) {
 
 TEST_F(CliInterruptionTest, ASignalPartWayLeavesTheOldDrawingAndNamesTheInput) {
   const std::string kOldDrawing = "  0\r\nSECTION\r\n  0\r\nEOF\r\n";
-  const fs::path finished = Path("small.ply");
-  WriteBytes(finished, MakeCloud(10, 1, false, LineBreaks::kLf));
   const struct {
     const char* what;
     std::vector<int> ignored_from_start;
@@ -64,7 +62,6 @@ TEST_F(CliInterruptionTest, ASignalPartWayLeavesTheOldDrawingAndNamesTheInput) {
     const fs::path cloud = Path("cloud.ply");
     const fs::path drawing = Path("cloud.dxf");
     fs::remove(cloud);
-    fs::remove(Path("small.dxf"));
     ASSERT_EQ(::mkfifo(cloud.c_str(), 0600), 0);
     WriteBytes(drawing, kOldDrawing);
 
@@ -77,7 +74,8 @@ TEST_F(CliInterruptionTest, ASignalPartWayLeavesTheOldDrawingAndNamesTheInput) {
     std::atomic<bool> done{false};
     std::future<void> feeder = FeedPartOfACloud(fifo_fd, done);
     CliStart start;
-    start.Args = {"-j", "1", finished.string(), cloud.string()};
+    // A pipe has no name of its own for its drawing: -o names it.
+    start.Args = {"-j", "1", "-o", drawing.string(), cloud.string()};
     start.Out = out;
     start.Err = err;
     start.IgnoredSignals = c.ignored_from_start;
@@ -94,10 +92,8 @@ TEST_F(CliInterruptionTest, ASignalPartWayLeavesTheOldDrawingAndNamesTheInput) {
     ::close(out);
     ::close(err);
 
-    // The input finished before the signal keeps its result and its drawing.
-    EXPECT_EQ(ReadBytes(out_name), ResultLine(finished, texts::kDxfWritten));
+    EXPECT_EQ(ReadBytes(out_name), "");
     EXPECT_EQ(ReadBytes(err_name), ResultLine(cloud, texts::kInterrupted));
-    EXPECT_TRUE(fs::exists(Path("small.dxf")));
     EXPECT_TRUE(SameBytes(ReadBytes(drawing), kOldDrawing));
     EXPECT_EQ(HiddenNames(dir_), std::vector<std::string>{});
     ::unlink(out_name);

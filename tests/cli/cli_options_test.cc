@@ -31,7 +31,6 @@ TEST_F(CliOptionsTest, EachOptionSetsTheRunLikeTheWindowsControl) {
       {{"--no-mesh"}, with([](ConversionOptions& o) { o.Choices.MakeMesh = false; })},
       {{"--pitch", "125.5"}, with([](ConversionOptions& o) { o.Choices.PitchText = u"125.5"; })},
       {{"--pitch", "-75"}, with([](ConversionOptions& o) { o.Choices.PitchText = u"-75"; })},
-      {{"--pitch", "abc"}, with([](ConversionOptions& o) { o.Choices.PitchText = u"abc"; })},
       {{"--no-flip-y", "--no-flip-z", "--no-mesh", "--pitch=2e2"},
        with([](ConversionOptions& o) {
          o.Choices.FlipY = o.Choices.FlipZ = o.Choices.MakeMesh = false;
@@ -73,9 +72,16 @@ TEST_F(CliOptionsTest, PitchIsReadWithTheLocalesDecimalSeparator) {
   EXPECT_EQ(run.ExitStatus, 0) << run.Out << run.Err;
   EXPECT_TRUE(SameBytes(ReadBytes(Path("out.dxf")), want));
 
-  // The same text in the C locale is not the pitch 12.5: the comma ends the number.
+  // The full stop is understood too, as a script written for any locale types it.
+  const CliRun stop = RunCli({"--pitch", "12.5", "-o", Path("stop.dxf").string(), input.string()},
+                             german);
+  EXPECT_EQ(stop.ExitStatus, 0) << stop.Out << stop.Err;
+  EXPECT_TRUE(SameBytes(ReadBytes(Path("stop.dxf")), want));
+
+  // The same text in the C locale is not the pitch 12.5, and not a number at all there.
   options.Process.Format = {u'.'};
   EXPECT_FALSE(ConvertInMemory(input, options) == want);
+  EXPECT_EQ(RunCli({"--pitch", "12,5", input.string()}).ExitStatus, 2);
 }
 
 }  // namespace

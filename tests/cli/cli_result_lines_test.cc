@@ -135,21 +135,26 @@ TEST_F(CliResultLinesTest, ControlCharactersInNamesAreEscaped) {
 TEST_F(CliResultLinesTest, TextCutByAU0000OrALongLineIsNoted) {
   const std::string header = PlyHeader(3);
   const std::string longer(5000, ' ');
+  // Each text holds fewer vertices than its header's three, which is noted last.
+  const auto fewer = [](std::uint64_t read) {
+    return "{input}: " + ToUtf8(texts::NoteAtLine(3, texts::FewerVerticesThanDeclared(3, read))) +
+           "\n";
+  };
   const struct {
     const char* name;
     std::string text;
     std::string notes;
   } cases[] = {
       {"nul.ply", header + "1 2 3\n4 5 6" + std::string(1, '\0') + "7 8 9\n",
-       ": " + ToUtf8(texts::NoteAtLine(9, texts::kTextEndsAtNul)) + "\n"},
+       ": " + ToUtf8(texts::NoteAtLine(9, texts::kTextEndsAtNul)) + "\n" + fewer(2)},
       {"long.ply", header + "1 2 3" + longer + "\n" + longer + "\n4 5 6\n" + longer + "\n",
-       ": " + ToUtf8(texts::NoteAtLine(8, texts::LongLinesCut(3))) + "\n"},
+       ": " + ToUtf8(texts::NoteAtLine(8, texts::LongLinesCut(3))) + "\n" + fewer(2)},
       {"both.ply", header + "1 2 3 " + longer + "\n" + std::string(1, '\0'),
        ": " + ToUtf8(texts::NoteAtLine(8, texts::LongLinesCut(1))) +
            "\n"
            "{input}: " +
-           ToUtf8(texts::NoteAtLine(9, texts::kTextEndsAtNul)) + "\n"},
-      {"plain.ply", header + "1 2 3\n", ""},
+           ToUtf8(texts::NoteAtLine(9, texts::kTextEndsAtNul)) + "\n" + fewer(1)},
+      {"plain.ply", header + "1 2 3\n4 5 6\n7 8 9\n", ""},
   };
   for (const auto& c : cases) {
     for (const char* jobs : {"1", "3"}) {
@@ -166,6 +171,50 @@ TEST_F(CliResultLinesTest, TextCutByAU0000OrALongLineIsNoted) {
       EXPECT_EQ(run.Err, notes);
       EXPECT_TRUE(SameBytes(ReadBytes(OutputFileName(input.string())),
                             ConvertInMemory(input, DefaultCliOptions())));
+    }
+  }
+}
+
+// What the drawing holds that the input did not quite say is noted on standard error, though the
+// window does it silently: coordinates that are no numbers read as 0, fewer vertices than the
+// header declares, and (with --any-ply) a vertex too long for a line of the window's text. The
+// drawing and the status are those of the run.
+TEST_F(CliResultLinesTest, WhatTheRunReadsDifferentlyIsNoted) {
+  const std::string word = std::string(4999, '0') + "7";  // 7, but too long for a line
+  const struct {
+    const char* name;
+    bool any_ply;
+    std::string text;
+    std::string notes;
+  } cases[] = {
+      {"words.ply", false, PlyHeader(4) + "1 2 3\n1 x 3\n4 5 y\nz 5 6\n",
+       ToUtf8(texts::NoteAtLine(9, texts::CoordinatesNotNumbers(3)))},
+      {"short.ply", false, PlyHeader(5) + "1 2 3\n4 5\n6 7 8\n",
+       ToUtf8(texts::NoteAtLine(3, texts::FewerVerticesThanDeclared(5, 2)))},
+      {"both.ply", false, PlyHeader(9) + "1 2 3\n\"4\" 5 six\n",
+       ToUtf8(texts::NoteAtLine(9, texts::CoordinatesNotNumbers(1))) + "\n{input}: " +
+           ToUtf8(texts::NoteAtLine(3, texts::FewerVerticesThanDeclared(9, 2)))},
+      {"long_word.ply", true,
+       "ply\nformat ascii 1.0\ncomment x\nelement vertex 3\nproperty float x\n"
+       "property float y\nproperty float z\nend_header\n1 2 3\n" + word + " 5 6\n4 5 " + word +
+           "\n",
+       ToUtf8(texts::NoteAtVertex(2, texts::LongVertexLinesCut(2)))},
+  };
+  for (const auto& c : cases) {
+    for (const char* jobs : {"1", "3"}) {
+      SCOPED_TRACE(std::string(c.name) + ", jobs " + jobs);
+      const std::filesystem::path input = Path(c.name);
+      WriteBytes(input, c.text);
+      std::vector<std::string> args = {"-j", jobs, input.string()};
+      if (c.any_ply) args.insert(args.begin(), "--any-ply");
+      const CliRun run = RunCli(args);
+      EXPECT_EQ(run.ExitStatus, 0);
+      EXPECT_EQ(run.Out, ResultLine(input, kWritten));
+      std::string notes = input.string() + ": " + c.notes + "\n";
+      for (std::size_t at; (at = notes.find("{input}")) != std::string::npos;) {
+        notes.replace(at, 7, input.string());
+      }
+      EXPECT_EQ(run.Err, notes);
     }
   }
 }

@@ -31,7 +31,8 @@ const bool kUserMessageLocale = [] {
 
 }  // namespace
 
-CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& extra_env) {
+CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
+              const std::filesystem::path& standard_input) {
   char out_template[] = "/tmp/pelmora-cli-out-XXXXXX";
   char err_template[] = "/tmp/pelmora-cli-err-XXXXXX";
   const int out_fd = mkstemp(out_template);
@@ -53,7 +54,7 @@ CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::strin
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, standard_input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
   posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
   pid_t pid;

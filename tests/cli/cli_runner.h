@@ -18,8 +18,9 @@ struct CliRun {
 };
 
 // Runs pelmora-cli with `args` in the current environment plus `extra_env` ("NAME=value"),
-// standard input empty, standard output and error captured.
-CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {});
+// standard input empty or read from `standard_input`, standard output and error captured.
+CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {},
+              const std::filesystem::path& standard_input = "/dev/null");
 
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);

@@ -22,6 +22,10 @@ TEST_F(CliUsageTest, UsageErrorsExitWithTwoAndTouchNoFile) {
       {"--jobs", "many", a},
       {"--bogus", a},
       {a, "--pitch"},                              // an option without its value
+      {"--pitch", "abc", a},                       // a pitch that is no number
+      {"--pitch", "1,5,5", a},
+      {"-"},                                       // standard input has no name for a DXF
+      {"/dev/null", a},                            // nor has a device
   };
   for (const auto& args : cases) {
     std::string shown;
@@ -94,6 +98,44 @@ TEST_F(CliUsageTest, ADashedNameThatIsNoOptionGetsAHint) {
   EXPECT_EQ(value.ExitStatus, 2);
   EXPECT_EQ(value.Err.find("is not an option"), std::string::npos) << value.Err;
   EXPECT_FALSE(std::filesystem::exists(Path("-x.dxf")));
+}
+
+// A mistyped option is named as one; a name that exists and begins with "-" gets the hint above.
+TEST_F(CliUsageTest, EachUsageErrorSaysWhatIsWrong) {
+  const std::string a = Path("a.ply").string();
+  WriteBytes(a, MakeCloud(3, 1, false, LineBreaks::kLf));
+  const struct {
+    std::vector<std::string> args;
+    std::string first_line;
+  } cases[] = {
+      {{"--quite", a}, "pelmora-cli: unknown option --quite"},
+      {{"-x", a}, "pelmora-cli: unknown option -x"},
+      {{"--pitch", "abc", a}, "pelmora-cli: the pitch \"abc\" is not a number"},
+      {{"-"}, "pelmora-cli: reading standard input (\"-\") needs -o to name the DXF"},
+      {{"/dev/null"}, "pelmora-cli: /dev/null is not a regular file: name its DXF with -o"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')), c.first_line);
+  }
+}
+
+// "-" reads standard input, a file or a pipe, into the DXF that -o names.
+TEST_F(CliUsageTest, ADashReadsStandardInput) {
+  const std::filesystem::path input = Path("a.ply");
+  WriteBytes(input, MakeCloud(500, 9, false, LineBreaks::kCrLf));
+  const std::string want = ConvertInMemory(input, DefaultCliOptions());
+  for (const bool any_ply : {false, true}) {
+    SCOPED_TRACE(any_ply ? "--any-ply" : "the window's reading");
+    std::vector<std::string> args = {"-o", Path("out.dxf").string(), "-"};
+    if (any_ply) args.insert(args.begin(), "--any-ply");
+    const CliRun run = RunCli(args, {}, input);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(run.Out, ResultLine("-", OutcomeMessage(ConversionOutcome::kWritten)));
+    EXPECT_TRUE(SameBytes(ReadBytes(Path("out.dxf")), want));
+  }
 }
 
 // "--pitch=" gives the empty pitch text, which reads as the default; it takes no other argument.
