@@ -1,7 +1,7 @@
 // Ctrl+C, SIGTERM or SIGHUP part way through a conversion: the temporary goes, the old drawing
 // stays byte for byte, one line names the input that was not converted, and the exit status
-// is 128 plus the signal's number. And SIGKILL at any moment leaves the old drawing
-// or the whole new one, and no temporary.
+// is 128 plus the signal's number. SIGQUIT ends it by the signal, the temporary gone too. And
+// SIGKILL at any moment leaves the old drawing or the whole new one, and no temporary.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -64,6 +64,7 @@ TEST_F(CliInterruptionTest, ASignalPartWayLeavesTheOldDrawingAndNamesTheInput) {
       {"SIGTERM", {}, {SIGTERM}, 143, true},
       {"SIGHUP", {}, {SIGHUP}, 129, true},
       {"SIGHUP under nohup, then SIGTERM", {SIGHUP}, {SIGHUP, SIGTERM}, 143, true},
+      {"SIGQUIT", {}, {SIGQUIT}, -SIGQUIT, false},
   };
   for (const bool refuse_unnamed : {false, true}) {
     for (const auto& c : cases) {
