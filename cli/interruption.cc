@@ -17,7 +17,9 @@
 namespace pelmora::cli {
 namespace {
 
-constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGQUIT too: it ends the program as it always did, with a core dump, but only once the
+// temporaries are gone.
+constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 struct InputsUnderWay {
   std::mutex Lock;
@@ -41,11 +43,23 @@ void WriteAll(int fd, std::string_view text) {
   }
 }
 
+// Ends the program by the signal itself, as when nothing waited for it (SIGQUIT's core dump).
+[[noreturn]] void EndByDefaultAction(int signal_number) {
+  ::signal(signal_number, SIG_DFL);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  ::raise(signal_number);  // held in this thread until the mask lets it through
+  ::pthread_sigmask(SIG_UNBLOCK, &just_this, nullptr);
+  ::_exit(128 + signal_number);
+}
+
 // Runs on the waiting thread, an ordinary thread: it may lock and allocate. The other threads
 // go on until _exit, but none creates, renames or prints about an input any more: the locks
 // taken here are never given back.
 [[noreturn]] void EndOnSignal(int signal_number) {
   RemoveTemporaryFilesForExit();
+  if (signal_number == SIGQUIT) EndByDefaultAction(signal_number);
   InputsUnderWay& report = Report();
   report.Lock.lock();
   std::string text = report.ErasesTerminalLine ? "\r\x1b[K" : "";

@@ -1,7 +1,9 @@
 // Ending the program cleanly when it is interrupted (Ctrl+C, SIGTERM, SIGHUP): the temporary
 // files of the conversions under way are removed, so every old output stays byte for byte as
 // it was; one line on standard error names each input whose conversion had not ended; the
-// exit status is 128 plus the signal's number (130, 143, 129).
+// exit status is 128 plus the signal's number (130, 143, 129). SIGQUIT (Ctrl+\) removes them
+// too, then ends the program by its own default action, a core dump, without a word. (Only a
+// file system without unnamed files has named temporaries to remove: see safe_output_file.h.)
 #pragma once
 
 #include <cstddef>
@@ -10,7 +12,7 @@
 
 namespace pelmora::cli {
 
-// Blocks the three signals in this thread and in every thread started after it, and starts the
+// Blocks the four signals in this thread and in every thread started after it, and starts the
 // one thread that waits for them. Call first in main, before any other thread exists. A signal
 // that the program was started with ignored (nohup) stays ignored.
 void WatchForInterruption();

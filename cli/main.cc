@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
   // A reader that closes our standard output (| head -1) must not kill a conversion half way;
   // the remaining inputs are still converted.
   std::signal(SIGPIPE, SIG_IGN);
-  // Before any thread starts: Ctrl+C, SIGTERM and SIGHUP must find no temporary left behind.
+  // Before any thread starts: Ctrl+C, SIGTERM, SIGHUP and SIGQUIT must find no temporary left
+  // behind.
   cli::WatchForInterruption();
 
   cli::CommandLine command_line;

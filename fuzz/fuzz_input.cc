@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace pelmora::fuzz {
 
@@ -32,10 +33,19 @@ const std::string& ScratchFolder() {
   return folder;
 }
 
-void LimitFileSize() {
+void LimitFileSize(int* argc, char*** argv) {
   const rlimit file_size{16 << 20, 16 << 20};
   setrlimit(RLIMIT_FSIZE, &file_size);
   signal(SIGXFSZ, SIG_IGN);
+  // libFuzzer reads its flags after LLVMFuzzerInitialize, which may change them; the last of
+  // two same flags counts.
+  static char leave_the_signal_alone[] = "-handle_xfsz=0";
+  static std::vector<char*> arguments;
+  arguments.assign(*argv, *argv + *argc);
+  arguments.push_back(leave_the_signal_alone);
+  arguments.push_back(nullptr);
+  *argv = arguments.data();
+  *argc = static_cast<int>(arguments.size()) - 1;
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {

@@ -43,9 +43,11 @@ inline std::uint8_t TakeByte(const std::uint8_t*& data, std::size_t& size) {
 // A folder of this process's own, removed at exit, for the files a target writes.
 const std::string& ScratchFolder();
 
-// For targets that run whole conversions: a grid of millions of lines would write hundreds of
-// megabytes per input, so files stop at 16 MB instead (the runs then end "not written").
-void LimitFileSize();
+// For targets that run whole conversions, from LLVMFuzzerInitialize: a file that grows past
+// 16 MB is a fault of its own, so writes beyond fail there (the runs then end "not written")
+// instead of filling the disk. libFuzzer would take the signal such a write raises for a crash:
+// a flag that tells it to leave the signal alone is added to its arguments.
+void LimitFileSize(int* argc, char*** argv);
 
 // Writes `bytes` to `path`, replacing it; aborts when it cannot.
 void WriteFile(const std::string& path, std::string_view bytes);

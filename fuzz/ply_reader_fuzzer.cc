@@ -68,8 +68,8 @@ std::string Ending(const pelmora::ConversionOptions& options, RunOnLines run) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  pelmora::fuzz::LimitFileSize();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  pelmora::fuzz::LimitFileSize(argc, argv);
   return 0;
 }
 

@@ -3,6 +3,8 @@
 // same DXF bytes, the same outcome, or the same error.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,6 +12,7 @@
 #include "conversion/input/text_file_line_source.h"
 #include "conversion/messages/errors.h"
 #include "conversion/run/conversion_run.h"
+#include "conversion/run/reference_frame.h"
 #include "conversion/run/streamed_run.h"
 #include "conversion/text/text_file.h"
 #include "fuzz/fuzz_input.h"
@@ -17,6 +20,7 @@
 namespace {
 
 constexpr int kCodePages[] = {1252, 932, 936, 1251};
+constexpr long double kFewGridLines = 20000;  // a drawing of some two megabytes
 const char16_t* const kPitchTexts[] = {u"50.0", u"50,0",   u"1e400", u"0",
                                        u"-7.5", u"1e-320", u"x",     u"0.001"};
 
@@ -53,10 +57,47 @@ Ending Run(const pelmora::ConversionOptions& options, RunOnLines run) {
   return ending;
 }
 
+// The grid lines a run with the mesh would draw, read from the drawing it writes without: its
+// X and Y axes end at the half widths, which are whole multiples of the pitch, and its circle's
+// radius is the pitch. 0 when there is no such drawing.
+long double GridLines(const std::string& dxf) {
+  long double half_x = 0;
+  long double half_y = 0;
+  long double pitch = 0;
+  std::string entity;
+  std::string colour;
+  std::size_t at = 0;
+  const auto next_line = [&dxf, &at] {
+    if (at >= dxf.size()) return std::string();
+    const std::size_t end = std::min(dxf.find("\r\n", at), dxf.size());
+    std::string line = dxf.substr(at, end - at);
+    at = end + 2;
+    return line;
+  };
+  while (at < dxf.size()) {
+    const int code = std::atoi(next_line().c_str());
+    const std::string value = next_line();
+    if (code == 0) {
+      entity = value;
+      colour.clear();
+    } else if (code == 62) {
+      colour = value;
+    } else if (entity == "LINE" && colour == "4" && code == 11) {
+      half_x = std::strtold(value.c_str(), nullptr);
+    } else if (entity == "LINE" && colour == "3" && code == 21) {
+      half_y = std::strtold(value.c_str(), nullptr);
+    } else if (entity == "CIRCLE" && code == 40) {
+      pitch = std::strtold(value.c_str(), nullptr);
+    }
+  }
+  if (!(pitch != 0)) return 0;
+  return 2 * (std::fmax(half_x / pitch, 0) + std::fmax(half_y / pitch, 0));
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  pelmora::fuzz::LimitFileSize();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  pelmora::fuzz::LimitFileSize(argc, argv);
   return 0;
 }
 
@@ -77,12 +118,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string path = folder + "/input.ply";
   pelmora::fuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
 
-  options.OutputPath = folder + "/loaded.dxf";
-  const Ending loaded = Run(options, [&] {
+  const auto run_loaded = [&] {
     const std::u16string text = pelmora::LoadTextFile(path, options.Process.CodePage);
     pelmora::TextLineSource lines(text);
     return pelmora::RunConversion(lines, options);
-  });
+  };
+  if (options.Choices.MakeMesh) {
+    // A grid of millions of lines takes minutes under the sanitizers, and draws nothing that a
+    // small one does not: such an input runs without its grid. A grid the run refuses as too
+    // large is kept, as the refusal is quick.
+    options.Choices.MakeMesh = false;
+    options.OutputPath = folder + "/frame.dxf";
+    const long double lines = GridLines(Run(options, run_loaded).dxf);
+    options.Choices.MakeMesh = lines <= kFewGridLines || lines > 2.0L * pelmora::kMaxGridLines;
+  }
+
+  options.OutputPath = folder + "/loaded.dxf";
+  const Ending loaded = Run(options, run_loaded);
   options.OutputPath = folder + "/streamed.dxf";
   const Ending streamed = Run(options, [&] {
     pelmora::TextFileLineSource file(path, options.Process.CodePage, block_size);

@@ -115,7 +115,8 @@ int WriteAll(int fd, std::string_view bytes, bool is_socket, bool may_raise_sigp
 
 unsigned NewFileMode() { return 0666u & ~ProcessUmask(); }
 
-SafeOutputFile::SafeOutputFile(const std::string& target_path) : target_path_(target_path) {
+SafeOutputFile::SafeOutputFile(const std::string& target_path, TemporaryNaming naming)
+    : target_path_(target_path) {
   // What the name finally is, symbolic links followed (also /proc/self/fd/N, whose target
   // may be a pipe without a name).
   struct stat info;
@@ -134,14 +135,14 @@ SafeOutputFile::SafeOutputFile(const std::string& target_path) : target_path_(ta
     Fail(error);
     return;
   }
-  OpenTemporary(final_target);
+  OpenTemporary(final_target, naming);
 }
 
 SafeOutputFile::SafeOutputFile(Descriptor output) : fd_(output.Fd), owns_fd_(false), direct_(true) {
   if (::fcntl(fd_, F_GETFD) < 0) Fail(errno);
 }
 
-void SafeOutputFile::OpenTemporary(const std::string& final_target) {
+void SafeOutputFile::OpenTemporary(const std::string& final_target, TemporaryNaming naming) {
   target_path_ = final_target;
   // A file that may not be written is not replaced either, read-only as its owner made it.
   if (::access(target_path_.c_str(), F_OK) == 0 && ::access(target_path_.c_str(), W_OK) != 0) {
@@ -160,18 +161,29 @@ void SafeOutputFile::OpenTemporary(const std::string& final_target) {
   // temporary takes a shortened name, and where even that fails, a short one of its own.
   long name_max = ::pathconf(folder_.c_str(), _PC_NAME_MAX);
   if (name_max < 16) name_max = NAME_MAX;
-  std::string pattern =
+  hidden_pattern_ =
       folder_ + "/." + Utf8Prefix(base, static_cast<std::size_t>(name_max) - 8) + ".XXXXXX";
-  fd_ = CreateTemporaryFile(pattern);
-  if (fd_ < 0 && errno == ENAMETOOLONG) {
-    pattern = folder_ + "/.pelmora.XXXXXX";
+  short_pattern_ = folder_ + "/.pelmora.XXXXXX";
+
+  if (naming == TemporaryNaming::kUnnamedWherePossible) {
+    fd_ = CreateUnnamedFile(folder_);
+    unnamed_ = fd_ >= 0;
+  }
+  // Where no unnamed file could be made, a named one: also for errors it would meet too, so
+  // that those are reported as they always were.
+  if (!unnamed_) {
+    std::string pattern = hidden_pattern_;
     fd_ = CreateTemporaryFile(pattern);
+    if (fd_ < 0 && errno == ENAMETOOLONG) {
+      pattern = short_pattern_;
+      fd_ = CreateTemporaryFile(pattern);
+    }
+    if (fd_ < 0) {
+      Fail(errno);
+      return;
+    }
+    temporary_path_ = pattern;
   }
-  if (fd_ < 0) {
-    Fail(errno);
-    return;
-  }
-  temporary_path_ = pattern;
 
   // The replacement keeps the mode of the file it replaces, or gets that of a new file.
   struct stat existing;
@@ -230,6 +242,7 @@ bool SafeOutputFile::Commit() {
     committed_ = true;
     return true;
   }
+  if (unnamed_) return CommitUnnamed();
   if (fd_ >= 0) {
     // On disk before it takes the target's name, so that a power loss leaves either the old
     // file or the whole new one. EINVAL: a file system that cannot sync at all.
@@ -250,6 +263,29 @@ bool SafeOutputFile::Commit() {
   }
   committed_ = true;
   temporary_path_.clear();
+  SyncFolder(folder_);
+  return true;
+}
+
+bool SafeOutputFile::CommitUnnamed() {
+  if (fd_ < 0) Fail(EBADF);  // discarded
+  // On disk before it takes the target's name, as above. It is named while still open: closed,
+  // it would be gone. Its close comes after, with the data already on disk; the file systems
+  // that report a failed write only at close (NFS) make no unnamed files.
+  if (!Failed() && ::fdatasync(fd_) != 0 && errno != EINVAL) Fail(errno);
+  if (!Failed()) {
+    if (const int error = NameUnnamedFile(fd_, target_path_, hidden_pattern_, short_pattern_);
+        error != 0) {
+      Fail(error);
+    }
+  }
+  if (Failed()) {
+    Discard();
+    return false;
+  }
+  ::close(fd_);
+  fd_ = -1;
+  committed_ = true;
   SyncFolder(folder_);
   return true;
 }

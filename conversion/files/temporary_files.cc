@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
+#include <random>
 #include <set>
+#include <string>
 
 namespace pelmora {
 namespace {
@@ -14,6 +17,7 @@ namespace {
 struct TemporaryList {
   std::mutex Lock;
   std::set<std::string> Paths;
+  std::mt19937_64 Random{std::random_device()()};  // for hidden names, used under the lock
 };
 
 // Never destroyed: a signal may end the program while static objects are being destroyed.
@@ -22,7 +26,62 @@ TemporaryList& List() {
   return *list;
 }
 
+// The descriptor's file as a path. Linking an unnamed file from its descriptor itself
+// (AT_EMPTY_PATH) needs a privilege; through /proc it needs none.
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// `pattern` with its last six characters made random.
+std::string HiddenName(std::string pattern, std::mt19937_64& random) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::uint64_t bits = random();
+  for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i, bits /= 62) {
+    pattern[i] = kLetters[bits % 62];
+  }
+  return pattern;
+}
+
+int Link(const std::string& from, const std::string& to) {
+  return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 }  // namespace
+
+int CreateUnnamedFile(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (::access(DescriptorPath(fd).c_str(), F_OK) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+int NameUnnamedFile(int fd, const std::string& target, const std::string& pattern,
+                    const std::string& short_pattern) {
+  TemporaryList& list = List();
+  std::lock_guard lock(list.Lock);
+  const std::string file = DescriptorPath(fd);
+  int error = Link(file, target);
+  if (error != EEXIST) return error;
+  std::string hidden;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    hidden = HiddenName(pattern, list.Random);
+    error = Link(file, hidden);
+    if (error == ENAMETOOLONG) {
+      hidden = HiddenName(short_pattern, list.Random);
+      error = Link(file, hidden);
+    }
+  }
+  if (error != 0) return error;
+  if (::rename(hidden.c_str(), target.c_str()) != 0) {
+    error = errno != 0 ? errno : EIO;
+    ::unlink(hidden.c_str());
+  }
+  return error;
+}
 
 int CreateTemporaryFile(std::string& pattern) {
   TemporaryList& list = List();

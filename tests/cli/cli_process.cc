@@ -20,6 +20,22 @@ pid_t StartCli(const CliStart& start) {
   std::vector<char*> argv;
   for (std::string& arg : argv_text) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  std::vector<std::string> env_text;
+  for (char** variable = environ; *variable != nullptr; ++variable) env_text.push_back(*variable);
+  if (start.RefuseUnnamedFiles) {
+    // The sanitizers' runtime wants to come first; this small library may come before it.
+    std::string sanitizer_options = "verify_asan_link_order=0";
+    std::erase_if(env_text, [&sanitizer_options](const std::string& variable) {
+      if (variable.rfind("ASAN_OPTIONS=", 0) != 0) return false;
+      sanitizer_options = variable.substr(13) + ":" + sanitizer_options;
+      return true;
+    });
+    env_text.push_back("ASAN_OPTIONS=" + sanitizer_options);
+    env_text.push_back(std::string("LD_PRELOAD=") + PELMORA_REFUSE_UNNAMED_FILES_PATH);
+  }
+  std::vector<char*> env;
+  for (std::string& variable : env_text) env.push_back(variable.data());
+  env.push_back(nullptr);
   const int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
 
   const pid_t pid = ::fork();
@@ -38,6 +54,8 @@ pid_t StartCli(const CliStart& start) {
   }
   action.sa_handler = SIG_IGN;
   for (const int signal_number : start.IgnoredSignals) ::sigaction(signal_number, &action, nullptr);
+  const rlimit no_core{0, 0};
+  ::setrlimit(RLIMIT_CORE, &no_core);
   if (start.FileSizeLimit) {
     ::sigaction(SIGXFSZ, &action, nullptr);  // the write fails instead of ending the program
     const rlimit limit{static_cast<rlim_t>(*start.FileSizeLimit),
@@ -47,7 +65,7 @@ pid_t StartCli(const CliStart& start) {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  ::execve(argv[0], argv.data(), environ);
+  ::execve(argv[0], argv.data(), env.data());
   ::_exit(127);
 }
 
@@ -56,19 +74,35 @@ int WaitForCli(pid_t pid) {
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return WIFSIGNALED(status) ? -WTERMSIG(status) : -1;
 }
 
-bool WaitForFileStartingWith(const std::filesystem::path& folder, const std::string& prefix,
-                             std::chrono::seconds limit) {
+bool WaitForTemporary(pid_t pid, const std::filesystem::path& folder, const std::string& prefix,
+                      std::chrono::seconds limit) {
+  namespace fs = std::filesystem;
+  // An unnamed file shows among the process's descriptors as "FOLDER/#INODE (deleted)".
+  const std::string unnamed = fs::canonical(folder).string() + "/#";
+  const fs::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
       if (entry.path().filename().string().rfind(prefix, 0) == 0) return true;
+    }
+    std::error_code gone;  // descriptors come and go while they are listed
+    for (const auto& entry : fs::directory_iterator(descriptors, gone)) {
+      if (fs::read_symlink(entry.path(), gone).string().rfind(unnamed, 0) == 0) return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return false;
+}
+
+bool MakesUnnamedFiles(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 std::vector<std::string> HiddenNames(const std::filesystem::path& folder) {

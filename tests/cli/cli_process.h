@@ -18,18 +18,26 @@ struct CliStart {
   int Err = -1;
   std::optional<long> FileSizeLimit;  // RLIMIT_FSIZE in bytes; writes beyond fail with EFBIG
   std::vector<int> IgnoredSignals;    // ignored from the start, as nohup does for SIGHUP
+  // Every open of an unnamed file (O_TMPFILE) fails, as on a file system that has none: the
+  // drawing's temporary is a named one then.
+  bool RefuseUnnamedFiles = false;
 };
 
 // Starts pelmora-cli with standard input empty and every other signal at its default, as
-// from a terminal.
+// from a terminal. A signal that dumps core leaves no core file.
 pid_t StartCli(const CliStart& start);
 
-// Waits for it: its exit status, or -1 when a signal ended it.
+// Waits for it: its exit status, or minus the number of the signal that ended it.
 int WaitForCli(pid_t pid);
 
-// Waits until a file whose name begins with `prefix` appears in `folder`; false after `limit`.
-bool WaitForFileStartingWith(const std::filesystem::path& folder, const std::string& prefix,
-                             std::chrono::seconds limit);
+// Waits until pelmora-cli `pid` has made a temporary for a drawing in `folder`: an unnamed file
+// there that it holds open, or, where the file system has none, a file whose name begins with
+// `prefix`. False after `limit`.
+bool WaitForTemporary(pid_t pid, const std::filesystem::path& folder, const std::string& prefix,
+                      std::chrono::seconds limit);
+
+// Whether `folder`'s file system makes unnamed files (O_TMPFILE), which leave nothing behind.
+bool MakesUnnamedFiles(const std::filesystem::path& folder);
 
 // The names in `folder` that begin with "." (temporaries left behind).
 std::vector<std::string> HiddenNames(const std::filesystem::path& folder);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "conversion/messages/errors.h"
@@ -184,6 +185,58 @@ TEST(PlyHeaderTest, EachBrokenHeaderGetsItsOwnMessage) {
     const HeaderReading reading = ReadHeader(row.text);
     EXPECT_TRUE(reading.is_ply);
     EXPECT_EQ(reading.error, row.error);
+  }
+}
+
+// Each new element or property name is checked against all earlier ones of its kind, in
+// constant time: hundreds of thousands of them are read at once, and a repeated name is still
+// found however far apart the two stand. A property's name may come again in another element.
+TEST(PlyHeaderTest, HugeHeadersAreReadAtOnceAndRepeatedNamesStillFound) {
+  constexpr int kMany = 200000;
+  std::string properties;  // of one element: p0 ... p199999
+  std::string elements;    // e0 ... e199999, each with a property p0
+  for (int i = 0; i < kMany; ++i) {
+    properties += "property uchar p" + std::to_string(i) + "\n";
+    elements += "element e" + std::to_string(i) + " 0\nproperty uchar p0\n";
+  }
+  const std::string start = "ply\nformat binary_little_endian 1.0\n";
+  const std::string vertex =
+      "element vertex 1\nproperty float x\nproperty float y\nproperty float z\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t elements;
+    std::size_t vertex_properties;
+    std::string error;
+  } rows[] = {
+      {"many properties", start + vertex + properties + "end_header\n", 1, kMany + 3, ""},
+      {"many elements", start + elements + vertex + "end_header\n", kMany + 1, 3, ""},
+      {"a property repeated last", start + vertex + properties + "property int p0\n", 0, 0,
+       "PLY header, line 200007: a second property \"p0\" in one element."},
+      {"an element repeated last", start + elements + "element e0 1\n", 0, 0,
+       "PLY header, line 400003: a second element \"e0\"."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    testing::ScratchFolder folder;
+    testing::WriteFile(folder / "in.ply", row.text);
+    PlyByteStream stream(folder / "in.ply");
+    const auto start_time = std::chrono::steady_clock::now();
+    std::string error;
+    std::optional<PlyFormat> format;
+    try {
+      format = ReadPlyHeader(stream);
+    } catch (const EPlyError& failure) {
+      error = failure.what();
+    }
+    // Well under a second, and a few under the sanitizers; minutes where each name is compared with
+    // every earlier one.
+    EXPECT_LT(std::chrono::steady_clock::now() - start_time, std::chrono::seconds(15));
+    EXPECT_EQ(error, row.error);
+    if (!row.error.empty()) continue;
+    ASSERT_TRUE(format.has_value());
+    EXPECT_EQ(format->Elements.size(), row.elements);
+    EXPECT_EQ(format->Elements[format->Vertex].Properties.size(), row.vertex_properties);
   }
 }
 

@@ -318,6 +318,38 @@ TEST(PlyVertexSourceTest, LeavesOutAndCountsVerticesThatAreNotFinite) {
                         folder));
 }
 
+// A word too large for its property's type is read by a C reader as an infinity: the vertex is
+// left out and counted, and the run goes on, where the too-large coordinate once ended it with
+// a floating-point overflow. A word that is finite for its type keeps its text.
+TEST(PlyVertexSourceTest, AWordTooLargeForItsTypeLeavesOutItsVertex) {
+  testing::ScratchFolder folder;
+  const std::string header =
+      "ply\nformat ascii 1.0\nelement vertex 6\nproperty double x\nproperty double y\n"
+      "property float z\nend_header\n";
+  testing::WriteFile(folder / "limits.ply", header +
+                                                "1.8e+308 1 2\n"      // %g of the largest double
+                                                "1 -1e309 2\n"        // beyond any double
+                                                "1 2 3.5e38\n"        // beyond any float
+                                                "3.5e38 -2.5 1e38\n"  // a double's, a float's
+                                                "1 2 -3.4028235e38\n"
+                                                "0.5 0.25 1\n");
+  EXPECT_EQ(VertexLines(folder / "limits.ply"),
+            "3.5e38 -2.5 1e38\n1 2 -3.4028235e38\n0.5 0.25 1\n");
+
+  testing::WriteFile(folder / "big.ply",
+                     header +
+                         "1.8e+308 1 2\n120.5 -2.5 1e-3\n1 -1e309 2\n1 2 3.5e38\n"
+                         "-7 8e2 9\n0.5 0.25 1\n");
+  std::unique_ptr<PlyVertexSource> source = PlyVertexSource::Open(folder / "big.ply");
+  const std::string drawing = Convert(*source, folder, 1);
+  EXPECT_EQ(drawing.substr(0, 12), "  0\r\nSECTION");
+  EXPECT_EQ(drawing, ConvertText("ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n"
+                                 "property float y\nproperty float z\nend_header\n"
+                                 "120.5 -2.5 1e-3\n-7 8e2 9\n0.5 0.25 1\n",
+                                 folder));
+  EXPECT_EQ(source->LeftOut(), 3u);
+}
+
 TEST(PlyVertexSourceTest, ATruncatedBodyIsAnErrorAndWritesNoFile) {
   const std::vector<PointForTest> points = SomePoints(20000);
   testing::ScratchFolder folder;

@@ -1,9 +1,13 @@
 #include "conversion/readers/ply/ply_ascii_token.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace pelmora {
 namespace {
+
+// Beyond any exponent a line of digits can make up for: a line holds far fewer digits.
+constexpr std::int64_t kExponentCap = std::int64_t{1} << 40;
 
 bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -17,25 +21,77 @@ bool LowerEquals(std::string_view text, std::string_view lower) {
   return true;
 }
 
+// The parts of a decimal word: its digits before and after the point, and its exponent, held
+// at most some way beyond any exponent that can matter.
+struct DecimalWord {
+  std::string_view integer;
+  std::string_view fraction;
+  std::int64_t exponent = 0;
+};
+
 // [+-] (digits [. digits] | . digits) [(e|E) [+-] digits], the whole token.
-bool IsDecimalNumber(std::string_view t) {
+bool ScanDecimal(std::string_view t, DecimalWord& word) {
   std::size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+  const std::size_t integer_start = i;
+  while (i < t.size() && IsDigit(t[i])) ++i;
+  word.integer = t.substr(integer_start, i - integer_start);
   if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+    const std::size_t fraction_start = ++i;
+    while (i < t.size() && IsDigit(t[i])) ++i;
+    word.fraction = t.substr(fraction_start, i - fraction_start);
   }
-  if (digits == 0) return false;
+  if (word.integer.empty() && word.fraction.empty()) return false;
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     ++i;
+    const bool negative = i < t.size() && t[i] == '-';
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t exponent_digits = 0;
-    while (i < t.size() && IsDigit(t[i])) ++i, ++exponent_digits;
-    if (exponent_digits == 0) return false;
+    const std::size_t exponent_start = i;
+    for (; i < t.size() && IsDigit(t[i]); ++i) {
+      if (word.exponent < kExponentCap) word.exponent = word.exponent * 10 + (t[i] - '0');
+    }
+    if (i == exponent_start) return false;
+    if (negative) word.exponent = -word.exponent;
   }
   return i == t.size();
+}
+
+// The least magnitude that a C reader rounds to infinity for a type: halfway between its
+// largest finite value and the next power of two (a tie goes to the even side, the infinity),
+// as its significant digits and the power of ten of the first of them.
+struct OverflowLimit {
+  std::string_view digits;
+  std::int64_t power;
+};
+
+// 2^1024 - 2^970 and 2^128 - 2^103, all their digits.
+constexpr OverflowLimit kDoubleLimit = {
+    "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017"
+    "977587207096330286416692887910946555547851940402630657488671505820681908902000708383676273"
+    "854845817711531764475730270069855571366959622842914819860834936475292719074168444365510704"
+    "342711559699508093042880177904174497792",
+    308};
+constexpr OverflowLimit kFloatLimit = {"340282356779733661637539395458142568448", 38};
+
+// Whether strtod (for a double) or strtof (for a float) reads the word as an infinity.
+bool Overflows(const DecimalWord& word, const OverflowLimit& limit) {
+  // The digits as one run, without the point, from the first that is not 0.
+  const std::size_t count = word.integer.size() + word.fraction.size();
+  const auto digit = [&word](std::size_t k) {
+    return k < word.integer.size() ? word.integer[k] : word.fraction[k - word.integer.size()];
+  };
+  std::size_t first = 0;
+  while (first < count && digit(first) == '0') ++first;
+  if (first == count) return false;  // zero
+  const std::int64_t power = static_cast<std::int64_t>(word.integer.size()) -
+                             static_cast<std::int64_t>(first) - 1 + word.exponent;
+  if (power != limit.power) return power > limit.power;
+  for (std::size_t k = 0; k < limit.digits.size(); ++k) {
+    // The limit's last digit is not 0: a word whose digits end first is below it.
+    if (first + k == count) return false;
+    if (digit(first + k) != limit.digits[k]) return digit(first + k) > limit.digits[k];
+  }
+  return true;  // the limit itself, or above it
 }
 
 bool IsNotFiniteWord(std::string_view t) {
@@ -89,7 +145,11 @@ std::optional<std::int64_t> PlyIntegerToken(std::string_view token, PlyScalar ty
 
 PlyTokenKind ClassifyPlyToken(std::string_view token, PlyScalar type) {
   if (type == PlyScalar::kFloat32 || type == PlyScalar::kFloat64) {
-    if (IsDecimalNumber(token)) return PlyTokenKind::kFinite;
+    DecimalWord word;
+    if (ScanDecimal(token, word)) {
+      const OverflowLimit& limit = type == PlyScalar::kFloat64 ? kDoubleLimit : kFloatLimit;
+      return Overflows(word, limit) ? PlyTokenKind::kNotFinite : PlyTokenKind::kFinite;
+    }
     return IsNotFiniteWord(token) ? PlyTokenKind::kNotFinite : PlyTokenKind::kNotANumber;
   }
   return PlyIntegerToken(token, type) ? PlyTokenKind::kFinite : PlyTokenKind::kNotANumber;

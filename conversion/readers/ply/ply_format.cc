@@ -1,7 +1,12 @@
 #include "conversion/readers/ply/ply_format.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/messages/user_texts.h"
 
@@ -43,6 +48,66 @@ struct Words {
       ++count;
     }
   }
+};
+
+// The names taken so far, each found again in constant time: a header of a hundred thousand
+// properties is checked in milliseconds, where comparing each name with every earlier one took
+// minutes. One flat table probed in turn, the names' characters kept in one string.
+class NameSet {
+ public:
+  // False when `name` was already there.
+  bool Insert(std::string_view name) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    const std::size_t hash = std::hash<std::string_view>()(name);
+    std::size_t at = hash & (slots_.size() - 1);
+    for (; slots_[at].length != kEmpty; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at].hash == hash && NameAt(slots_[at]) == name) return false;
+    }
+    slots_[at] = {hash, characters_.size(), name.size()};
+    characters_.append(name);
+    ++count_;
+    return true;
+  }
+
+  // Empties the set in time of its size, and gives a large table back: clearing must not
+  // cost the size of the largest set ever held.
+  void Clear() {
+    if (slots_.size() > kSmall) {
+      slots_ = std::vector<Slot>();
+    } else {
+      std::fill(slots_.begin(), slots_.end(), Slot());
+    }
+    characters_.clear();
+    count_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kEmpty = SIZE_MAX;
+  static constexpr std::size_t kSmall = 16;
+  struct Slot {
+    std::size_t hash = 0;
+    std::size_t offset = 0;
+    std::size_t length = kEmpty;
+  };
+
+  std::string_view NameAt(const Slot& slot) const {
+    return std::string_view(characters_).substr(slot.offset, slot.length);
+  }
+
+  void Grow() {
+    std::vector<Slot> old(std::max(kSmall, 2 * slots_.size()));
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.length == kEmpty) continue;
+      std::size_t at = slot.hash & (slots_.size() - 1);
+      while (slots_[at].length != kEmpty) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;  // a power of two of them, at most half taken
+  std::string characters_;
+  std::size_t count_ = 0;
 };
 
 bool IsInteger(PlyScalar type) {
@@ -127,9 +192,8 @@ class HeaderReader {
     if (!has_format_) Fail(texts::kPlyElementBeforeFormat);
     const std::string_view name = words.word[1];
     const std::string_view count_text = words.word[2];
-    for (const PlyElement& element : format_.Elements) {
-      if (element.Name == name) Fail(texts::PlySecondElement(name));
-    }
+    if (!element_names_.Insert(name)) Fail(texts::PlySecondElement(name));
+    property_names_.Clear();
     PlyElement element;
     element.Name = name;
     const char* end = count_text.data() + count_text.size();
@@ -156,11 +220,10 @@ class HeaderReader {
       property.Type = Type(words.word[1]);
       property.Name = words.word[2];
     }
-    std::vector<PlyProperty>& properties = format_.Elements.back().Properties;
-    for (const PlyProperty& other : properties) {
-      if (other.Name == property.Name) Fail(texts::PlySecondProperty(property.Name));
+    if (!property_names_.Insert(property.Name)) {
+      Fail(texts::PlySecondProperty(property.Name));
     }
-    properties.push_back(std::move(property));
+    format_.Elements.back().Properties.push_back(std::move(property));
   }
 
   PlyScalar Type(std::string_view name) const {
@@ -170,6 +233,8 @@ class HeaderReader {
   }
 
   PlyFormat format_;
+  NameSet element_names_;
+  NameSet property_names_;  // of the last element
   bool has_format_ = false;
   std::uint64_t number_ = 0;
 };
