@@ -22,8 +22,14 @@ pid_t StartCli(const CliStart& start) {
   argv.push_back(nullptr);
   std::vector<std::string> env_text;
   for (char** variable = environ; *variable != nullptr; ++variable) env_text.push_back(*variable);
-  if (start.RefuseUnnamedFiles) {
-    // The sanitizers' runtime wants to come first; this small library may come before it.
+  std::string preload;
+  if (start.RefuseUnnamedFiles) preload = PELMORA_REFUSE_UNNAMED_FILES_PATH;
+  if (!start.InjectedFault.empty()) {
+    preload += (preload.empty() ? "" : ":") + std::string(PELMORA_INJECT_FILE_FAULTS_PATH);
+    env_text.push_back("PELMORA_INJECT_FAULT=" + start.InjectedFault);
+  }
+  if (!preload.empty()) {
+    // The sanitizers' runtime wants to come first; these small libraries may come before it.
     std::string sanitizer_options = "verify_asan_link_order=0";
     std::erase_if(env_text, [&sanitizer_options](const std::string& variable) {
       if (variable.rfind("ASAN_OPTIONS=", 0) != 0) return false;
@@ -31,7 +37,7 @@ pid_t StartCli(const CliStart& start) {
       return true;
     });
     env_text.push_back("ASAN_OPTIONS=" + sanitizer_options);
-    env_text.push_back(std::string("LD_PRELOAD=") + PELMORA_REFUSE_UNNAMED_FILES_PATH);
+    env_text.push_back("LD_PRELOAD=" + preload);
   }
   std::vector<char*> env;
   for (std::string& variable : env_text) env.push_back(variable.data());

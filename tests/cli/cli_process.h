@@ -21,6 +21,8 @@ struct CliStart {
   // Every open of an unnamed file (O_TMPFILE) fails, as on a file system that has none: the
   // drawing's temporary is a named one then.
   bool RefuseUnnamedFiles = false;
+  // "CALL N ERRNO": the Nth call of CALL fails with ERRNO (see inject_file_faults.cc).
+  std::string InjectedFault;
 };
 
 // Starts pelmora-cli with standard input empty and every other signal at its default, as
