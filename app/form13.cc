@@ -241,7 +241,9 @@ void TForm13::Button2Click() {
   const QString pitch = Edit1->text();
   choices.PitchText.assign(reinterpret_cast<const char16_t*>(pitch.utf16()),
                            std::size_t(pitch.size()));
-  ConversionOptions options{choices, {format_settings_, code_page_, UsableCores()}};
+  ConversionOptions options;
+  options.Choices = choices;
+  options.Process = {format_settings_, code_page_, UsableCores()};
 
   const QString& source = OpenTextFileDialog1.FileName();
   if (source.isEmpty()) {

@@ -74,7 +74,8 @@ Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process)
     batch.Outputs.push_back(command_line.Output.empty() ? OutputFileName(input)
                                                         : command_line.Output);
   }
-  batch.Options = {command_line.Choices, process};
+  batch.Options.Choices = command_line.Choices;
+  batch.Options.Process = process;
   batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : process.Cores;
   batch.InputReading = command_line.AnyPly ? Reading::kAnyPly : Reading::kWindow;
   batch.PrintWritten = !command_line.Quiet;

@@ -12,6 +12,7 @@
 #include "cli/interruption.h"
 #include "cli/standard_output_drawing.h"
 #include "conversion/messages/errors.h"
+#include "conversion/messages/language.h"
 #include "conversion/run/conversion_options.h"
 
 namespace {
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
   // keep the "C" rules: the engine takes its separator as an argument.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
+  // Our own lines in the message locale's language: Japanese under Japanese and C, as always.
+  texts::SetLanguage(texts::LanguageFromEnvironment());
   // A reader that closes our standard output (| head -1) must not kill a conversion half way;
   // the remaining inputs are still converted.
   std::signal(SIGPIPE, SIG_IGN);

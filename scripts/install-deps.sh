@@ -7,8 +7,8 @@
 set -euo pipefail
 
 packages=(
-  # build
-  g++ cmake ninja-build pkg-config
+  # build (gettext: msgfmt checks the translations)
+  g++ cmake ninja-build pkg-config gettext
   # the Debian package: its dependencies worked out from the binaries
   dpkg-dev
   # libraries

@@ -5,6 +5,74 @@
 namespace pelmora::texts {
 namespace {
 
+// The forms of the texts made of parts: "{name}" stands for a part.
+constexpr LocalText kCannotOpenFileForm{"CannotOpenFile",
+                                        u"ファイル {path} は開けません。 {reason} "};
+constexpr LocalText kFileChangedForm{"FileChangedWhileRead",
+                                     u"ファイル {path} は読み込んでいる間に変更されました"};
+constexpr LocalText kOutputIsAnInputForm{
+    "OutputIsAnInput", u"出力ファイル {output} は入力ファイルの一つです．変換しませんでした．"};
+constexpr LocalText kResultLinesLostForm{"ResultLinesLost",
+                                         u"結果を標準出力に書き込めません． {reason}"};
+constexpr LocalText kNoteAtLineForm{"NoteAtLine", u"line {line}: {note}"};
+constexpr LocalText kLongLinesCutText{
+    "LongLinesCut", u"この行は 4096 文字を超えています．4096 文字目までを読みました．"};
+constexpr LocalText kMoreLongLinesForm{"LongLinesCutMore",
+                                       u"ほかに {count} 行が同じく長すぎます．"};
+constexpr LocalText kCoordinatesNotNumbersForm{
+    "CoordinatesNotNumbers", u"数値でない座標を 0 として読みました．この行を含めて {count} 個です．"};
+constexpr LocalText kFewerVerticesForm{
+    "FewerVerticesThanDeclared",
+    u"ヘッダーの頂点数は {declared} ですが，頂点は {read} 個で終わりました．"};
+
+constexpr LocalText kPlyHeaderLineErrorForm{"PlyHeaderLineError",
+                                            u"PLY ヘッダーの {line} 行目: {problem}．"};
+constexpr LocalText kPlyNotAKeywordForm{"PlyNotAKeyword",
+                                        u"{token} はヘッダーのキーワードではありません"};
+constexpr LocalText kPlyUnknownFormatForm{
+    "PlyUnknownFormat",
+    u"形式 {format} は \"ascii 1.0\"，\"binary_little_endian 1.0\"，\"binary_big_endian 1.0\" "
+    u"のどれでもありません"};
+constexpr LocalText kPlyLineFormForm{"PlyLineForm", u"この行は \"{form}\" と書きます"};
+constexpr LocalText kPlyCountNotANumberForm{"PlyCountNotANumber",
+                                            u"要素の数 {token} が整数ではありません"};
+constexpr LocalText kPlySecondElementForm{"PlySecondElement", u"2 つ目の要素 {name} があります"};
+constexpr LocalText kPlyUnknownTypeForm{"PlyUnknownType",
+                                        u"{token} はプロパティの型ではありません"};
+constexpr LocalText kPlyListCountNotIntegerForm{"PlyListCountNotInteger",
+                                                u"リストの個数の型 {type} が整数型ではありません"};
+constexpr LocalText kPlySecondPropertyForm{"PlySecondProperty",
+                                           u"一つの要素に 2 つ目のプロパティ {name} があります"};
+constexpr LocalText kPlyHeaderErrorForm{"PlyHeaderError", u"PLY ヘッダー: {problem}．"};
+constexpr LocalText kPlyNoCoordinateForm{"PlyNoCoordinate",
+                                         u"要素 \"vertex\" にプロパティ {name} がありません"};
+constexpr LocalText kPlyListCoordinateForm{"PlyListCoordinate",
+                                           u"要素 \"vertex\" のプロパティ {name} がリストです"};
+constexpr LocalText kPlyBodyLineErrorForm{"PlyBodyLineError", u"{line} 行目: {problem}．"};
+constexpr LocalText kPlyNotANumberOfTypeForm{"PlyNotANumberOfType",
+                                             u"{token} は {type} 型の数ではありません"};
+constexpr LocalText kPlyNegativeListLengthForm{"PlyNegativeListLength",
+                                               u"リストの長さ {token} が負です"};
+constexpr LocalText kPlyTooFewValuesForm{"PlyTooFewValues", u"要素 {element} の値が足りません"};
+constexpr LocalText kPlyTooManyValuesForm{"PlyTooManyValues",
+                                          u"値が要素 {element} のプロパティより多くあります"};
+constexpr LocalText kPlyAsciiEndsEarlyForm{
+    "PlyAsciiEndsEarly",
+    u"要素 {element} が終わる前にファイルが終わっています（{count} 個のうち {read} 個を読みました）"};
+constexpr LocalText kPlyBinaryEndsEarlyForm{
+    "PlyBinaryEndsEarly",
+    u"要素 {element} の途中でファイルが終わっています（{count} 個のうち {read} 個を読みました）．"};
+constexpr LocalText kPlyBinaryNegativeListLengthForm{
+    "PlyBinaryNegativeListLength", u"要素 {element} の {number} 番目のリストの長さが負です．"};
+constexpr LocalText kLeftOutVerticesForm{"LeftOutVertices",
+                                         u"数値でない座標をもつ頂点 {count} 個を除きました"};
+constexpr LocalText kNoteAtVertexForm{"NoteAtVertex", u"{vertex} 番目の頂点: {note}"};
+constexpr LocalText kLongVertexLinesCutText{
+    "LongVertexLinesCut",
+    u"行 \"X Y Z\" が 4096 文字を超えています．4096 文字目までを読みました．"};
+constexpr LocalText kMoreLongVertexLinesForm{"LongVertexLinesCutMore",
+                                             u"同じく長すぎる頂点は全部で {count} 個です．"};
+
 // A token of the file in double quotes; a long one keeps its beginning, as a reminder.
 std::u16string Quoted(std::string_view token) {
   constexpr std::size_t kShown = 40;
@@ -24,181 +92,143 @@ std::u16string Number(std::uint64_t value) { return FromUtf8(std::to_string(valu
 }  // namespace
 
 std::u16string CannotOpenFile(std::u16string_view path, std::u16string_view reason) {
-  std::u16string text = u"ファイル ";
-  text.append(path).append(u" は開けません。 ").append(reason).append(u" ");
-  return text;
+  return FillIn(kCannotOpenFileForm, {{u"path", path}, {u"reason", reason}});
 }
 
 std::u16string FileChangedWhileRead(std::u16string_view path) {
-  std::u16string text = u"ファイル ";
-  return text.append(path).append(u" は読み込んでいる間に変更されました");
+  return FillIn(kFileChangedForm, {{u"path", path}});
 }
 
 std::u16string OutputIsAnInput(std::u16string_view output) {
-  std::u16string text = u"出力ファイル ";
-  text.append(output).append(u" は入力ファイルの一つです．変換しませんでした．");
-  return text;
+  return FillIn(kOutputIsAnInputForm, {{u"output", output}});
 }
 
 std::u16string ResultLinesLost(std::u16string_view reason) {
-  std::u16string text = u"結果を標準出力に書き込めません． ";
-  text.append(reason);
-  return text;
+  return FillIn(kResultLinesLostForm, {{u"reason", reason}});
 }
 
 std::u16string NoteAtLine(std::uint64_t line, std::u16string_view note) {
-  std::u16string text = u"line ";
-  for (const char c : std::to_string(line)) text.push_back(static_cast<char16_t>(c));
-  text.append(u": ").append(note);
-  return text;
+  return FillIn(kNoteAtLineForm, {{u"line", Number(line)}, {u"note", note}});
 }
 
 std::u16string LongLinesCut(std::uint64_t count) {
-  std::u16string text = u"この行は 4096 文字を超えています．4096 文字目までを読みました．";
-  if (count > 1) {
-    text.append(u"ほかに ");
-    for (const char c : std::to_string(count - 1)) text.push_back(static_cast<char16_t>(c));
-    text.append(u" 行が同じく長すぎます．");
-  }
-  return text;
-}
-
-std::u16string DxfNotWrittenBecause(std::u16string_view reason) {
-  std::u16string text(kDxfNotWritten);
-  text.append(u" ").append(reason);
+  std::u16string text(kLongLinesCutText.Text());
+  if (count > 1) text.append(FillIn(kMoreLongLinesForm, {{u"count", Number(count - 1)}}));
   return text;
 }
 
 std::u16string CoordinatesNotNumbers(std::uint64_t count) {
-  std::u16string text = u"数値でない座標を 0 として読みました．この行を含めて ";
-  return text.append(Number(count)).append(u" 個です．");
+  return FillIn(kCoordinatesNotNumbersForm, {{u"count", Number(count)}});
 }
 
 std::u16string FewerVerticesThanDeclared(std::uint64_t declared, std::uint64_t read) {
-  std::u16string text = u"ヘッダーの頂点数は ";
-  text.append(Number(declared)).append(u" ですが，頂点は ").append(Number(read));
-  return text.append(u" 個で終わりました．");
+  return FillIn(kFewerVerticesForm, {{u"declared", Number(declared)}, {u"read", Number(read)}});
+}
+
+std::u16string DxfNotWrittenBecause(std::u16string_view reason) {
+  std::u16string text(kDxfNotWritten.Text());
+  text.append(u" ").append(reason);
+  return text;
 }
 
 std::u16string PlyHeaderLineError(std::uint64_t line, std::u16string_view problem) {
-  std::u16string text = u"PLY header, line ";
-  return text.append(Number(line)).append(u": ").append(problem).append(u".");
+  return FillIn(kPlyHeaderLineErrorForm, {{u"line", Number(line)}, {u"problem", problem}});
 }
 
 std::u16string PlyNotAKeyword(std::string_view token) {
-  return Quoted(token).append(u" is not a header keyword");
+  return FillIn(kPlyNotAKeywordForm, {{u"token", Quoted(token)}});
 }
 
 std::u16string PlyUnknownFormat(std::string_view format_and_version) {
-  std::u16string text = u"the format ";
-  return text.append(Quoted(format_and_version))
-      .append(u" is not \"ascii 1.0\", \"binary_little_endian 1.0\" or \"binary_big_endian 1.0\"");
+  return FillIn(kPlyUnknownFormatForm, {{u"format", Quoted(format_and_version)}});
 }
 
 std::u16string PlyLineForm(std::u16string_view form) {
-  std::u16string text = u"such a line reads \"";
-  return text.append(form).append(u"\"");
+  return FillIn(kPlyLineFormForm, {{u"form", form}});
 }
 
 std::u16string PlyCountNotANumber(std::string_view token) {
-  std::u16string text = u"the element count ";
-  return text.append(Quoted(token)).append(u" is not a whole number");
+  return FillIn(kPlyCountNotANumberForm, {{u"token", Quoted(token)}});
 }
 
 std::u16string PlySecondElement(std::string_view name) {
-  std::u16string text = u"a second element ";
-  return text.append(Quoted(name));
+  return FillIn(kPlySecondElementForm, {{u"name", Quoted(name)}});
 }
 
 std::u16string PlyUnknownType(std::string_view token) {
-  return Quoted(token).append(u" is not a property type");
+  return FillIn(kPlyUnknownTypeForm, {{u"token", Quoted(token)}});
 }
 
 std::u16string PlyListCountNotInteger(std::string_view type) {
-  std::u16string text = u"a list's count type ";
-  return text.append(Quoted(type)).append(u" is not an integer type");
+  return FillIn(kPlyListCountNotIntegerForm, {{u"type", Quoted(type)}});
 }
 
 std::u16string PlySecondProperty(std::string_view name) {
-  std::u16string text = u"a second property ";
-  return text.append(Quoted(name)).append(u" in one element");
+  return FillIn(kPlySecondPropertyForm, {{u"name", Quoted(name)}});
 }
 
 std::u16string PlyHeaderError(std::u16string_view problem) {
-  std::u16string text = u"PLY header: ";
-  return text.append(problem).append(u".");
+  return FillIn(kPlyHeaderErrorForm, {{u"problem", problem}});
 }
 
 std::u16string PlyNoCoordinate(std::string_view name) {
-  std::u16string text = u"element \"vertex\" has no property ";
-  return text.append(Quoted(name));
+  return FillIn(kPlyNoCoordinateForm, {{u"name", Quoted(name)}});
 }
 
 std::u16string PlyListCoordinate(std::string_view name) {
-  std::u16string text = u"property ";
-  return text.append(Quoted(name)).append(u" of element \"vertex\" is a list");
+  return FillIn(kPlyListCoordinateForm, {{u"name", Quoted(name)}});
 }
 
 std::u16string PlyBodyLineError(std::uint64_t line, std::u16string_view problem) {
-  std::u16string text = u"line ";
-  return text.append(Number(line)).append(u": ").append(problem).append(u".");
+  return FillIn(kPlyBodyLineErrorForm, {{u"line", Number(line)}, {u"problem", problem}});
 }
 
 std::u16string PlyNotANumberOfType(std::string_view token, std::string_view type) {
-  std::u16string text = Quoted(token).append(u" is not a number of type ");
-  return text.append(FromUtf8(type));
+  return FillIn(kPlyNotANumberOfTypeForm, {{u"token", Quoted(token)}, {u"type", FromUtf8(type)}});
 }
 
 std::u16string PlyNegativeListLength(std::string_view token) {
-  std::u16string text = u"the list length ";
-  return text.append(Quoted(token)).append(u" is negative");
+  return FillIn(kPlyNegativeListLengthForm, {{u"token", Quoted(token)}});
 }
 
 std::u16string PlyTooFewValues(std::string_view element) {
-  std::u16string text = u"too few values for element ";
-  return text.append(Quoted(element));
+  return FillIn(kPlyTooFewValuesForm, {{u"element", Quoted(element)}});
 }
 
 std::u16string PlyTooManyValues(std::string_view element) {
-  std::u16string text = u"more values than element ";
-  return text.append(Quoted(element)).append(u" has properties");
+  return FillIn(kPlyTooManyValuesForm, {{u"element", Quoted(element)}});
 }
 
 std::u16string PlyAsciiEndsEarly(std::uint64_t line, std::string_view element, std::uint64_t read,
                                  std::uint64_t count) {
-  std::u16string problem = u"the file ends before element ";
-  problem.append(Quoted(element)).append(u" is complete (");
-  problem.append(Number(read)).append(u" of ").append(Number(count)).append(u" read)");
-  return PlyBodyLineError(line, problem);
+  return PlyBodyLineError(line, FillIn(kPlyAsciiEndsEarlyForm, {{u"element", Quoted(element)},
+                                                                {u"read", Number(read)},
+                                                                {u"count", Number(count)}}));
 }
 
 std::u16string PlyBinaryEndsEarly(std::string_view element, std::uint64_t read,
                                   std::uint64_t count) {
-  std::u16string text = u"the file ends early, in element ";
-  text.append(Quoted(element)).append(u" (");
-  return text.append(Number(read)).append(u" of ").append(Number(count)).append(u" read).");
+  return FillIn(kPlyBinaryEndsEarlyForm,
+                {{u"element", Quoted(element)}, {u"read", Number(read)}, {u"count", Number(count)}});
 }
 
 std::u16string PlyBinaryNegativeListLength(std::string_view element, std::uint64_t record) {
-  std::u16string text = u"a list of element ";
-  text.append(Quoted(element)).append(u" (number ").append(Number(record + 1));
-  return text.append(u") has a negative length.");
-}
-
-std::u16string NoteAtVertex(std::uint64_t vertex, std::u16string_view note) {
-  std::u16string text = u"vertex ";
-  return text.append(Number(vertex)).append(u": ").append(note);
-}
-
-std::u16string LongVertexLinesCut(std::uint64_t count) {
-  std::u16string text =
-      u"its line \"X Y Z\" is longer than 4096 characters and was read only up to there";
-  if (count > 1) text.append(u" (").append(Number(count)).append(u" such vertices in all)");
-  return text;
+  return FillIn(kPlyBinaryNegativeListLengthForm,
+                {{u"element", Quoted(element)}, {u"number", Number(record + 1)}});
 }
 
 std::u16string LeftOutVertices(std::uint64_t count) {
-  return Number(count).append(u" vertices with a coordinate that is not a number were left out");
+  return FillIn(kLeftOutVerticesForm, {{u"count", Number(count)}});
+}
+
+std::u16string NoteAtVertex(std::uint64_t vertex, std::u16string_view note) {
+  return FillIn(kNoteAtVertexForm, {{u"vertex", Number(vertex)}, {u"note", note}});
+}
+
+std::u16string LongVertexLinesCut(std::uint64_t count) {
+  std::u16string text(kLongVertexLinesCutText.Text());
+  if (count > 1) text.append(FillIn(kMoreLongVertexLinesForm, {{u"count", Number(count)}}));
+  return text;
 }
 
 }  // namespace pelmora::texts

@@ -1,31 +1,37 @@
 // Every text a user reads, in one table: the run's outcomes, the floating-point faults, the
-// file errors, the text box's refusal and the command line's own result lines. The window and
-// the command line take them from here; the tests compare with the literal texts.
+// file errors, the text box's refusal, the command line's own result lines and notes, and the
+// PLY reader's messages. Each is the program's own Japanese here and English in po/en.po under
+// the same key (see LocalText); the tests compare both with the literal texts.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "conversion/messages/local_text.h"
+
 namespace pelmora::texts {
 
 // The run's outcomes, shown in the message box.
-inline constexpr std::u16string_view kUnsupportedFormat = u"対応していないファイル形式です．";
-inline constexpr std::u16string_view kDxfNotWritten =
-    u"DXF ファイルが開かれている可能性があります．";
-inline constexpr std::u16string_view kDxfWritten = u"DXF ファイルを作成しました．";
-inline constexpr std::u16string_view kTooManyMeshLines =
-    u"メッシュの線が多すぎます．ピッチを大きくしてください．";
+inline constexpr LocalText kUnsupportedFormat{"kUnsupportedFormat",
+                                              u"対応していないファイル形式です．"};
+inline constexpr LocalText kDxfNotWritten{"kDxfNotWritten",
+                                          u"DXF ファイルが開かれている可能性があります．"};
+inline constexpr LocalText kDxfWritten{"kDxfWritten", u"DXF ファイルを作成しました．"};
+inline constexpr LocalText kTooManyMeshLines{
+    "kTooManyMeshLines", u"メッシュの線が多すぎます．ピッチを大きくしてください．"};
 
 // The floating-point faults, shown in the error box.
-inline constexpr std::u16string_view kZeroDivide = u"0 による浮動小数点数除算";
-inline constexpr std::u16string_view kInvalidOp = u"不正な浮動小数点数演算命令";
-inline constexpr std::u16string_view kOverflow = u"浮動小数点数のオーバーフロー";
+inline constexpr LocalText kZeroDivide{"kZeroDivide", u"0 による浮動小数点数除算"};
+inline constexpr LocalText kInvalidOp{"kInvalidOp", u"不正な浮動小数点数演算命令"};
+inline constexpr LocalText kOverflow{"kOverflow", u"浮動小数点数のオーバーフロー"};
 
 // Loading a file: a byte sequence that does not decode, and a text too long for the box.
-inline constexpr std::u16string_view kEncodingError =
-    u"Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません";
-inline constexpr std::u16string_view kMemoCapacityExceeded = u"テキストがメモの容量を超えています";
+inline constexpr LocalText kEncodingError{
+    "kEncodingError",
+    u"Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません"};
+inline constexpr LocalText kMemoCapacityExceeded{"kMemoCapacityExceeded",
+                                                 u"テキストがメモの容量を超えています"};
 
 // "ファイル <path> は開けません。 <reason> ": a file that cannot be opened or read, with the
 // system's reason in the user's language.
@@ -41,18 +47,19 @@ std::u16string OutputIsAnInput(std::u16string_view output);
 // A DXF that could not be written: the window's text, then the system's reason.
 std::u16string DxfNotWrittenBecause(std::u16string_view reason);
 // A conversion that had not ended when the program was interrupted (Ctrl+C, SIGTERM, SIGHUP).
-inline constexpr std::u16string_view kInterrupted =
-    u"中断されました．DXF ファイルは作成していません．";
-inline constexpr std::u16string_view kOutOfMemory = u"メモリが足りません．";
-inline constexpr std::u16string_view kUnexpectedError = u"予期しないエラーが発生しました．";
+inline constexpr LocalText kInterrupted{"kInterrupted",
+                                        u"中断されました．DXF ファイルは作成していません．"};
+inline constexpr LocalText kOutOfMemory{"kOutOfMemory", u"メモリが足りません．"};
+inline constexpr LocalText kUnexpectedError{"kUnexpectedError",
+                                            u"予期しないエラーが発生しました．"};
 // Result lines that could not be written to standard output, with the system's reason.
 std::u16string ResultLinesLost(std::u16string_view reason);
 
 // The command line's notes on what an input's text lost, as the window's text box loses it:
 // "line <n>: <note>", lines counted from 1.
 std::u16string NoteAtLine(std::uint64_t line, std::u16string_view note);
-inline constexpr std::u16string_view kTextEndsAtNul =
-    u"U+0000 でテキストが終わります．これより後は変換されません．";
+inline constexpr LocalText kTextEndsAtNul{
+    "kTextEndsAtNul", u"U+0000 でテキストが終わります．これより後は変換されません．"};
 // The first of `count` lines longer than 4096 characters, each read only up to there.
 std::u16string LongLinesCut(std::uint64_t count);
 // The first line with a coordinate that is no number, of `count` such coordinates in all, each
@@ -61,59 +68,62 @@ std::u16string CoordinatesNotNumbers(std::uint64_t count);
 // The header's third line declares `declared` vertices; the body ended after `read`.
 std::u16string FewerVerticesThanDeclared(std::uint64_t declared, std::uint64_t read);
 
-// The PLY reader of `pelmora-cli --any-ply`, in English as the command line's options are.
-// Lines count from 1; a `token` is the file's own bytes (UTF-8), shortened when long, and a
-// `type` or `name` is as the header spells it.
-// "PLY header, line <line>: <problem>." for the problems below.
+// The PLY reader of `pelmora-cli --any-ply`. Lines count from 1; a `token` is the file's own
+// bytes (UTF-8), shortened when long, and a `type` or `name` is as the header spells it.
+// "PLY ヘッダーの <line> 行目: <problem>．" for the problems below.
 std::u16string PlyHeaderLineError(std::uint64_t line, std::u16string_view problem);
 std::u16string PlyNotAKeyword(std::string_view token);
 std::u16string PlyUnknownFormat(std::string_view format_and_version);
-inline constexpr std::u16string_view kPlySecondFormat = u"a second format line";
-inline constexpr std::u16string_view kPlyElementBeforeFormat =
-    u"an element comes before the format line";
+inline constexpr LocalText kPlySecondFormat{"kPlySecondFormat", u"2 つ目の format 行があります"};
+inline constexpr LocalText kPlyElementBeforeFormat{"kPlyElementBeforeFormat",
+                                                   u"format 行より前に element があります"};
 // A line whose keyword is known but whose words are not: `form` is the line as it should read.
 std::u16string PlyLineForm(std::u16string_view form);
 std::u16string PlyCountNotANumber(std::string_view token);
 std::u16string PlySecondElement(std::string_view name);
-inline constexpr std::u16string_view kPlyPropertyBeforeElement =
-    u"a property comes before any element";
+inline constexpr LocalText kPlyPropertyBeforeElement{
+    "kPlyPropertyBeforeElement", u"どの element よりも前に property があります"};
 std::u16string PlyUnknownType(std::string_view token);
 std::u16string PlyListCountNotInteger(std::string_view type);
 std::u16string PlySecondProperty(std::string_view name);
-inline constexpr std::u16string_view kPlyHeaderLineTooLong = u"the line is too long for a header";
-// Problems of the header as a whole: "PLY header: <problem>.".
+inline constexpr LocalText kPlyHeaderLineTooLong{"kPlyHeaderLineTooLong",
+                                                 u"ヘッダーの行としては長すぎます"};
+// Problems of the header as a whole: "PLY ヘッダー: <problem>．".
 std::u16string PlyHeaderError(std::u16string_view problem);
-inline constexpr std::u16string_view kPlyNoEndHeader = u"the file ends before \"end_header\"";
-inline constexpr std::u16string_view kPlyNoVertexElement = u"there is no element \"vertex\"";
+inline constexpr LocalText kPlyNoEndHeader{"kPlyNoEndHeader",
+                                           u"\"end_header\" の前でファイルが終わっています"};
+inline constexpr LocalText kPlyNoVertexElement{"kPlyNoVertexElement",
+                                               u"要素 \"vertex\" がありません"};
 std::u16string PlyNoCoordinate(std::string_view name);
 std::u16string PlyListCoordinate(std::string_view name);
-// An ASCII body: "line <line>: <problem>.".
+// An ASCII body: "<line> 行目: <problem>．".
 std::u16string PlyBodyLineError(std::uint64_t line, std::u16string_view problem);
 std::u16string PlyNotANumberOfType(std::string_view token, std::string_view type);
 std::u16string PlyNegativeListLength(std::string_view token);
 std::u16string PlyTooFewValues(std::string_view element);
 std::u16string PlyTooManyValues(std::string_view element);
-inline constexpr std::u16string_view kPlyBodyLineTooLong = u"the line is too long";
+inline constexpr LocalText kPlyBodyLineTooLong{"kPlyBodyLineTooLong", u"行が長すぎます"};
 // The file ends before the header's counts are met; `read` of `count` records are whole.
 std::u16string PlyAsciiEndsEarly(std::uint64_t line, std::string_view element, std::uint64_t read,
                                  std::uint64_t count);
 // A binary body.
 std::u16string PlyBinaryEndsEarly(std::string_view element, std::uint64_t read,
-                                   std::uint64_t count);
+                                  std::uint64_t count);
 std::u16string PlyBinaryNegativeListLength(std::string_view element, std::uint64_t record);
 // Standard error, after "<input>: ": vertices --any-ply left out, and the hint that a refused
 // input is a PLY file --any-ply reads.
 std::u16string LeftOutVertices(std::uint64_t count);
-// "vertex <n>: <note>", vertices counted from 1 as the reader hands them to the run.
+// "<n> 番目の頂点: <note>", vertices counted from 1 as the reader hands them to the run.
 std::u16string NoteAtVertex(std::uint64_t vertex, std::u16string_view note);
 // The first of `count` vertices whose line "X Y Z" is longer than 4096 characters, each read only
 // as far as the window reads such a line.
 std::u16string LongVertexLinesCut(std::uint64_t count);
-inline constexpr std::u16string_view kAnyPlyHint =
-    u"this PLY file can be converted with --any-ply";
+inline constexpr LocalText kAnyPlyHint{"kAnyPlyHint",
+                                       u"この PLY ファイルは --any-ply で変換できます"};
 // Why an input that --any-ply was asked to read is not a PLY file.
-inline constexpr std::u16string_view kNotPlyEmpty = u"not a PLY file: the file is empty";
-inline constexpr std::u16string_view kNotPlyFirstLine =
-    u"not a PLY file: its first line is not \"ply\"";
+inline constexpr LocalText kNotPlyEmpty{"kNotPlyEmpty",
+                                        u"PLY ファイルではありません: ファイルが空です"};
+inline constexpr LocalText kNotPlyFirstLine{
+    "kNotPlyFirstLine", u"PLY ファイルではありません: 1 行目が \"ply\" ではありません"};
 
 }  // namespace pelmora::texts

@@ -14,6 +14,7 @@
 #include "conversion/messages/user_texts.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"
+#include "tests/conversion/in_language.h"
 #include "tests/conversion/ply_fixtures.h"
 
 namespace pelmora::cli_test {
@@ -191,6 +192,7 @@ TEST_F(CliAnyPlyTest, WithoutTheOptionAReadablePlyFileIsRefusedWithAHint) {
 }
 
 TEST_F(CliAnyPlyTest, VerticesThatAreNotNumbersAreLeftOutAndCounted) {
+  const testing::InLanguage english(texts::Language::kEnglish);  // as the program, below
   std::vector<PointForTest> points = Points(1000);
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   std::vector<PointForTest> kept;
@@ -204,7 +206,7 @@ TEST_F(CliAnyPlyTest, VerticesThatAreNotNumbersAreLeftOutAndCounted) {
   WriteBytes(Path("holes.ply"),
              testing::ScannerPly<float>(points, PlyEncodingForTest::kBigEndian, "float"));
   WriteBytes(Path("kept.ply"), testing::SevenLinePly<float>(kept));
-  const CliRun run = RunCli({"--any-ply", Path("holes.ply").string()});
+  const CliRun run = RunCli({"--any-ply", Path("holes.ply").string()}, {"LC_ALL=en_US.UTF-8"});
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_EQ(run.Out, ResultLine(Path("holes.ply"), texts::kDxfWritten));
   EXPECT_EQ(run.Err, Path("holes.ply").string() +
@@ -220,7 +222,8 @@ TEST_F(CliAnyPlyTest, ABrokenBodyWritesNothingAndLeavesTheOldOutput) {
   WriteBytes(Path("cut.ply"), bytes);
   WriteBytes(Path("cut.dxf"), "old drawing");
   for (const char* jobs : {"1", "2"}) {
-    const CliRun run = RunCli({"--any-ply", "-j", jobs, Path("cut.ply").string()});
+    const CliRun run =
+        RunCli({"--any-ply", "-j", jobs, Path("cut.ply").string()}, {"LC_ALL=en_US.UTF-8"});
     EXPECT_EQ(run.ExitStatus, 1);
     EXPECT_EQ(run.Out, Path("cut.ply").string() +
                            ": the file ends early, in element \"vertex\" (4942 of 5000 read).\n");

@@ -238,5 +238,48 @@ TEST_F(CliResultLinesTest, OpenErrorsNameTheFullPath) {
                 "\n");
 }
 
+// The lines are in the message locale's language: Japanese, as always, under Japanese and C;
+// English under any other, with the system's reason in that locale's language.
+TEST_F(CliResultLinesTest, ResultLinesFollowTheMessageLocale) {
+  const std::filesystem::path missing = Path("missing.ply");
+  const std::string japanese =
+      ToUtf8(DisplayedMessage(EFOpenError(missing.string(), ENOENT).Message()));
+  const std::string english_start = "Cannot open file " + missing.string() + ": ";
+  const struct {
+    std::vector<std::string> env;
+    bool english;
+  } rows[] = {
+      {{"LC_ALL=C.UTF-8", "LANG=de_DE.UTF-8"}, false},
+      {{"LC_ALL=", "LC_MESSAGES=", "LANG=C"}, false},
+      {{"LC_ALL=", "LC_MESSAGES=", "LANG=ja_JP.UTF-8"}, false},
+      {{"LC_ALL=", "LC_MESSAGES=", "LANG=de_DE.UTF-8"}, true},
+      {{"LC_ALL=", "LC_MESSAGES=en_US.UTF-8", "LANG=ja_JP.UTF-8"}, true},
+      {{"LC_ALL=", "LC_MESSAGES=", "LANG=ja_JP.UTF-8", "LANGUAGE=en"}, true},
+      {{"LC_ALL=C", "LANGUAGE=en"}, false},
+  };
+  for (const auto& row : rows) {
+    std::string shown;
+    for (const auto& variable : row.env) shown += variable + " ";
+    SCOPED_TRACE(shown);
+    std::vector<std::string> env = row.env;
+    for (const char* name : {"LC_ALL=", "LC_MESSAGES=", "LANGUAGE="}) {
+      bool given = false;
+      for (const auto& variable : env) given = given || variable.rfind(name, 0) == 0;
+      if (!given) env.push_back(name);
+    }
+    const CliRun run = RunCli({missing.string()}, env);
+    EXPECT_EQ(run.ExitStatus, 1);
+    const std::string line = run.Out.substr(0, run.Out.find('\n'));
+    ASSERT_EQ(line.rfind(missing.string() + ": ", 0), 0u) << line;
+    const std::string message = line.substr(missing.string().size() + 2);
+    if (row.english) {
+      EXPECT_EQ(message.rfind(english_start, 0), 0u) << message;
+      EXPECT_EQ(message.back(), '.') << message;
+    } else {
+      EXPECT_EQ(message, japanese);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelmora::cli_test

@@ -17,7 +17,8 @@ struct CliRun {
   std::string Err;      // standard error
 };
 
-// Runs pelmora-cli with `args` in the current environment plus `extra_env` ("NAME=value"),
+// Runs pelmora-cli with `args` in the current environment plus `extra_env` ("NAME=value", in
+// place of a variable of that name),
 // standard input empty or read from `standard_input`, standard output and error captured.
 CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {},
               const std::filesystem::path& standard_input = "/dev/null");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "conversion/messages/errors.h"
+#include "tests/conversion/in_language.h"
 #include "tests/conversion/run_test_support.h"
 
 namespace pelmora {
@@ -123,6 +124,7 @@ TEST(PlyHeaderTest, AFileThatDoesNotBeginWithPlyIsNoPlyFile) {
 }
 
 TEST(PlyHeaderTest, EachBrokenHeaderGetsItsOwnMessage) {
+  const testing::InLanguage english(texts::Language::kEnglish);  // the messages below
   const std::string xyz = "property float x\nproperty float y\nproperty float z\n";
   const std::string start = "ply\nformat ascii 1.0\nelement vertex 2\n";
   const struct {
@@ -192,6 +194,7 @@ TEST(PlyHeaderTest, EachBrokenHeaderGetsItsOwnMessage) {
 // constant time: hundreds of thousands of them are read at once, and a repeated name is still
 // found however far apart the two stand. A property's name may come again in another element.
 TEST(PlyHeaderTest, HugeHeadersAreReadAtOnceAndRepeatedNamesStillFound) {
+  const testing::InLanguage english(texts::Language::kEnglish);  // the messages below
   constexpr int kMany = 200000;
   std::string properties;  // of one element: p0 ... p199999
   std::string elements;    // e0 ... e199999, each with a property p0

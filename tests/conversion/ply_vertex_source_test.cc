@@ -15,6 +15,7 @@
 #include "conversion/messages/errors.h"
 #include "conversion/messages/utf.h"
 #include "conversion/run/conversion_run.h"
+#include "tests/conversion/in_language.h"
 #include "tests/conversion/ply_fixtures.h"
 #include "tests/conversion/run_test_support.h"
 
@@ -351,6 +352,7 @@ TEST(PlyVertexSourceTest, AWordTooLargeForItsTypeLeavesOutItsVertex) {
 }
 
 TEST(PlyVertexSourceTest, ATruncatedBodyIsAnErrorAndWritesNoFile) {
+  const testing::InLanguage english(texts::Language::kEnglish);  // the messages below
   const std::vector<PointForTest> points = SomePoints(20000);
   testing::ScratchFolder folder;
   const struct {
@@ -388,6 +390,7 @@ TEST(PlyVertexSourceTest, ATruncatedBodyIsAnErrorAndWritesNoFile) {
 }
 
 TEST(PlyVertexSourceTest, ABodyThatBreaksItsHeaderNamesTheLine) {
+  const testing::InLanguage english(texts::Language::kEnglish);  // the messages below
   const std::string header =
       "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
       "property uchar z\nelement face 1\nproperty list uchar int i\nend_header\n";

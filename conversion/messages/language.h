@@ -1,0 +1,26 @@
+// The language of every text the user reads. The program's own texts are Japanese, as they have
+// always been, and stay so under the Japanese and the C locales; every other message locale gets
+// English (po/en.po).
+#pragma once
+
+#include <string_view>
+
+namespace pelmora::texts {
+
+enum class Language { kJapanese, kEnglish };
+
+// Japanese until set. A program sets it once, at its start, before any thread runs.
+void SetLanguage(Language language);
+Language CurrentLanguage();
+
+// The language for a message locale name (the first of LC_ALL, LC_MESSAGES and LANG that is
+// set) and a LANGUAGE list ("de:en"), as GNU programs read them: the C and POSIX locales (or
+// none) give Japanese and ignore LANGUAGE; otherwise the first entry of LANGUAGE in a language
+// the program speaks (ja, en) decides, then the locale's own language: ja gives Japanese, every
+// other language English.
+Language LanguageFor(std::string_view locale, std::string_view language_list);
+
+// LanguageFor the process's environment.
+Language LanguageFromEnvironment();
+
+}  // namespace pelmora::texts
