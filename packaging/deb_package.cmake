@@ -44,6 +44,10 @@ package pelmora holds the desktop window.")
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME pelmora)
 # The window's captions and messages are Japanese.
 set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS fonts-noto-cjk)
+# The desktop's caches are brought up to date whenever the package comes or goes: the menu
+# entry's file types (update-desktop-database), the PLY file type and the icons. dpkg would
+# fire these triggers for the files alone; the package names them.
+set(CPACK_DEBIAN_WINDOW_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/triggers)
 set(CPACK_DEBIAN_WINDOW_DESCRIPTION
     "convert PLY point clouds into DXF R12 drawings, desktop window
 Pelmora turns a scanned point cloud (an ASCII PLY file) into a DXF R12
@@ -73,10 +77,12 @@ pelmora_git(PELMORA_COMMIT_TIME log -1 --format=%ct)
 set(CPACK_PELMORA_COMMIT_TIME "${PELMORA_COMMIT_TIME}")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/source_date.cmake)
 
-# dpkg wants the manual pages compressed and a changelog beside the copyright; both are made in
-# the staged trees only, so `cmake --install` keeps plain pages.
+# What only the packages need (compressed manual pages, the changelog, lintian's overrides) is
+# made in the staged trees, so `cmake --install` keeps plain pages.
 set(CPACK_PELMORA_MANDIR ${CMAKE_INSTALL_MANDIR})
 set(CPACK_PELMORA_CHANGELOG ${CMAKE_CURRENT_SOURCE_DIR}/changelog)
+set(CPACK_PELMORA_LINTIAN_OVERRIDES ${CMAKE_CURRENT_SOURCE_DIR}/lintian)
+set(CPACK_PELMORA_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/finish_deb_tree.cmake)
 
 include(CPack)

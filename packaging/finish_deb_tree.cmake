@@ -1,6 +1,7 @@
 # Run by cpack on the staged tree of each package, before it is packed: Debian wants the manual
-# pages gzipped at the highest level without a name or time stamp, and the changelog beside the
-# copyright. A plain `cmake --install` leaves both alone.
+# pages gzipped at the highest level without a name or time stamp, the changelog beside the
+# copyright and no compiler notes (.comment) in the stripped programs; lintian reads its
+# overrides of false alarms from the package. A plain `cmake --install` does none of it.
 file(STRINGS "${CPACK_PELMORA_CHANGELOG}" release LIMIT_COUNT 1)
 string(REGEX MATCH "\\(([^)]*)\\)" release "${release}")
 set(release "${CMAKE_MATCH_1}")
@@ -26,9 +27,20 @@ foreach(component ${CPACK_COMPONENTS_ALL})
   foreach(page ${pages})
     execute_process(COMMAND gzip -9n -f "${page}" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
+  file(GLOB programs "${usr}/bin/*")
+  foreach(program ${programs})
+    execute_process(COMMAND "${CPACK_PELMORA_OBJCOPY}" --remove-section=.comment "${program}"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  # One documents folder a package, named as the package.
   file(GLOB docs LIST_DIRECTORIES true "${usr}/share/doc/*")
   foreach(doc ${docs})
     file(WRITE "${doc}/changelog" "${snapshot}${notes}")
     execute_process(COMMAND gzip -9n -f "${doc}/changelog" COMMAND_ERROR_IS_FATAL ANY)
+    get_filename_component(package "${doc}" NAME)
+    set(overrides "${CPACK_PELMORA_LINTIAN_OVERRIDES}/${package}")
+    if(EXISTS "${overrides}")
+      file(COPY "${overrides}" DESTINATION "${usr}/share/lintian/overrides")
+    endif()
   endforeach()
 endforeach()
