@@ -73,7 +73,6 @@ endforeach()
 
 # The packages' time stamps are the last commit's unless SOURCE_DATE_EPOCH says otherwise, so
 # two runs of cpack on the same build give the same bytes.
-pelmora_git(PELMORA_COMMIT_TIME log -1 --format=%ct)
 set(CPACK_PELMORA_COMMIT_TIME "${PELMORA_COMMIT_TIME}")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/source_date.cmake)
 

@@ -7,8 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --package
-if epoch=$(git log -1 --format=%ct 2>/dev/null) && [[ -n $epoch ]]; then
-  export SOURCE_DATE_EPOCH=$epoch
+# Only this project's own checkout counts, not sources unpacked inside another one.
+if [[ $(git rev-parse --show-toplevel 2>/dev/null) == "$(pwd -P)" ]]; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  export SOURCE_DATE_EPOCH
 fi
 scripts/build.sh build
 rm -f build/pelmora*_*.deb build/pelmora*_*.ddeb
