@@ -1,7 +1,7 @@
 # The version the programs print and the Debian package carries: the project's version, and in a
 # git checkout that is not at the release tag "v<version>" also the number of commits and the
 # commit, as in "0.1.0+git312.gfca2e61". The count keeps later builds sorting later for dpkg.
-# Sets PELMORA_VERSION.
+# Sets PELMORA_VERSION, and PELMORA_COMMIT_TIME (seconds since 1970) in a git checkout.
 function(pelmora_git out)
   execute_process(
     COMMAND ${GIT_EXECUTABLE} ${ARGN}
@@ -26,6 +26,7 @@ function(pelmora_find_version)
     endif()
     pelmora_git(commit rev-parse --short HEAD)
     if(git_top STREQUAL source_top AND commit)
+      pelmora_git(commit_time log -1 --format=%ct)
       pelmora_git(release_tag describe --tags --exact-match --match v${PROJECT_VERSION} HEAD)
       if(NOT release_tag)
         pelmora_git(commit_count rev-list --count HEAD)
@@ -39,6 +40,7 @@ function(pelmora_find_version)
     endif()
   endif()
   set(PELMORA_VERSION "${version}" PARENT_SCOPE)
+  set(PELMORA_COMMIT_TIME "${commit_time}" PARENT_SCOPE)
 endfunction()
 
 pelmora_find_version()

@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [--bench] [--screen] [--package]
 #   --bench adds the tools the benchmarks compare with; --screen a window manager and a
 #   screenshot tool, to look at the window on a virtual X server with real window frames;
-#   --package the package checker lintian.
+#   --package the package checker lintian and hardening-check (in devscripts).
 set -euo pipefail
 
 packages=(
@@ -17,14 +17,14 @@ packages=(
   python3 python3-ezdxf gdal-bin xvfb xauth fonts-noto-cjk
   # fuzzing, and the engine's tests built by a second compiler
   clang libclang-rt-14-dev
-  # tests: the manual pages formatted
-  man-db
+  # tests: the manual pages formatted and linted, the desktop entry and metainfo validated
+  man-db mandoc desktop-file-utils appstream
 )
 for option in "$@"; do
   case "$option" in
     --bench) packages+=(time hyperfine imagemagick cloudcompare linux-perf) ;;
     --screen) packages+=(openbox imagemagick x11-utils) ;;
-    --package) packages+=(lintian) ;;
+    --package) packages+=(lintian devscripts) ;;
   esac
 done
 

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: made by cpack from the build folder, unpacked with
-# dpkg-deb, its own pelmora-cli run on the worked example and the bundled cloud, its files and
-# its control fields checked.
+# The Debian packages as a user gets them: made by cpack from the build folder, twice, to the
+# same bytes; pelmora-cli (the command line, without Qt) and pelmora (the window), each with its
+# -dbgsym package; their control fields and files checked, and the packaged pelmora-cli run on
+# the worked example and the bundled cloud.
 # Usage: check_deb.sh BUILD_DIR SCRATCH_DIR VERSION WITH_WINDOW DATA_DIR EXAMPLES_DIR BUILT_CLI
 set -uo pipefail
 build=$1 scratch=$2 version=$3 with_window=$4 data=$5 examples=$6 built_cli=$7
 
-for tool in dpkg-deb dpkg-shlibdeps; do
+for tool in dpkg-deb dpkg-shlibdeps dpkg-parsechangelog readelf; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing (it comes with dpkg and dpkg-dev on Debian)"
+    echo "SKIPPED: $tool is missing (it comes with dpkg, dpkg-dev and binutils on Debian)"
     exit 77
   fi
 done
@@ -21,57 +22,128 @@ fail() {
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
-  cat "$scratch/cpack.log"
-  echo "FAILED: cpack"
+# The packages take the last commit's time; outside a git checkout there is none, so one is set.
+unset SOURCE_DATE_EPOCH
+grep -q 'CPACK_PELMORA_COMMIT_TIME "[0-9]' "$build/CPackConfig.cmake" ||
+  export SOURCE_DATE_EPOCH=1781481600
+for run in 1 2; do
+  if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out$run" \
+    >"$scratch/cpack.log" 2>&1; then
+    cat "$scratch/cpack.log"
+    echo "FAILED: cpack"
+    exit 1
+  fi
+done
+
+arch=$(dpkg --print-architecture)
+packages=(pelmora-cli pelmora-cli-dbgsym)
+[[ $with_window == ON ]] && packages+=(pelmora pelmora-dbgsym)
+wanted_debs=$(for p in "${packages[@]}"; do echo "${p}_${version}_$arch.deb"; done | LC_ALL=C sort)
+made_debs=$(cd "$scratch/out1" && ls -- *.deb *.ddeb 2>/dev/null | LC_ALL=C sort)
+if [[ $made_debs != "$wanted_debs" ]]; then
+  echo "FAILED: cpack made"$'\n'"$made_debs"$'\n'"instead of"$'\n'"$wanted_debs"
   exit 1
 fi
-deb="$scratch/out/pelmora_${version}_$(dpkg --print-architecture).deb"
-if [[ ! -f $deb ]]; then
-  ls "$scratch/out"
-  echo "FAILED: no $deb"
-  exit 1
-fi
+
+# Reproducible: the second run gives the very same bytes.
+for deb in $wanted_debs; do
+  cmp -s "$scratch/out1/$deb" "$scratch/out2/$deb" || fail "$deb differs between two cpack runs"
+done
+
 root="$scratch/root"
-dpkg-deb -x "$deb" "$root" || exit 1
+deb_of() { echo "$scratch/out1/$1_${version}_$arch.deb"; }
+# The regular files a package holds, one a line, sorted; a build ID's debug file as
+# usr/lib/debug/.build-id/ID.debug.
+files_of() {
+  dpkg-deb --fsys-tarfile "$(deb_of "$1")" | tar -t | grep -v '/$' |
+    sed -e 's|^\./||' -e 's|\(/\.build-id/\)[0-9a-f]\{2\}/[0-9a-f]*\.debug$|\1ID.debug|' |
+    LC_ALL=C sort
+}
+field() { dpkg-deb -f "$(deb_of "$1")" "$2"; }
+expect_field() {
+  local package=$1 name=$2 want=$3 got
+  got=$(field "$package" "$name")
+  [[ $got == "$want" ]] || fail "$package: $name is '$got', not '$want'"
+}
+expect_files() {
+  local package=$1 got
+  shift
+  got=$(files_of "$package")
+  [[ $got == "$(printf '%s\n' "$@" | LC_ALL=C sort)" ]] ||
+    fail "$package holds other files:"$'\n'"$(diff <(printf '%s\n' "$@" | LC_ALL=C sort) <(echo "$got"))"
+}
+docs() { echo "usr/share/doc/$1/changelog.gz" "usr/share/doc/$1/copyright"; }
 
-# Control fields: the name, the version the programs print, and the libraries worked out from
-# the binaries.
-[[ $(dpkg-deb -f "$deb" Package) == pelmora ]] || fail "Package is '$(dpkg-deb -f "$deb" Package)'"
-[[ $(dpkg-deb -f "$deb" Version) == "$version" ]] ||
-  fail "Version is '$(dpkg-deb -f "$deb" Version)', not '$version'"
-depends=$(dpkg-deb -f "$deb" Depends)
-wanted_libraries=(libicu libstdc++6)
-[[ $with_window == ON ]] && wanted_libraries+=(libqt6core6 libqt6widgets6)
-for library in "${wanted_libraries[@]}"; do
-  [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
+for package in "${packages[@]}"; do
+  expect_field "$package" Package "$package"
+  expect_field "$package" Version "$version"
+  expect_field "$package" Source pelmora
+  dpkg-deb -x "$(deb_of "$package")" "$root" || fail "$package does not unpack"
+  # The changelog's latest entry is this version.
+  zcat "$root/usr/share/doc/$package/changelog.gz" >"$scratch/changelog"
+  [[ $(dpkg-parsechangelog -l "$scratch/changelog" -S Version 2>&1) == "$version" ]] ||
+    fail "$package: the changelog's latest entry is not $version"
 done
 
-# What a user runs and reads.
-files=(usr/bin/pelmora-cli
-       usr/share/man/man1/pelmora-cli.1.gz
-       usr/share/bash-completion/completions/pelmora-cli
-       usr/share/doc/pelmora/copyright
-       usr/share/doc/pelmora/changelog.gz)
-if [[ $with_window == ON ]]; then
-  files+=(usr/bin/Pelmora
-          usr/share/man/man1/Pelmora.1.gz
-          usr/share/applications/pelmora.desktop
-          usr/share/icons/hicolor/scalable/apps/pelmora.svg
-          usr/share/mime/packages/pelmora-ply.xml)
-fi
-for file in "${files[@]}"; do
-  [[ -s $root/$file ]] || fail "missing or empty: $file"
+# The command line: its program, page and completion, and libraries without any of Qt.
+expect_files pelmora-cli usr/bin/pelmora-cli usr/share/man/man1/pelmora-cli.1.gz \
+  usr/share/bash-completion/completions/pelmora-cli $(docs pelmora-cli) \
+  usr/share/lintian/overrides/pelmora-cli
+depends=$(field pelmora-cli Depends)
+for library in libc6 libicu libstdc++6; do
+  [[ $depends == *"$library"* ]] || fail "pelmora-cli: Depends lacks $library: $depends"
 done
-for page in "$root"/usr/share/man/man1/*.gz; do
-  zcat "$page" | head -1 | grep -q '^\.TH ' || fail "not a manual page: $page"
-done
+[[ ${depends,,} != *qt* ]] || fail "pelmora-cli depends on Qt: $depends"
+# It replaces the files of the package that held both programs before.
+expect_field pelmora-cli Breaks "pelmora (<< $version)"
+expect_field pelmora-cli Replaces "pelmora (<< $version)"
+
 if [[ $with_window == ON ]]; then
-  # The desktop starts the program its entry names: it must be the packaged one.
-  desktop="$root/usr/share/applications/pelmora.desktop"
-  program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+  expect_files pelmora usr/bin/Pelmora usr/share/man/man1/Pelmora.1.gz \
+    usr/share/applications/pelmora.desktop \
+    usr/share/icons/hicolor/scalable/apps/pelmora.svg \
+    usr/share/icons/hicolor/64x64/apps/pelmora.png \
+    usr/share/mime/packages/pelmora-ply.xml \
+    usr/share/metainfo/example.pelmora.pelmora.metainfo.xml $(docs pelmora) \
+    usr/share/lintian/overrides/pelmora
+  depends=$(field pelmora Depends)
+  for library in libicu libqt6core6 libqt6widgets6 libstdc++6; do
+    [[ $depends == *"$library"* ]] || fail "pelmora: Depends lacks $library: $depends"
+  done
+  # The window converts by itself: it needs nothing of the command line.
+  [[ $depends != *pelmora-cli* ]] || fail "pelmora depends on pelmora-cli: $depends"
+  expect_field pelmora Recommends fonts-noto-cjk
+  triggers=$(dpkg-deb -I "$(deb_of pelmora)" triggers 2>&1)
+  [[ $triggers == *"activate-noawait /usr/share/applications"* ]] ||
+    fail "pelmora does not trigger update-desktop-database: $triggers"
+  # The desktop starts the program its entry names, and the store its metadata names.
+  program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$root/usr/share/applications/pelmora.desktop")
   [[ -n $program && -x $root/usr/bin/$program ]] || fail "Exec names '$program', not in usr/bin"
+  metainfo="$root/usr/share/metainfo/example.pelmora.pelmora.metainfo.xml"
+  grep -q "<binary>$program</binary>" "$metainfo" || fail "the metainfo does not provide $program"
+  grep -q '<launchable type="desktop-id">pelmora.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not launch pelmora.desktop"
+  # The PNG icon is in the folder of its size.
+  size=$(od -An -tu1 -j16 -N8 "$root/usr/share/icons/hicolor/64x64/apps/pelmora.png" |
+    awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}')
+  [[ $size == 64x64 ]] || fail "pelmora.png is $size, in the 64x64 folder"
 fi
+
+# Each program is stripped, and its -dbgsym package, which depends on exactly its version,
+# holds its debug symbols under its build ID.
+programs=(pelmora-cli:pelmora-cli)
+[[ $with_window == ON ]] && programs+=(pelmora:Pelmora)
+for entry in "${programs[@]}"; do
+  package=${entry%%:*} program="$root/usr/bin/${entry#*:}"
+  expect_files "$package-dbgsym" usr/lib/debug/.build-id/ID.debug $(docs "$package-dbgsym")
+  expect_field "$package-dbgsym" Depends "$package (= $version)"
+  expect_field "$package-dbgsym" Section debug
+  ! readelf -S "$program" | grep -qE '\.symtab|\.debug_info' || fail "$program is not stripped"
+  id=$(readelf -n "$program" | sed -n 's/^ *Build ID: \([0-9a-f]*\)$/\1/p')
+  debug="$root/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
+  [[ -n $id && -f $debug ]] || fail "no debug file for $program's build ID '$id'"
+  readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info' || fail "$debug holds no debug_info"
+done
 
 # The packaged pelmora-cli itself: its version, and the very bytes of the golden drawings and
 # of the built program on the bundled cloud.
@@ -93,8 +165,8 @@ cmp "$scratch/mesh_off.dxf" "$data/worked_example_mesh_off.dxf" || fail "worked 
 cmp "$scratch/room.dxf" "$scratch/room_built.dxf" || fail "room.ply: packaged and built differ"
 
 if ((failures > 0)); then
-  cat "$scratch/runs.log"
+  cat "$scratch/runs.log" 2>/dev/null
   exit 1
 fi
-echo "pelmora_${version}: control fields, files and conversions as expected"
+echo "${packages[*]} ${version}: reproducible; control fields, files and conversions as expected"
 rm -rf "$scratch"
