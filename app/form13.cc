@@ -25,6 +25,7 @@
 #include "app/wait_cursor.h"
 #include "conversion/files/safe_output_file.h"
 #include "conversion/input/line_source.h"
+#include "conversion/messages/user_texts.h"
 #include "conversion/readers/open_input.h"
 #include "conversion/run/conversion_options.h"
 #include "conversion/run/conversion_run.h"
@@ -78,6 +79,10 @@ bool CopyIntoPlace(const QString& from, const QString& target) {
 
 // A caption wider than its control (a fallback font for the Japanese captions is wider than
 // Tahoma) is condensed just enough to show whole, rather than clipped.
+QString Caption(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
 void FitCaption(QAbstractButton* control) {
   const int needed = control->sizeHint().width();
   const int text = control->fontMetrics().horizontalAdvance(control->text());
@@ -168,9 +173,9 @@ void TForm13::BuildControls(double scale) {
   Memo1->setTabChangesFocus(true);
 
   Button2 = button("Button2", QStringLiteral("to DXF"), 84);
-  CheckBox1 = check_box("CheckBox1", QStringLiteral("Y 反転"), 8, 56);
-  CheckBox2 = check_box("CheckBox2", QStringLiteral("Z 反転"), 89, 56);
-  CheckBox3 = check_box("CheckBox3", QStringLiteral("メッシュ作成"), 165, 76);
+  CheckBox1 = check_box("CheckBox1", Caption(texts::kFlipYCaption), 8, 56);
+  CheckBox2 = check_box("CheckBox2", Caption(texts::kFlipZCaption), 89, 56);
+  CheckBox3 = check_box("CheckBox3", Caption(texts::kMeshCaption), 165, 76);
 
   Edit1 = new QLineEdit(QStringLiteral("50.0"), this);
   place(Edit1, "Edit1", 247, 43, 50, 21);

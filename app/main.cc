@@ -1,11 +1,12 @@
-// Pelmora's entry: reads the user's decimal separator and code page, builds the window, opens
-// the file named on the command line if any (`Pelmora FILE`, as a desktop starts it) and runs
-// the event loop until the window is closed.
+// Pelmora's entry: reads the user's language, decimal separator and code page, builds the
+// window, opens the file named on the command line if any (`Pelmora FILE`, as a desktop starts
+// it) and runs the event loop until the window is closed.
 #include <QApplication>
 #include <QIcon>
 
 #include "app/error_box.h"
 #include "app/form13.h"
+#include "conversion/messages/language.h"
 #include "conversion/numbers/format_settings.h"
 #include "conversion/text/locale_code_page.h"
 
@@ -28,6 +29,7 @@ class PelmoraApplication : public QApplication {
 
 int main(int argc, char** argv) {
   // Read once, before the window exists; QApplication sets the C locale from the environment.
+  pelmora::texts::SetLanguage(pelmora::texts::LanguageFromEnvironment());
   const pelmora::TFormatSettings format_settings = pelmora::FormatSettingsFromLocale("");
   const int code_page = pelmora::LegacyCodePageForLocale(pelmora::UserCtypeLocaleName());
 

@@ -26,6 +26,11 @@ inline constexpr LocalText kZeroDivide{"kZeroDivide", u"0 による浮動小数�
 inline constexpr LocalText kInvalidOp{"kInvalidOp", u"不正な浮動小数点数演算命令"};
 inline constexpr LocalText kOverflow{"kOverflow", u"浮動小数点数のオーバーフロー"};
 
+// The window's check boxes: flip the drawing's Y and Z axes, and draw the mesh (the grid).
+inline constexpr LocalText kFlipYCaption{"kFlipYCaption", u"Y 反転"};
+inline constexpr LocalText kFlipZCaption{"kFlipZCaption", u"Z 反転"};
+inline constexpr LocalText kMeshCaption{"kMeshCaption", u"メッシュ作成"};
+
 // Loading a file: a byte sequence that does not decode, and a text too long for the box.
 inline constexpr LocalText kEncodingError{
     "kEncodingError",
