@@ -89,6 +89,17 @@ std::u16string Quoted(std::string_view token) {
 
 std::u16string Number(std::uint64_t value) { return FromUtf8(std::to_string(value)); }
 
+// The name of axis 0, 1 or 2, from `x` (u'x' or u'X') on.
+std::u16string AxisName(int axis, char16_t x) {
+  return std::u16string(1, static_cast<char16_t>(x + axis));
+}
+
+// "column 3 (z)".
+std::u16string Column(std::size_t column, int axis) {
+  std::u16string text = u"column ";
+  return text.append(Number(column)).append(u" (").append(AxisName(axis, u'x')).append(u")");
+}
+
 }  // namespace
 
 std::u16string CannotOpenFile(std::u16string_view path, std::u16string_view reason) {
@@ -215,6 +226,21 @@ std::u16string PlyBinaryEndsEarly(std::string_view element, std::uint64_t read,
 std::u16string PlyBinaryNegativeListLength(std::string_view element, std::uint64_t record) {
   return FillIn(kPlyBinaryNegativeListLengthForm,
                 {{u"element", Quoted(element)}, {u"number", Number(record + 1)}});
+}
+
+std::u16string TableLineError(std::uint64_t line, std::u16string_view problem) {
+  std::u16string text = u"line ";
+  return text.append(Number(line)).append(u": ").append(problem).append(u".");
+}
+
+std::u16string TableNotANumber(std::string_view token, std::size_t column, int axis) {
+  std::u16string text = Quoted(token).append(u" in ");
+  return text.append(Column(column, axis)).append(u" is not a number");
+}
+
+std::u16string TableNoValue(std::size_t column, int axis) {
+  std::u16string text = u"no value in ";
+  return text.append(Column(column, axis));
 }
 
 std::u16string LeftOutVertices(std::uint64_t count) {

@@ -110,6 +110,16 @@ std::u16string PlyAsciiEndsEarly(std::uint64_t line, std::string_view element, s
 std::u16string PlyBinaryEndsEarly(std::string_view element, std::uint64_t read,
                                   std::uint64_t count);
 std::u16string PlyBinaryNegativeListLength(std::string_view element, std::uint64_t record);
+// The text table reader, in English as the PLY reader's: "line <line>: <problem>.", lines
+// counted from 1. A `column` counts from 1 and `axis` is 0, 1 or 2 for x, y and z.
+std::u16string TableLineError(std::uint64_t line, std::u16string_view problem);
+std::u16string TableNotANumber(std::string_view token, std::size_t column, int axis);
+std::u16string TableNoValue(std::size_t column, int axis);
+inline constexpr std::u16string_view kTableLineTooLong = u"the line is too long for a table";
+// A text without a single line of coordinates.
+inline constexpr std::u16string_view kTableHasNoPoint =
+    u"no line of the file holds x, y and z: it is not a table of points.";
+
 // Standard error, after "<input>: ": vertices --any-ply left out, and the hint that a refused
 // input is a PLY file --any-ply reads.
 std::u16string LeftOutVertices(std::uint64_t count);

@@ -1,0 +1,130 @@
+#include "conversion/readers/table/table_vertex_source.h"
+
+#include <string_view>
+
+#include "conversion/messages/user_texts.h"
+#include "conversion/numbers/number_word.h"
+#include "conversion/readers/table/table_fields.h"
+
+namespace pelmora {
+namespace {
+
+// A line longer than this is refused rather than held whole: no table has such lines, and a
+// binary file read as a table would otherwise be held whole looking for one's end.
+constexpr std::size_t kMaxLine = std::size_t{1} << 20;
+// A block is closed once its texts pass this size, however long the words.
+constexpr std::size_t kBlockTextBytes = std::size_t{1} << 20;
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view line) {
+  while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  return line;
+}
+
+bool IsWholeNumber(std::string_view word) {
+  if (word.empty()) return false;
+  for (const char c : word) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TableVertexSource::TableVertexSource(ReadOnlyFile& file, std::size_t block_size)
+    : stream_(file, block_size) {}
+
+TableVertexSource::TableVertexSource(const std::string& path, std::size_t block_size)
+    : owned_(std::make_unique<ReadOnlyFile>(path)), stream_(*owned_, block_size) {}
+
+TableVertexSource::~TableVertexSource() = default;
+
+bool TableVertexSource::NextBlock(VertexBlock& block, std::size_t max_vertices) {
+  block.Reset(VertexBlock::Kind::kTexts);
+  const std::size_t wanted = max_vertices == 0 ? 1 : max_vertices;
+  while (!ended_ && block.Count() < wanted && block.Texts.size() < kBlockTextBytes) {
+    std::string_view line;
+    if (!stream_.ReadLine(line, kMaxLine)) {
+      ended_ = true;
+      if (!numbers_read_) throw ETableError(std::u16string(texts::kTableHasNoPoint));
+      break;
+    }
+    ++line_number_;
+    if (line.size() > kMaxLine) Fail(texts::kTableLineTooLong);
+    if (line_number_ == 1 && line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
+    ReadLine(line, block);
+  }
+  return !block.Empty();
+}
+
+void TableVertexSource::ReadLine(std::string_view line, VertexBlock& block) {
+  line = TrimBlanks(line);
+  if (line.empty() || line.front() == '#') return;
+  // The point count of a PTS file.
+  if (line_number_ == 1 && IsWholeNumber(line)) return;
+  const bool comment = line.starts_with("//");
+  if (!numbers_read_ && !header_read_) {
+    if (const auto columns = HeaderColumns(comment ? line.substr(2) : line)) {
+      columns_ = *columns;
+      header_read_ = true;
+      return;
+    }
+  }
+  if (comment) return;
+
+  if (!numbers_read_) {
+    separator_ = line.find(';') != std::string_view::npos ? ';' : ',';
+    numbers_read_ = true;
+  }
+  std::string_view xyz[3];
+  std::size_t found = 0;
+  TableFieldCursor fields(line, separator_);
+  std::string_view field;
+  for (std::size_t column = 0; found < 3 && fields.Next(field); ++column) {
+    for (int axis = 0; axis < 3; ++axis) {
+      if (columns_[axis] == column) {
+        xyz[axis] = field;
+        ++found;
+      }
+    }
+  }
+  AddVertex(xyz, block);
+}
+
+void TableVertexSource::AddVertex(const std::string_view (&xyz)[3], VertexBlock& block) {
+  // The texts as the run reads them: a decimal comma made a point.
+  std::string_view texts[3];
+  bool finite = true;
+  for (int axis = 0; axis < 3; ++axis) {
+    std::string_view text = xyz[axis];
+    if (text.empty()) Fail(texts::TableNoValue(columns_[axis] + 1, axis));
+    if (separator_ == ';' && text.find(',') != std::string_view::npos) {
+      std::string& pointed = pointed_[axis];
+      pointed.assign(text);
+      for (char& c : pointed) {
+        if (c == ',') c = '.';
+      }
+      text = pointed;
+    }
+    if (!IsDecimalWord(text)) {
+      if (!IsNotFiniteWord(text)) Fail(texts::TableNotANumber(xyz[axis], columns_[axis] + 1, axis));
+      finite = false;
+    }
+    texts[axis] = text;
+  }
+  if (finite) {
+    block.AddTexts(texts[0], texts[1], texts[2]);
+  } else {
+    ++left_out_;
+  }
+}
+
+void TableVertexSource::Fail(std::u16string_view problem) const {
+  throw ETableError(texts::TableLineError(line_number_, problem));
+}
+
+}  // namespace pelmora
