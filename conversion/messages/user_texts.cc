@@ -243,6 +243,66 @@ std::u16string TableNoValue(std::size_t column, int axis) {
   return text.append(Column(column, axis));
 }
 
+std::u16string LasHeaderError(std::u16string_view problem) {
+  std::u16string text = u"LAS header: ";
+  return text.append(problem).append(u".");
+}
+
+std::u16string LasUnknownVersion(unsigned major, unsigned minor) {
+  std::u16string text = u"version ";
+  text.append(Number(major)).append(u".").append(Number(minor));
+  return text.append(u" is not one of LAS 1.0 to 1.4");
+}
+
+std::u16string LasHeaderTooSmall(std::uint64_t size, unsigned minor, std::uint64_t needed) {
+  std::u16string text = u"the header size ";
+  text.append(Number(size)).append(u" is less than the ").append(Number(needed));
+  return text.append(u" bytes of LAS 1.").append(Number(minor));
+}
+
+std::u16string LasUnknownPointFormat(unsigned format) {
+  std::u16string text = u"the point data format ";
+  return text.append(Number(format)).append(u" is not one of 0 to 10");
+}
+
+std::u16string LasRecordTooShort(std::uint64_t length, unsigned format, std::uint64_t needed) {
+  std::u16string text = u"the point record length ";
+  text.append(Number(length)).append(u" is less than the ").append(Number(needed));
+  return text.append(u" bytes of point data format ").append(Number(format));
+}
+
+std::u16string LasPointDataInsideHeader(std::uint64_t offset, std::uint64_t header_size) {
+  std::u16string text = u"the offset to point data, ";
+  text.append(Number(offset)).append(u", lies inside the header of ");
+  return text.append(Number(header_size)).append(u" bytes");
+}
+
+std::u16string LasRecordsPastPointData(std::uint64_t offset) {
+  std::u16string text = u"the variable-length records run past the offset to point data, ";
+  return text.append(Number(offset));
+}
+
+std::u16string LasBadScale(int axis) {
+  std::u16string text = u"the ";
+  return text.append(AxisName(axis, u'X')).append(u" scale factor is 0 or not a finite number");
+}
+
+std::u16string LasBadOffset(int axis) {
+  std::u16string text = u"the ";
+  return text.append(AxisName(axis, u'X')).append(u" offset is not a finite number");
+}
+
+std::u16string LasPointsPastExtendedRecords(std::uint64_t start) {
+  std::u16string text =
+      u"the point records run past the start of the extended variable-length records, byte ";
+  return text.append(Number(start));
+}
+
+std::u16string LasEndsEarly(std::uint64_t read, std::uint64_t count) {
+  std::u16string text = u"LAS points: the file ends early, after ";
+  return text.append(Number(read)).append(u" of ").append(Number(count)).append(u" points.");
+}
+
 std::u16string LeftOutVertices(std::uint64_t count) {
   return FillIn(kLeftOutVerticesForm, {{u"count", Number(count)}});
 }

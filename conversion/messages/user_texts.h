@@ -120,6 +120,28 @@ inline constexpr std::u16string_view kTableLineTooLong = u"the line is too long 
 inline constexpr std::u16string_view kTableHasNoPoint =
     u"no line of the file holds x, y and z: it is not a table of points.";
 
+// The LAS reader. Problems of the header, its records and its point counts: "LAS header:
+// <problem>.".
+std::u16string LasHeaderError(std::u16string_view problem);
+inline constexpr std::u16string_view kLasNoSignature = u"the file does not begin with \"LASF\"";
+inline constexpr std::u16string_view kLasEndsInHeader = u"the file ends inside the header";
+std::u16string LasUnknownVersion(unsigned major, unsigned minor);
+std::u16string LasHeaderTooSmall(std::uint64_t size, unsigned minor, std::uint64_t needed);
+std::u16string LasUnknownPointFormat(unsigned format);
+std::u16string LasRecordTooShort(std::uint64_t length, unsigned format, std::uint64_t needed);
+std::u16string LasPointDataInsideHeader(std::uint64_t offset, std::uint64_t header_size);
+std::u16string LasRecordsPastPointData(std::uint64_t offset);
+// `axis` is 0, 1 or 2 for X, Y and Z.
+std::u16string LasBadScale(int axis);
+std::u16string LasBadOffset(int axis);
+std::u16string LasPointsPastExtendedRecords(std::uint64_t start);
+// The points: "LAS points: the file ends early, after <read> of <count> points.".
+std::u16string LasEndsEarly(std::uint64_t read, std::uint64_t count);
+// A LAZ file, refused by name: a whole message.
+inline constexpr std::u16string_view kLazNotRead =
+    u"this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
+    u"convert the LAS file.";
+
 // Standard error, after "<input>: ": vertices --any-ply left out, and the hint that a refused
 // input is a PLY file --any-ply reads.
 std::u16string LeftOutVertices(std::uint64_t count);
