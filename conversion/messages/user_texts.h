@@ -137,10 +137,13 @@ std::u16string LasBadOffset(int axis);
 std::u16string LasPointsPastExtendedRecords(std::uint64_t start);
 // The points: "LAS points: the file ends early, after <read> of <count> points.".
 std::u16string LasEndsEarly(std::uint64_t read, std::uint64_t count);
-// A LAZ file, refused by name: a whole message.
+// Formats that are refused by name, as whole messages.
 inline constexpr std::u16string_view kLazNotRead =
     u"this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
     u"convert the LAS file.";
+inline constexpr std::u16string_view kE57NotRead =
+    u"this is an E57 file, which is not read: export its points as LAS, PLY or a text table "
+    u"first.";
 
 // Standard error, after "<input>: ": vertices --any-ply left out, and the hint that a refused
 // input is a PLY file --any-ply reads.

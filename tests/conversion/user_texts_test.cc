@@ -217,6 +217,11 @@ TEST(UserTextsTest, EveryTextIsItsLiteralInBothLanguages) {
        u"convert the LAS file.",
        u"this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
        u"convert the LAS file."},
+      {"kE57NotRead", Of(kE57NotRead),
+       u"this is an E57 file, which is not read: export its points as LAS, PLY or a text table "
+       u"first.",
+       u"this is an E57 file, which is not read: export its points as LAS, PLY or a text table "
+       u"first."},
       {"LeftOutVertices", [] { return LeftOutVertices(3); },
        u"数値でない座標をもつ頂点 3 個を除きました",
        u"3 vertices with a coordinate that is not a number were left out"},
