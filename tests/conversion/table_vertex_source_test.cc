@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "conversion/numbers/number_word.h"
 #include "conversion/readers/table/table_fields.h"
 #include "tests/conversion/run_test_support.h"
 #include "tests/conversion/vertex_source_test_support.h"
@@ -47,6 +49,36 @@ TEST(TableVertexSourceTest, SplitsFieldsAtBlanksAndOneSeparator) {
     std::string_view field;
     while (cursor.Next(field)) fields.emplace_back(field);
     EXPECT_EQ(fields, row.fields);
+  }
+}
+
+// The cursor tells a decimal number as the number words of every text reader do: every word of
+// up to six characters from the bytes numbers are made of, and some others, in both kinds of
+// table (a ";" table's decimal comma taken as a point).
+TEST(TableVertexSourceTest, TellsADecimalNumberAsIsDecimalWordDoes) {
+  const std::string alphabet = "0.-+eE1x";
+  std::vector<std::string> words = {"", "nan", "-Infinity", "1e5x", "\x80"};
+  for (std::size_t length = 1; length <= 6; ++length) {
+    std::size_t combinations = 1;
+    for (std::size_t i = 0; i < length; ++i) combinations *= alphabet.size();
+    for (std::size_t n = 0; n < combinations; ++n) {
+      std::string word;
+      for (std::size_t rest = n, i = 0; i < length; ++i, rest /= alphabet.size()) {
+        word += alphabet[rest % alphabet.size()];
+      }
+      words.push_back(word);
+    }
+  }
+  for (const std::string& word : words) {
+    for (const char separator : {',', ';'}) {
+      std::string line = word;
+      if (separator == ';') std::replace(line.begin(), line.end(), '.', ',');
+      TableFieldCursor cursor(line + separator + "7", separator);
+      std::string_view field;
+      ASSERT_TRUE(cursor.Next(field));
+      ASSERT_EQ(field, line);
+      EXPECT_EQ(cursor.FieldIsDecimal(), IsDecimalWord(word)) << word << " " << separator;
+    }
   }
 }
 

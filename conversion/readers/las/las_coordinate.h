@@ -25,8 +25,8 @@ class LasAxis {
   // Whether the axis's texts are exact decimals.
   bool Exact() const { return exact_; }
 
-  // Writes the exact decimal of `x` at `out` (room for kMaxExactText) and returns its length.
-  // Only for an Exact() axis.
+  // Writes the exact decimal of `x` at `out` and returns its length. `out` has room for
+  // kMaxExactText characters, all of which may be written. Only for an Exact() axis.
   std::size_t WriteExact(std::int32_t x, char* out) const;
 
   // The double X × scale + offset, as the file's writer meant it read.

@@ -5,25 +5,144 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// What each byte is to a line of a table: the parts of a decimal number, any other byte of a
+// field, a blank, or the separator.
+enum ByteClass : std::uint8_t {
+  kDigit,
+  kSign,
+  kPoint,  // "." and, in a table separated by ";", the decimal comma
+  kExponent,
+  kOtherByte,
+  kBlankByte,
+  kSeparatorByte,
+};
+
+constexpr ByteClass ClassOf(unsigned char c, char separator) {
+  if (c == static_cast<unsigned char>(separator)) return kSeparatorByte;
+  if (c == ' ' || c == '\t') return kBlankByte;
+  if (c >= '0' && c <= '9') return kDigit;
+  if (c == '+' || c == '-') return kSign;
+  if (c == '.' || (c == ',' && separator == ';')) return kPoint;
+  if (c == 'e' || c == 'E') return kExponent;
+  return kOtherByte;
+}
+
+// The grammar of IsDecimalWord, [+-] (digits [. digits] | . digits) [(e|E) [+-] digits], as
+// states: where a field's bytes have led so far.
+enum NumberState : std::uint8_t {
+  kStart,
+  kAfterSign,
+  kInteger,     // a whole number
+  kPointAfter,  // digits and a point: a number
+  kPointAlone,  // a point without digits yet
+  kFraction,    // a number
+  kAfterE,
+  kAfterExponentSign,
+  kExponentDigits,  // a number
+  kNotANumber,
+  kStates,
+};
+constexpr bool kIsNumber[kStates] = {false, false, true,  true, false,
+                                     true,  false, false, true, false};
+
+// The next state from each state for a digit, a sign, a point, an exponent mark or another byte.
+constexpr NumberState kNext[kStates][5] = {
+    {kInteger, kAfterSign, kPointAlone, kNotANumber, kNotANumber},                 // kStart
+    {kInteger, kNotANumber, kPointAlone, kNotANumber, kNotANumber},                // kAfterSign
+    {kInteger, kNotANumber, kPointAfter, kAfterE, kNotANumber},                    // kInteger
+    {kFraction, kNotANumber, kNotANumber, kAfterE, kNotANumber},                   // kPointAfter
+    {kFraction, kNotANumber, kNotANumber, kNotANumber, kNotANumber},               // kPointAlone
+    {kFraction, kNotANumber, kNotANumber, kAfterE, kNotANumber},                   // kFraction
+    {kExponentDigits, kAfterExponentSign, kNotANumber, kNotANumber, kNotANumber},  // kAfterE
+    {kExponentDigits, kNotANumber, kNotANumber, kNotANumber, kNotANumber},  // kAfterExponentSign
+    {kExponentDigits, kNotANumber, kNotANumber, kNotANumber, kNotANumber},  // kExponentDigits
+    {kNotANumber, kNotANumber, kNotANumber, kNotANumber, kNotANumber},      // kNotANumber
+};
+
+// Set in a step for a blank or the separator, which end the field.
+constexpr std::uint8_t kFieldEnds = 0x80;
+
+// The step from each state for each byte: the next state, or kFieldEnds with the byte's class.
+// Lines are read a byte at a time, millions of them, so that one look-up answers both where the
+// field ends and whether it is a number.
+struct Steps {
+  std::array<std::array<std::uint8_t, 256>, kStates> from{};
+  constexpr explicit Steps(char separator) {
+    for (unsigned state = 0; state < kStates; ++state) {
+      for (unsigned byte = 0; byte < 256; ++byte) {
+        const ByteClass kind = ClassOf(static_cast<unsigned char>(byte), separator);
+        from[state][byte] = kind >= kBlankByte ? static_cast<std::uint8_t>(kFieldEnds | kind)
+                                               : static_cast<std::uint8_t>(kNext[state][kind]);
+      }
+    }
+  }
+};
+constexpr Steps kCommaSteps(',');
+constexpr Steps kSemicolonSteps(';');
+
 }  // namespace
 
 TableFieldCursor::TableFieldCursor(std::string_view line, char separator)
-    : line_(line), separator_(separator) {
+    : line_(line),
+      steps_(separator == ';' ? &kSemicolonSteps : &kCommaSteps),
+      point_(separator == ';' ? ',' : '.') {
   while (at_ < line_.size() && IsBlank(line_[at_])) ++at_;
 }
 
 bool TableFieldCursor::Next(std::string_view& field) {
-  if (at_ == line_.size() && !after_separator_) return false;
-  const std::size_t start = at_;
-  while (at_ < line_.size() && !IsBlank(line_[at_]) && line_[at_] != separator_) ++at_;
-  field = line_.substr(start, at_ - start);
-  // What follows the field: blanks, at most one separator, and blanks again.
-  while (at_ < line_.size() && IsBlank(line_[at_])) ++at_;
-  after_separator_ = at_ < line_.size() && line_[at_] == separator_;
-  if (after_separator_) {
-    ++at_;
-    while (at_ < line_.size() && IsBlank(line_[at_])) ++at_;
+  // Locals, not members, in the loops: the compiler then keeps them in registers.
+  const char* const data = line_.data();
+  const std::size_t size = line_.size();
+  const auto& from = static_cast<const Steps*>(steps_)->from;
+  std::size_t at = at_;
+  if (at == size && !after_separator_) return false;
+  const std::size_t start = at;
+  unsigned state = kStart;
+  unsigned ending = kFieldEnds;  // the line's end
+  // Most fields are plain decimals, [-]digits[.digits]: those are passed digit by digit, and
+  // anything else is read again through the steps.
+  const char point = point_;
+  std::size_t plain = at;
+  if (plain < size && (data[plain] == '-' || data[plain] == '+')) ++plain;
+  const std::size_t digits_from = plain;
+  while (plain < size && IsDigit(data[plain])) ++plain;
+  std::size_t digits = plain - digits_from;
+  if (plain < size && (data[plain] == '.' || data[plain] == point)) {
+    const std::size_t fraction_from = ++plain;
+    while (plain < size && IsDigit(data[plain])) ++plain;
+    digits += plain - fraction_from;
   }
+  const unsigned after =
+      plain < size ? from[kStart][static_cast<unsigned char>(data[plain])] : kFieldEnds;
+  if (digits > 0 && (after & kFieldEnds)) {
+    at = plain;
+    state = kFraction;  // a number
+    ending = after;
+  } else {
+    for (; at < size; ++at) {
+      const unsigned step = from[state][static_cast<unsigned char>(data[at])];
+      if (step & kFieldEnds) {
+        ending = step;
+        break;
+      }
+      state = step;
+    }
+  }
+  field = std::string_view(data + start, at - start);
+  decimal_ = kIsNumber[state];
+  // What follows the field: blanks, at most one separator, and blanks again.
+  while (ending == (kFieldEnds | kBlankByte)) {
+    ++at;
+    ending = at < size ? from[kStart][static_cast<unsigned char>(data[at])] : kFieldEnds;
+  }
+  after_separator_ = ending == (kFieldEnds | kSeparatorByte);
+  if (after_separator_) {
+    ++at;
+    while (at < size && IsBlank(data[at])) ++at;
+  }
+  at_ = at;
   return true;
 }
 

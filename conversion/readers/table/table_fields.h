@@ -6,24 +6,33 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace pelmora {
 
 // Example: the fields of " 1.5, 2 ,,x y" with separator ',' are "1.5", "2", "", "x" and "y".
+// Each field is also told a decimal number or not as it is passed, so a line is read once.
 class TableFieldCursor {
  public:
+  // `separator` is ',' or ';'.
   TableFieldCursor(std::string_view line, char separator);
 
   // Sets `field` to the next field and returns true; false once the line has no more.
   bool Next(std::string_view& field);
 
+  // Whether the field Next set last is a decimal number as IsDecimalWord says, with the ','
+  // of a table separated by ';' taken as its decimal point.
+  bool FieldIsDecimal() const { return decimal_; }
+
  private:
   std::string_view line_;
-  char separator_;
+  const void* steps_;  // how each byte moves the reading of a field (see the .cc)
+  char point_;         // the decimal point besides ".": the decimal comma of a table of ";"
   std::size_t at_ = 0;
   bool after_separator_ = false;  // a separator was passed: a field follows, if only an empty one
+  bool decimal_ = false;
 };
 
 // The columns (from 0) of x, y and z that a header line names: among its fields (separated as a

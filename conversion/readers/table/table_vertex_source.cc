@@ -62,14 +62,17 @@ bool TableVertexSource::NextBlock(VertexBlock& block, std::size_t max_vertices) 
 }
 
 void TableVertexSource::ReadLine(std::string_view line, VertexBlock& block) {
-  line = TrimBlanks(line);
-  if (line.empty() || line.front() == '#') return;
+  std::size_t first = 0;
+  while (first < line.size() && IsBlank(line[first])) ++first;
+  if (first == line.size() || line[first] == '#') return;
+  line.remove_prefix(first);
   // The point count of a PTS file.
-  if (line_number_ == 1 && IsWholeNumber(line)) return;
+  if (line_number_ == 1 && IsWholeNumber(TrimBlanks(line))) return;
   const bool comment = line.starts_with("//");
   if (!numbers_read_ && !header_read_) {
     if (const auto columns = HeaderColumns(comment ? line.substr(2) : line)) {
       columns_ = *columns;
+      in_order_ = columns_[0] == 0 && columns_[1] == 1 && columns_[2] == 2;
       header_read_ = true;
       return;
     }
@@ -81,38 +84,45 @@ void TableVertexSource::ReadLine(std::string_view line, VertexBlock& block) {
     numbers_read_ = true;
   }
   std::string_view xyz[3];
-  std::size_t found = 0;
+  bool decimal[3] = {};
   TableFieldCursor fields(line, separator_);
   std::string_view field;
-  for (std::size_t column = 0; found < 3 && fields.Next(field); ++column) {
-    for (int axis = 0; axis < 3; ++axis) {
-      if (columns_[axis] == column) {
-        xyz[axis] = field;
-        ++found;
+  if (in_order_) {
+    // x, y and z first, as nearly every table has them.
+    for (int axis = 0; axis < 3 && fields.Next(xyz[axis]); ++axis) {
+      decimal[axis] = fields.FieldIsDecimal();
+    }
+  } else {
+    std::size_t found = 0;
+    for (std::size_t column = 0; found < 3 && fields.Next(field); ++column) {
+      for (int axis = 0; axis < 3; ++axis) {
+        if (columns_[axis] == column) {
+          xyz[axis] = field;
+          decimal[axis] = fields.FieldIsDecimal();
+          ++found;
+        }
       }
     }
   }
-  AddVertex(xyz, block);
+  AddVertex(xyz, decimal, block);
 }
 
-void TableVertexSource::AddVertex(const std::string_view (&xyz)[3], VertexBlock& block) {
-  // The texts as the run reads them: a decimal comma made a point.
+void TableVertexSource::AddVertex(const std::string_view (&xyz)[3], const bool (&decimal)[3],
+                                  VertexBlock& block) {
   std::string_view texts[3];
   bool finite = true;
   for (int axis = 0; axis < 3; ++axis) {
     std::string_view text = xyz[axis];
     if (text.empty()) Fail(texts::TableNoValue(columns_[axis] + 1, axis));
-    if (separator_ == ';' && text.find(',') != std::string_view::npos) {
+    if (!decimal[axis]) {
+      if (!IsNotFiniteWord(text)) Fail(texts::TableNotANumber(text, columns_[axis] + 1, axis));
+      finite = false;
+    } else if (separator_ == ';' && text.find(',') != std::string_view::npos) {
+      // The text as the run reads it: its decimal comma made a point.
       std::string& pointed = pointed_[axis];
       pointed.assign(text);
-      for (char& c : pointed) {
-        if (c == ',') c = '.';
-      }
+      pointed[pointed.find(',')] = '.';
       text = pointed;
-    }
-    if (!IsDecimalWord(text)) {
-      if (!IsNotFiniteWord(text)) Fail(texts::TableNotANumber(xyz[axis], columns_[axis] + 1, axis));
-      finite = false;
     }
     texts[axis] = text;
   }

@@ -49,14 +49,16 @@ class TableVertexSource : public VertexSource {
  private:
   // Reads one line; a line of coordinates adds its vertex to `block` or counts it left out.
   void ReadLine(std::string_view line, VertexBlock& block);
-  // Adds the vertex of the coordinates `xyz`, found in the columns of the line.
-  void AddVertex(const std::string_view (&xyz)[3], VertexBlock& block);
+  // Adds the vertex of the coordinates `xyz`, found in the columns of the line; `decimal` says
+  // which are decimal numbers.
+  void AddVertex(const std::string_view (&xyz)[3], const bool (&decimal)[3], VertexBlock& block);
   [[noreturn]] void Fail(std::u16string_view problem) const;
 
   std::unique_ptr<ReadOnlyFile> owned_;  // when the source opened the file itself
   ByteStream stream_;
   std::uint64_t line_number_ = 0;
   std::array<std::size_t, 3> columns_ = {0, 1, 2};  // of x, y and z
+  bool in_order_ = true;                            // columns_ is {0, 1, 2}
   bool header_read_ = false;
   bool numbers_read_ = false;  // a line of coordinates has been read
   char separator_ = ',';       // once numbers_read_: ',' or ';'
