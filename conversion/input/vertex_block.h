@@ -1,11 +1,12 @@
 // What a reader hands the run: a block of vertices in file order, each coordinate either as the
-// text the run reads (an ASCII PLY word) or as a binary value with its type and byte order,
-// from which the run makes that text. Readers only say what the vertices are; extents, flips
-// and the drawing's records are the run's.
+// text the run reads (an ASCII PLY word), as a binary value with its type and byte order, or as
+// an integer count of a power of ten (a LAS file's), from which the run makes that text. Readers
+// only say what the vertices are; extents, flips and the drawing's records are the run's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,7 @@ struct RecordLayout {
 };
 
 struct VertexBlock {
-  enum class Kind : std::uint8_t { kTexts, kRecords };
+  enum class Kind : std::uint8_t { kTexts, kRecords, kDecimals };
   Kind Contents = Kind::kTexts;
 
   // kTexts: the texts of x, y and z of each vertex in turn, back to back; TextEnds[3 * i + a]
@@ -67,9 +68,22 @@ struct VertexBlock {
   std::string Records;
   RecordLayout Layout;
 
+  // kDecimals: in Records, three std::int64_t of this machine's byte order per vertex, each
+  // coordinate's Units; axis a is Units × 10^-Decimals[a] (0 to 18), its text the exact decimal
+  // with all those decimals ("-0.050"), as a scale of 10^-Decimals[a] writes it.
+  int Decimals[3] = {};
+  static constexpr std::size_t kDecimalsSize = 3 * sizeof(std::int64_t);
+
   std::size_t Count() const {
-    return Contents == Kind::kTexts ? TextEnds.size() / 3
-                                    : (Layout.Size == 0 ? 0 : Records.size() / Layout.Size);
+    switch (Contents) {
+      case Kind::kTexts:
+        return TextEnds.size() / 3;
+      case Kind::kRecords:
+        return Layout.Size == 0 ? 0 : Records.size() / Layout.Size;
+      case Kind::kDecimals:
+        return Records.size() / kDecimalsSize;
+    }
+    return 0;
   }
   bool Empty() const { return Count() == 0; }
 
@@ -87,6 +101,20 @@ struct VertexBlock {
     }
   }
 
+  // The units of axis `axis` of vertex `vertex` of a kDecimals block.
+  std::int64_t Units(std::size_t vertex, int axis) const {
+    std::int64_t units;
+    std::memcpy(&units,
+                Records.data() + vertex * kDecimalsSize + 8 * static_cast<std::size_t>(axis),
+                sizeof units);
+    return units;
+  }
+  // Appends a vertex of units to a kDecimals block.
+  void AddDecimals(std::int64_t x, std::int64_t y, std::int64_t z) {
+    const std::int64_t units[3] = {x, y, z};
+    Records.append(reinterpret_cast<const char*>(units), sizeof units);
+  }
+
   // Empties the block, keeping its room, for vertices of `contents`.
   void Reset(Kind contents) {
     Contents = contents;
@@ -94,6 +122,7 @@ struct VertexBlock {
     TextEnds.clear();
     Records.clear();
     Layout = RecordLayout();
+    Decimals[0] = Decimals[1] = Decimals[2] = 0;
   }
 };
 

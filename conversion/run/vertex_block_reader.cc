@@ -70,12 +70,61 @@ void ReadRecords(const VertexBlock& block, const VertexLineReader& reader, BodyR
   reading.Tally.Points += block.Count();
 }
 
+// A block of scaled decimals: each text is written from its units, and as the value read from a
+// decimal's text grows with its units, only the vertices holding the largest and smallest units
+// of each axis are read for the extents.
+void ReadDecimals(const VertexBlock& block, const VertexLineReader& reader, BodyReading& reading,
+                  DxfWriter& dxf) {
+  const std::size_t count = block.Count();
+  std::size_t highest[3] = {};
+  std::size_t lowest[3] = {};
+  std::int64_t high[3] = {};
+  std::int64_t low[3] = {};
+  const bool flip[3] = {false, reader.FlipsY(), reader.FlipsZ()};
+  for (std::size_t vertex = 0; vertex < count; ++vertex) {
+    char text[3][kMaxCoordinateText];
+    std::string_view xyz[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      const std::int64_t units = block.Units(vertex, axis);
+      if (vertex == 0 || units > high[axis]) {
+        high[axis] = units;
+        highest[axis] = vertex;
+      }
+      if (vertex == 0 || units < low[axis]) {
+        low[axis] = units;
+        lowest[axis] = vertex;
+      }
+      const ScaledDecimal value = {units, block.Decimals[axis]};
+      xyz[axis] = std::string_view(text[axis], WriteCoordinateText(value, flip[axis], text[axis]));
+    }
+    dxf.AsciiPoint(xyz[0], xyz[1], xyz[2]);
+  }
+  if (count == 0) return;
+  for (const std::size_t* vertices : {highest, lowest}) {
+    WideTexts texts;
+    for (int axis = 0; axis < 3; ++axis) {
+      char text[kMaxCoordinateText];
+      ShortestTextParts parts;
+      const ScaledDecimal value = {block.Units(vertices[axis], axis), block.Decimals[axis]};
+      const std::size_t length = WriteFieldText(value, text, parts);
+      texts.xyz[axis] = WidenField(text, length, parts, texts.text[axis]);
+    }
+    VertexLineReader::IncludeValues(texts.xyz, reading.Extents);
+  }
+  reading.Tally.Lines += count;
+  reading.Tally.Points += count;
+}
+
 }  // namespace
 
 void ReadVertexBlock(const VertexBlock& block, VertexLineReader& reader, BodyReading& reading,
                      DxfWriter& dxf) {
   if (block.Contents == VertexBlock::Kind::kRecords) {
     ReadRecords(block, reader, reading, dxf);
+    return;
+  }
+  if (block.Contents == VertexBlock::Kind::kDecimals) {
+    ReadDecimals(block, reader, reading, dxf);
     return;
   }
   const std::size_t count = block.Count();

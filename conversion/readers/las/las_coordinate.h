@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "conversion/numbers/coordinate_text.h"
+
 namespace pelmora {
 
 // 128-bit integers, which GCC and clang offer beyond the standard.
@@ -24,6 +26,14 @@ class LasAxis {
 
   // Whether the axis's texts are exact decimals.
   bool Exact() const { return exact_; }
+  // Whether they are, and every one is a ScaledDecimal: offset + X in units of the scale fits
+  // 64 bits for any X.
+  bool Scaled() const { return exact_ && offset_fits_; }
+
+  // The exact decimal of `x` as a scaled decimal. Only for a Scaled() axis.
+  ScaledDecimal Decimal(std::int32_t x) const {
+    return {static_cast<std::int64_t>(offset_units_) + x, decimals_};
+  }
 
   // Writes the exact decimal of `x` at `out` and returns its length. `out` has room for
   // kMaxExactText characters, all of which may be written. Only for an Exact() axis.
@@ -36,6 +46,7 @@ class LasAxis {
   double scale_;
   double offset_;
   bool exact_ = false;
+  bool offset_fits_ = false;
   int decimals_ = 0;            // of the scale, for an exact axis
   LasInt128 offset_units_ = 0;  // the offset in units of the scale, for an exact axis
 };

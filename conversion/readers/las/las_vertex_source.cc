@@ -49,15 +49,21 @@ LasVertexSource::LasVertexSource(std::unique_ptr<ReadOnlyFile> owned, ReadOnlyFi
       axes_{LasAxis(header_.Scale[0], header_.Offset[0]),
             LasAxis(header_.Scale[1], header_.Offset[1]),
             LasAxis(header_.Scale[2], header_.Offset[2])} {
-  all_exact_ = axes_[0].Exact() && axes_[1].Exact() && axes_[2].Exact();
-  none_exact_ = !axes_[0].Exact() && !axes_[1].Exact() && !axes_[2].Exact();
+  if (axes_[0].Scaled() && axes_[1].Scaled() && axes_[2].Scaled()) {
+    kind_ = VertexBlock::Kind::kDecimals;
+  } else if (!axes_[0].Exact() && !axes_[1].Exact() && !axes_[2].Exact()) {
+    kind_ = VertexBlock::Kind::kRecords;
+  }
 }
 
 LasVertexSource::~LasVertexSource() = default;
 
 bool LasVertexSource::NextBlock(VertexBlock& block, std::size_t max_vertices) {
-  block.Reset(none_exact_ ? VertexBlock::Kind::kRecords : VertexBlock::Kind::kTexts);
-  if (none_exact_) block.Layout = kDoublesLayout;
+  block.Reset(kind_);
+  if (kind_ == VertexBlock::Kind::kRecords) block.Layout = kDoublesLayout;
+  if (kind_ == VertexBlock::Kind::kDecimals) {
+    for (int axis = 0; axis < 3; ++axis) block.Decimals[axis] = axes_[axis].Decimal(0).Decimals;
+  }
   const std::size_t length = static_cast<std::size_t>(header_.RecordLength);
   // A run of points all left out reads on.
   while (block.Empty() && read_ < header_.PointCount) {
@@ -77,22 +83,35 @@ bool LasVertexSource::NextBlock(VertexBlock& block, std::size_t max_vertices) {
 
 void LasVertexSource::AddRecords(const char* records, std::size_t count, VertexBlock& block) {
   const std::size_t length = static_cast<std::size_t>(header_.RecordLength);
-  if (none_exact_) {
-    block.Records.reserve(block.Records.size() + count * kDoublesLayout.Size);
-    for (std::size_t r = 0; r < count; ++r) {
-      const char* record = records + r * length;
-      double xyz[3];
-      for (int axis = 0; axis < 3; ++axis) xyz[axis] = axes_[axis].Value(Integer(record, axis));
-      // A scale near the largest double can make a value that is not finite.
-      if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
-        ++left_out_;
-        continue;
+  switch (kind_) {
+    case VertexBlock::Kind::kDecimals:
+      block.Records.reserve(block.Records.size() + count * VertexBlock::kDecimalsSize);
+      for (std::size_t r = 0; r < count; ++r) {
+        const char* record = records + r * length;
+        block.AddDecimals(axes_[0].Decimal(Integer(record, 0)).Units,
+                          axes_[1].Decimal(Integer(record, 1)).Units,
+                          axes_[2].Decimal(Integer(record, 2)).Units);
       }
-      block.Records.append(reinterpret_cast<const char*>(xyz), sizeof xyz);
-    }
+      return;
+    case VertexBlock::Kind::kRecords:
+      block.Records.reserve(block.Records.size() + count * kDoublesLayout.Size);
+      for (std::size_t r = 0; r < count; ++r) AddDoubles(records + r * length, block);
+      return;
+    case VertexBlock::Kind::kTexts:
+      for (std::size_t r = 0; r < count; ++r) AddTexts(records + r * length, block);
+      return;
+  }
+}
+
+void LasVertexSource::AddDoubles(const char* record, VertexBlock& block) {
+  double xyz[3];
+  for (int axis = 0; axis < 3; ++axis) xyz[axis] = axes_[axis].Value(Integer(record, axis));
+  // A scale near the largest double can make a value that is not finite.
+  if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
+    ++left_out_;
     return;
   }
-  for (std::size_t r = 0; r < count; ++r) AddTexts(records + r * length, block);
+  block.Records.append(reinterpret_cast<const char*>(xyz), sizeof xyz);
 }
 
 void LasVertexSource::AddTexts(const char* record, VertexBlock& block) {

@@ -42,15 +42,15 @@ class LasVertexSource : public VertexSource {
   // Adds the vertices of `count` whole records at `records` to `block`.
   void AddRecords(const char* records, std::size_t count, VertexBlock& block);
   void AddTexts(const char* record, VertexBlock& block);
+  void AddDoubles(const char* record, VertexBlock& block);
 
   std::unique_ptr<ReadOnlyFile> owned_;  // when the source opened the file itself
   ByteStream stream_;
   LasHeader header_;
   LasAxis axes_[3];
-  // Every axis exact: the blocks hold the exact texts; none exact: the doubles, as records;
-  // some: texts, the others' the shortest texts of their doubles.
-  bool all_exact_ = false;
-  bool none_exact_ = false;
+  // What the blocks hold: every axis a scaled decimal, their units; none exact, the doubles as
+  // records; else texts, exact decimals and the shortest texts of doubles.
+  VertexBlock::Kind kind_ = VertexBlock::Kind::kTexts;
   std::uint64_t read_ = 0;  // records read so far
   std::uint64_t left_out_ = 0;
 };
