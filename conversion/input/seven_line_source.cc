@@ -28,7 +28,7 @@ void AppendVertexLine(const VertexBlock& block, std::size_t vertex, std::u16stri
     char text[kMaxCoordinateText];
     ShortestTextParts parts;
     if (block.Contents == VertexBlock::Kind::kDecimals) {
-      const ScaledDecimal value = {block.Units(vertex, axis), block.Decimals[axis]};
+      const ScaledDecimal value = block.Decimals[3 * vertex + static_cast<std::size_t>(axis)];
       AppendAscii(std::string_view(text, WriteFieldText(value, text, parts)), out);
       continue;
     }

@@ -1,15 +1,17 @@
 // What a reader hands the run: a block of vertices in file order, each coordinate either as the
 // text the run reads (an ASCII PLY word), as a binary value with its type and byte order, or as
-// an integer count of a power of ten (a LAS file's), from which the run makes that text. Readers
-// only say what the vertices are; extents, flips and the drawing's records are the run's.
+// a scaled decimal (a LAS file's coordinate, a table's plain decimal), from which the run makes
+// that text. Readers only say what the vertices are; extents, flips and the drawing's records
+// are the run's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "conversion/numbers/coordinate_text.h"
 
 namespace pelmora {
 
@@ -68,11 +70,9 @@ struct VertexBlock {
   std::string Records;
   RecordLayout Layout;
 
-  // kDecimals: in Records, three std::int64_t of this machine's byte order per vertex, each
-  // coordinate's Units; axis a is Units × 10^-Decimals[a] (0 to 18), its text the exact decimal
-  // with all those decimals ("-0.050"), as a scale of 10^-Decimals[a] writes it.
-  int Decimals[3] = {};
-  static constexpr std::size_t kDecimalsSize = 3 * sizeof(std::int64_t);
+  // kDecimals: the scaled decimals of x, y and z of each vertex in turn; the text of each is
+  // its exact decimal with all its decimals ("-0.050").
+  std::vector<ScaledDecimal> Decimals;
 
   std::size_t Count() const {
     switch (Contents) {
@@ -81,7 +81,7 @@ struct VertexBlock {
       case Kind::kRecords:
         return Layout.Size == 0 ? 0 : Records.size() / Layout.Size;
       case Kind::kDecimals:
-        return Records.size() / kDecimalsSize;
+        return Decimals.size() / 3;
     }
     return 0;
   }
@@ -101,18 +101,11 @@ struct VertexBlock {
     }
   }
 
-  // The units of axis `axis` of vertex `vertex` of a kDecimals block.
-  std::int64_t Units(std::size_t vertex, int axis) const {
-    std::int64_t units;
-    std::memcpy(&units,
-                Records.data() + vertex * kDecimalsSize + 8 * static_cast<std::size_t>(axis),
-                sizeof units);
-    return units;
-  }
-  // Appends a vertex of units to a kDecimals block.
-  void AddDecimals(std::int64_t x, std::int64_t y, std::int64_t z) {
-    const std::int64_t units[3] = {x, y, z};
-    Records.append(reinterpret_cast<const char*>(units), sizeof units);
+  // Appends a vertex of scaled decimals to a kDecimals block.
+  void AddDecimals(ScaledDecimal x, ScaledDecimal y, ScaledDecimal z) {
+    Decimals.push_back(x);
+    Decimals.push_back(y);
+    Decimals.push_back(z);
   }
 
   // Empties the block, keeping its room, for vertices of `contents`.
@@ -122,7 +115,7 @@ struct VertexBlock {
     TextEnds.clear();
     Records.clear();
     Layout = RecordLayout();
-    Decimals[0] = Decimals[1] = Decimals[2] = 0;
+    Decimals.clear();
   }
 };
 

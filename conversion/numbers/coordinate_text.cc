@@ -1,6 +1,7 @@
 #include "conversion/numbers/coordinate_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -8,6 +9,13 @@
 
 namespace pelmora {
 namespace {
+
+// 10^0 to 10^18.
+constexpr std::array<std::uint64_t, 19> kTens = [] {
+  std::array<std::uint64_t, 19> tens{1};
+  for (std::size_t i = 1; i < tens.size(); ++i) tens[i] = tens[i - 1] * 10;
+  return tens;
+}();
 
 // The long way: the flipped text of a field `text` whose parts lie where `parts` says.
 std::size_t WriteFlippedField(const char* text, std::size_t length,
@@ -53,9 +61,23 @@ std::size_t FlippedFromDigits(std::int64_t value, char* out) {
   return LayOutDecimalAscii(value > 0, digits, count, significant, out);
 }
 
-// A scaled decimal keeps its trailing zeros, which its flipped text drops: it takes the long way,
-// which writes the flipped text from the digits where they give it (see NegatedDecimalForm).
-std::size_t FlippedFromDigits(ScaledDecimal, char*) { return 0; }
+// The same for a scaled decimal, whose text has all the digits of its units significant and the
+// power of ten of its decimals after them.
+std::size_t FlippedFromDigits(ScaledDecimal value, char* out) {
+  if (value.Units == 0) return 0;
+  std::uint64_t digits = value.Units < 0 ? 0 - static_cast<std::uint64_t>(value.Units)
+                                         : static_cast<std::uint64_t>(value.Units);
+  int significant = 1;
+  while (significant <= 15 && digits >= kTens[significant]) ++significant;
+  const int exponent = significant - value.Decimals;
+  if (significant > 15 || exponent < -7 || exponent > 45) return 0;
+  int count = significant;
+  while (digits % 10 == 0) {
+    digits /= 10;
+    --count;
+  }
+  return LayOutDecimalAscii(value.Units > 0, digits, count, exponent, out);
+}
 
 // "00", "01", ... "99": a scaled decimal's digits are written two at a time, as a cloud's
 // coordinates are written millions of times.
@@ -125,8 +147,7 @@ std::size_t WriteFieldText(ScaledDecimal value, char* out, ShortestTextParts& pa
   char* first = end;
   parts = ShortestTextParts();
   if (value.Decimals > 0) {
-    std::uint64_t unit = 1;
-    for (int i = 0; i < value.Decimals; ++i) unit *= 10;
+    const std::uint64_t unit = kTens[static_cast<std::size_t>(value.Decimals)];
     first = WriteDigitsBefore(magnitude % unit, end, value.Decimals);
     *--first = '.';
     magnitude /= unit;

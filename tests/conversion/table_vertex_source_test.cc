@@ -52,9 +52,10 @@ TEST(TableVertexSourceTest, SplitsFieldsAtBlanksAndOneSeparator) {
   }
 }
 
-// The cursor tells a decimal number as the number words of every text reader do: every word of
-// up to six characters from the bytes numbers are made of, and some others, in both kinds of
-// table (a ";" table's decimal comma taken as a point).
+// The cursor tells a decimal number as the number words of every text reader do, and a scaled
+// decimal only by its own text: every word of up to six characters from the bytes numbers are
+// made of, and some others, in both kinds of table (a ";" table's decimal comma taken as a
+// point).
 TEST(TableVertexSourceTest, TellsADecimalNumberAsIsDecimalWordDoes) {
   const std::string alphabet = "0.-+eE1x";
   std::vector<std::string> words = {"", "nan", "-Infinity", "1e5x", "\x80"};
@@ -78,6 +79,12 @@ TEST(TableVertexSourceTest, TellsADecimalNumberAsIsDecimalWordDoes) {
       ASSERT_TRUE(cursor.Next(field));
       ASSERT_EQ(field, line);
       EXPECT_EQ(cursor.FieldIsDecimal(), IsDecimalWord(word)) << word << " " << separator;
+      // A field taken as a scaled decimal is one whose text is that decimal's own.
+      if (cursor.FieldIsScaled()) {
+        char text[kMaxCoordinateText];
+        ShortestTextParts parts;
+        EXPECT_EQ(std::string(text, WriteFieldText(cursor.FieldDecimal(), text, parts)), word);
+      }
     }
   }
 }
@@ -159,17 +166,23 @@ TEST(TableVertexSourceTest, ALineThatIsNotATableLineIsAnErrorNamingIt) {
 }
 
 // A large table cut into blocks anywhere, read by the run's workers too: the DXF of the
-// seven-line text of its words, a decimal comma made a point, flipped or not.
+// seven-line text of its words, a decimal comma made a point, flipped or not. Its decimals have
+// from 1 to 3 decimals; now and then a coordinate of another form (a negative zero, a power of
+// ten) makes a block of them texts.
 TEST(TableVertexSourceTest, GivesTheDxfOfItsSevenLineText) {
   std::string table = "X;Y;Z;Intensity\n";
   std::string lines;
   for (int i = 0; i < 30000; ++i) {
-    const std::string x = std::to_string(500000 + i / 7) + "," + std::to_string(100 + i % 900);
+    const std::string x = std::to_string(5000 + i / 7) + "," + std::to_string(i % 900 + 1);
     const std::string y = "-" + std::to_string(i % 4000) + "," + std::to_string(i % 10);
-    const std::string z = std::to_string(i % 300) + "e-" + std::to_string(i % 4);
+    const std::string z = i % 5000 == 4321 ? std::to_string(i % 300) + "e-" + std::to_string(i % 4)
+                                           : std::to_string(i % 300) + "," + std::to_string(i % 7);
     table += x + ";" + y + ";" + z + ";" + std::to_string(i % 65536) + "\r\n";
     lines += x.substr(0, x.find(',')) + "." + x.substr(x.find(',') + 1) + " ";
-    lines += y.substr(0, y.find(',')) + "." + y.substr(y.find(',') + 1) + " " + z + "\n";
+    lines += y.substr(0, y.find(',')) + "." + y.substr(y.find(',') + 1) + " ";
+    lines += z.find(',') == std::string::npos
+                 ? z + "\n"
+                 : z.substr(0, z.find(',')) + "." + z.substr(z.find(',') + 1) + "\n";
   }
   ScratchFolder folder;
   WriteFile(folder / "cloud.csv", table);

@@ -61,9 +61,6 @@ LasVertexSource::~LasVertexSource() = default;
 bool LasVertexSource::NextBlock(VertexBlock& block, std::size_t max_vertices) {
   block.Reset(kind_);
   if (kind_ == VertexBlock::Kind::kRecords) block.Layout = kDoublesLayout;
-  if (kind_ == VertexBlock::Kind::kDecimals) {
-    for (int axis = 0; axis < 3; ++axis) block.Decimals[axis] = axes_[axis].Decimal(0).Decimals;
-  }
   const std::size_t length = static_cast<std::size_t>(header_.RecordLength);
   // A run of points all left out reads on.
   while (block.Empty() && read_ < header_.PointCount) {
@@ -85,12 +82,12 @@ void LasVertexSource::AddRecords(const char* records, std::size_t count, VertexB
   const std::size_t length = static_cast<std::size_t>(header_.RecordLength);
   switch (kind_) {
     case VertexBlock::Kind::kDecimals:
-      block.Records.reserve(block.Records.size() + count * VertexBlock::kDecimalsSize);
+      block.Decimals.reserve(block.Decimals.size() + 3 * count);
       for (std::size_t r = 0; r < count; ++r) {
         const char* record = records + r * length;
-        block.AddDecimals(axes_[0].Decimal(Integer(record, 0)).Units,
-                          axes_[1].Decimal(Integer(record, 1)).Units,
-                          axes_[2].Decimal(Integer(record, 2)).Units);
+        block.AddDecimals(axes_[0].Decimal(Integer(record, 0)),
+                          axes_[1].Decimal(Integer(record, 1)),
+                          axes_[2].Decimal(Integer(record, 2)));
       }
       return;
     case VertexBlock::Kind::kRecords:

@@ -7,6 +7,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
+unsigned Digit(char c) { return static_cast<unsigned char>(c - '0'); }
+
 // What each byte is to a line of a table: the parts of a decimal number, any other byte of a
 // field, a blank, or the separator.
 enum ByteClass : std::uint8_t {
@@ -101,25 +103,39 @@ bool TableFieldCursor::Next(std::string_view& field) {
   const std::size_t start = at;
   unsigned state = kStart;
   unsigned ending = kFieldEnds;  // the line's end
-  // Most fields are plain decimals, [-]digits[.digits]: those are passed digit by digit, and
-  // anything else is read again through the steps.
+  // Most fields are plain decimals, [-]digits[.digits]: those are passed digit by digit, their
+  // units counted on the way, and anything else is read again through the steps.
   const char point = point_;
   std::size_t plain = at;
-  if (plain < size && (data[plain] == '-' || data[plain] == '+')) ++plain;
-  const std::size_t digits_from = plain;
-  while (plain < size && IsDigit(data[plain])) ++plain;
-  std::size_t digits = plain - digits_from;
-  if (plain < size && (data[plain] == '.' || data[plain] == point)) {
+  const bool sign = plain < size && (data[plain] == '-' || data[plain] == '+');
+  const bool minus = sign && data[plain] == '-';
+  if (sign) ++plain;
+  const std::size_t integer_from = plain;
+  std::uint64_t units = 0;  // wraps past 19 digits, which are no scaled decimal's
+  while (plain < size && IsDigit(data[plain])) units = units * 10 + Digit(data[plain++]);
+  const std::size_t integer_digits = plain - integer_from;
+  const bool has_point = plain < size && (data[plain] == '.' || data[plain] == point);
+  std::size_t fraction_digits = 0;
+  if (has_point) {
     const std::size_t fraction_from = ++plain;
-    while (plain < size && IsDigit(data[plain])) ++plain;
-    digits += plain - fraction_from;
+    while (plain < size && IsDigit(data[plain])) units = units * 10 + Digit(data[plain++]);
+    fraction_digits = plain - fraction_from;
   }
   const unsigned after =
       plain < size ? from[kStart][static_cast<unsigned char>(data[plain])] : kFieldEnds;
-  if (digits > 0 && (after & kFieldEnds)) {
+  scaled_ = false;
+  if (integer_digits + fraction_digits > 0 && (after & kFieldEnds)) {
     at = plain;
     state = kFraction;  // a number
     ending = after;
+    const std::size_t digits = integer_digits + fraction_digits;
+    scaled_ = (!sign || minus) && integer_digits > 0 &&
+              (integer_digits == 1 || data[integer_from] != '0') &&
+              (!has_point || fraction_digits > 0) && digits <= 18 && !(minus && units == 0);
+    if (scaled_) {
+      value_.Units = minus ? -static_cast<std::int64_t>(units) : static_cast<std::int64_t>(units);
+      value_.Decimals = static_cast<int>(fraction_digits);
+    }
   } else {
     for (; at < size; ++at) {
       const unsigned step = from[state][static_cast<unsigned char>(data[at])];

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "conversion/numbers/coordinate_text.h"
+
 namespace pelmora {
 
 // Example: the fields of " 1.5, 2 ,,x y" with separator ',' are "1.5", "2", "", "x" and "y".
@@ -26,6 +28,12 @@ class TableFieldCursor {
   // of a table separated by ';' taken as its decimal point.
   bool FieldIsDecimal() const { return decimal_; }
 
+  // Whether that field is the text of a scaled decimal, its decimal point aside: a "-" at most,
+  // no leading zero, digits after a point, at most 18 digits, not a negative zero ("-12.50",
+  // "0.000"; not "+1", "012", ".5", "5.", "-0.0" or "1e5"); and if so, that decimal.
+  bool FieldIsScaled() const { return scaled_; }
+  ScaledDecimal FieldDecimal() const { return value_; }
+
  private:
   std::string_view line_;
   const void* steps_;  // how each byte moves the reading of a field (see the .cc)
@@ -33,6 +41,8 @@ class TableFieldCursor {
   std::size_t at_ = 0;
   bool after_separator_ = false;  // a separator was passed: a field follows, if only an empty one
   bool decimal_ = false;
+  bool scaled_ = false;
+  ScaledDecimal value_;
 };
 
 // The columns (from 0) of x, y and z that a header line names: among its fields (separated as a

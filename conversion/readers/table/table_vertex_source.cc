@@ -1,6 +1,7 @@
 #include "conversion/readers/table/table_vertex_source.h"
 
 #include <string_view>
+#include <vector>
 
 #include "conversion/messages/user_texts.h"
 #include "conversion/numbers/number_word.h"
@@ -44,7 +45,8 @@ TableVertexSource::TableVertexSource(const std::string& path, std::size_t block_
 TableVertexSource::~TableVertexSource() = default;
 
 bool TableVertexSource::NextBlock(VertexBlock& block, std::size_t max_vertices) {
-  block.Reset(VertexBlock::Kind::kTexts);
+  // Scaled decimals while every coordinate is one, as in nearly every table.
+  block.Reset(VertexBlock::Kind::kDecimals);
   const std::size_t wanted = max_vertices == 0 ? 1 : max_vertices;
   while (!ended_ && block.Count() < wanted && block.Texts.size() < kBlockTextBytes) {
     std::string_view line;
@@ -83,54 +85,86 @@ void TableVertexSource::ReadLine(std::string_view line, VertexBlock& block) {
     separator_ = line.find(';') != std::string_view::npos ? ';' : ',';
     numbers_read_ = true;
   }
-  std::string_view xyz[3];
-  bool decimal[3] = {};
+  TableCoordinate xyz[3];
   TableFieldCursor fields(line, separator_);
-  std::string_view field;
+  auto take = [&fields](TableCoordinate& coordinate) {
+    coordinate.Text = coordinate.Field;
+    coordinate.Decimal = fields.FieldIsDecimal();
+    coordinate.Scaled = fields.FieldIsScaled();
+    if (coordinate.Scaled) coordinate.Value = fields.FieldDecimal();
+  };
   if (in_order_) {
     // x, y and z first, as nearly every table has them.
-    for (int axis = 0; axis < 3 && fields.Next(xyz[axis]); ++axis) {
-      decimal[axis] = fields.FieldIsDecimal();
-    }
+    for (int axis = 0; axis < 3 && fields.Next(xyz[axis].Field); ++axis) take(xyz[axis]);
   } else {
+    std::string_view field;
     std::size_t found = 0;
     for (std::size_t column = 0; found < 3 && fields.Next(field); ++column) {
       for (int axis = 0; axis < 3; ++axis) {
         if (columns_[axis] == column) {
-          xyz[axis] = field;
-          decimal[axis] = fields.FieldIsDecimal();
+          xyz[axis].Field = field;
+          take(xyz[axis]);
           ++found;
         }
       }
     }
   }
-  AddVertex(xyz, decimal, block);
+  AddVertex(xyz, block);
 }
 
-void TableVertexSource::AddVertex(const std::string_view (&xyz)[3], const bool (&decimal)[3],
-                                  VertexBlock& block) {
-  std::string_view texts[3];
+void TableVertexSource::AddVertex(TableCoordinate (&xyz)[3], VertexBlock& block) {
   bool finite = true;
+  bool scaled = true;
   for (int axis = 0; axis < 3; ++axis) {
-    std::string_view text = xyz[axis];
-    if (text.empty()) Fail(texts::TableNoValue(columns_[axis] + 1, axis));
-    if (!decimal[axis]) {
-      if (!IsNotFiniteWord(text)) Fail(texts::TableNotANumber(text, columns_[axis] + 1, axis));
+    TableCoordinate& coordinate = xyz[axis];
+    if (coordinate.Field.empty()) Fail(texts::TableNoValue(columns_[axis] + 1, axis));
+    if (!coordinate.Decimal) {
+      if (!IsNotFiniteWord(coordinate.Field)) {
+        Fail(texts::TableNotANumber(coordinate.Field, columns_[axis] + 1, axis));
+      }
       finite = false;
-    } else if (separator_ == ';' && text.find(',') != std::string_view::npos) {
+    }
+    scaled = scaled && coordinate.Scaled;
+  }
+  if (!finite) {
+    ++left_out_;
+    return;
+  }
+  if (scaled && block.Contents == VertexBlock::Kind::kDecimals) {
+    block.AddDecimals(xyz[0].Value, xyz[1].Value, xyz[2].Value);
+    return;
+  }
+  // A vertex that is no three scaled decimals: the block holds texts from here on.
+  if (block.Contents == VertexBlock::Kind::kDecimals) MakeTexts(block);
+  for (int axis = 0; axis < 3; ++axis) {
+    TableCoordinate& coordinate = xyz[axis];
+    if (separator_ == ';' && coordinate.Field.find(',') != std::string_view::npos) {
       // The text as the run reads it: its decimal comma made a point.
       std::string& pointed = pointed_[axis];
-      pointed.assign(text);
+      pointed.assign(coordinate.Field);
       pointed[pointed.find(',')] = '.';
-      text = pointed;
+      coordinate.Text = pointed;
     }
-    texts[axis] = text;
   }
-  if (finite) {
-    block.AddTexts(texts[0], texts[1], texts[2]);
-  } else {
-    ++left_out_;
+  block.AddTexts(xyz[0].Text, xyz[1].Text, xyz[2].Text);
+}
+
+void TableVertexSource::MakeTexts(VertexBlock& block) {
+  std::vector<ScaledDecimal> decimals;
+  decimals.swap(block.Decimals);
+  block.Reset(VertexBlock::Kind::kTexts);
+  char text[3][kMaxCoordinateText];
+  ShortestTextParts parts;
+  for (std::size_t i = 0; i < decimals.size(); i += 3) {
+    std::string_view xyz[3];
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      xyz[axis] =
+          std::string_view(text[axis], WriteFieldText(decimals[i + axis], text[axis], parts));
+    }
+    block.AddTexts(xyz[0], xyz[1], xyz[2]);
   }
+  decimals.clear();
+  decimals.swap(block.Decimals);  // keeps its room for the next block
 }
 
 void TableVertexSource::Fail(std::u16string_view problem) const {

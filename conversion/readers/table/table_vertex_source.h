@@ -8,7 +8,8 @@
 // number (the point count of a PTS file) is passed over, and so are lines of blanks only and
 // lines starting with "#" or "//". A vertex whose coordinate is nan or inf (in any case) is left
 // out and counted; any other word that is not a decimal number where a coordinate should be is
-// an error naming the line.
+// an error naming the line. Plain decimals ("-12.50") are handed to the run as scaled decimals,
+// whose texts are theirs, and any other number as its text.
 #pragma once
 
 #include <array>
@@ -21,6 +22,7 @@
 #include "conversion/files/read_only_file.h"
 #include "conversion/input/vertex_source.h"
 #include "conversion/messages/errors.h"
+#include "conversion/numbers/coordinate_text.h"
 
 namespace pelmora {
 
@@ -47,11 +49,22 @@ class TableVertexSource : public VertexSource {
   std::uint64_t LeftOut() const override { return left_out_; }
 
  private:
+  // A coordinate's field as the line's cursor found it.
+  struct TableCoordinate {
+    std::string_view Field;  // empty when the line has none
+    std::string_view Text;   // as the run reads it: a decimal comma made a point
+    bool Decimal = false;
+    bool Scaled = false;
+    ScaledDecimal Value;  // when Scaled
+  };
+
   // Reads one line; a line of coordinates adds its vertex to `block` or counts it left out.
   void ReadLine(std::string_view line, VertexBlock& block);
-  // Adds the vertex of the coordinates `xyz`, found in the columns of the line; `decimal` says
-  // which are decimal numbers.
-  void AddVertex(const std::string_view (&xyz)[3], const bool (&decimal)[3], VertexBlock& block);
+  // Adds the vertex of the coordinates `xyz`, found in the columns of the line: as scaled
+  // decimals while the block holds those, else as texts.
+  void AddVertex(TableCoordinate (&xyz)[3], VertexBlock& block);
+  // Turns a block of scaled decimals into the block of their texts.
+  static void MakeTexts(VertexBlock& block);
   [[noreturn]] void Fail(std::u16string_view problem) const;
 
   std::unique_ptr<ReadOnlyFile> owned_;  // when the source opened the file itself
