@@ -73,6 +73,37 @@ constexpr LocalText kLongVertexLinesCutText{
 constexpr LocalText kMoreLongVertexLinesForm{"LongVertexLinesCutMore",
                                              u"同じく長すぎる頂点は全部で {count} 個です．"};
 
+constexpr LocalText kTableLineErrorForm{"TableLineError", u"{line} 行目: {problem}．"};
+constexpr LocalText kTableNotANumberForm{"TableNotANumber",
+                                         u"{column} 列目（{axis}）の {token} は数値ではありません"};
+constexpr LocalText kTableNoValueForm{"TableNoValue", u"{column} 列目（{axis}）に値がありません"};
+constexpr LocalText kLasHeaderErrorForm{"LasHeaderError", u"LAS ヘッダー: {problem}．"};
+constexpr LocalText kLasUnknownVersionForm{
+    "LasUnknownVersion", u"バージョン {version} は LAS 1.0 から 1.4 のどれでもありません"};
+constexpr LocalText kLasHeaderTooSmallForm{
+    "LasHeaderTooSmall",
+    u"ヘッダーの大きさ {size} が LAS {version} の {needed} バイトに足りません"};
+constexpr LocalText kLasUnknownPointFormatForm{
+    "LasUnknownPointFormat", u"点データ形式 {format} は 0 から 10 のどれでもありません"};
+constexpr LocalText kLasRecordTooShortForm{
+    "LasRecordTooShort",
+    u"点レコードの長さ {length} が点データ形式 {format} の {needed} バイトに足りません"};
+constexpr LocalText kLasPointDataInsideHeaderForm{
+    "LasPointDataInsideHeader",
+    u"点データへのオフセット {offset} が {size} バイトのヘッダーの中を指しています"};
+constexpr LocalText kLasRecordsPastPointDataForm{
+    "LasRecordsPastPointData", u"可変長レコードが点データへのオフセット {offset} を越えています"};
+constexpr LocalText kLasBadScaleForm{"LasBadScale",
+                                     u"{axis} のスケール係数が 0 か，有限の数ではありません"};
+constexpr LocalText kLasBadOffsetForm{"LasBadOffset",
+                                      u"{axis} のオフセットが有限の数ではありません"};
+constexpr LocalText kLasPointsPastExtendedRecordsForm{
+    "LasPointsPastExtendedRecords",
+    u"点レコードが拡張可変長レコードの始まる位置 {start} を越えています"};
+constexpr LocalText kLasEndsEarlyForm{
+    "LasEndsEarly",
+    u"LAS の点データの途中でファイルが終わっています（{count} 個のうち {read} 個を読みました）．"};
+
 // A token of the file in double quotes; a long one keeps its beginning, as a reminder.
 std::u16string Quoted(std::string_view token) {
   constexpr std::size_t kShown = 40;
@@ -89,15 +120,14 @@ std::u16string Quoted(std::string_view token) {
 
 std::u16string Number(std::uint64_t value) { return FromUtf8(std::to_string(value)); }
 
+// "1.4".
+std::u16string Version(unsigned major, unsigned minor) {
+  return Number(major).append(u".").append(Number(minor));
+}
+
 // The name of axis 0, 1 or 2, from `x` (u'x' or u'X') on.
 std::u16string AxisName(int axis, char16_t x) {
   return std::u16string(1, static_cast<char16_t>(x + axis));
-}
-
-// "column 3 (z)".
-std::u16string Column(std::size_t column, int axis) {
-  std::u16string text = u"column ";
-  return text.append(Number(column)).append(u" (").append(AxisName(axis, u'x')).append(u")");
 }
 
 }  // namespace
@@ -229,78 +259,66 @@ std::u16string PlyBinaryNegativeListLength(std::string_view element, std::uint64
 }
 
 std::u16string TableLineError(std::uint64_t line, std::u16string_view problem) {
-  std::u16string text = u"line ";
-  return text.append(Number(line)).append(u": ").append(problem).append(u".");
+  return FillIn(kTableLineErrorForm, {{u"line", Number(line)}, {u"problem", problem}});
 }
 
 std::u16string TableNotANumber(std::string_view token, std::size_t column, int axis) {
-  std::u16string text = Quoted(token).append(u" in ");
-  return text.append(Column(column, axis)).append(u" is not a number");
+  return FillIn(
+      kTableNotANumberForm,
+      {{u"token", Quoted(token)}, {u"column", Number(column)}, {u"axis", AxisName(axis, u'x')}});
 }
 
 std::u16string TableNoValue(std::size_t column, int axis) {
-  std::u16string text = u"no value in ";
-  return text.append(Column(column, axis));
+  return FillIn(kTableNoValueForm, {{u"column", Number(column)}, {u"axis", AxisName(axis, u'x')}});
 }
 
 std::u16string LasHeaderError(std::u16string_view problem) {
-  std::u16string text = u"LAS header: ";
-  return text.append(problem).append(u".");
+  return FillIn(kLasHeaderErrorForm, {{u"problem", problem}});
 }
 
 std::u16string LasUnknownVersion(unsigned major, unsigned minor) {
-  std::u16string text = u"version ";
-  text.append(Number(major)).append(u".").append(Number(minor));
-  return text.append(u" is not one of LAS 1.0 to 1.4");
+  return FillIn(kLasUnknownVersionForm, {{u"version", Version(major, minor)}});
 }
 
 std::u16string LasHeaderTooSmall(std::uint64_t size, unsigned minor, std::uint64_t needed) {
-  std::u16string text = u"the header size ";
-  text.append(Number(size)).append(u" is less than the ").append(Number(needed));
-  return text.append(u" bytes of LAS 1.").append(Number(minor));
+  return FillIn(
+      kLasHeaderTooSmallForm,
+      {{u"size", Number(size)}, {u"version", Version(1, minor)}, {u"needed", Number(needed)}});
 }
 
 std::u16string LasUnknownPointFormat(unsigned format) {
-  std::u16string text = u"the point data format ";
-  return text.append(Number(format)).append(u" is not one of 0 to 10");
+  return FillIn(kLasUnknownPointFormatForm, {{u"format", Number(format)}});
 }
 
 std::u16string LasRecordTooShort(std::uint64_t length, unsigned format, std::uint64_t needed) {
-  std::u16string text = u"the point record length ";
-  text.append(Number(length)).append(u" is less than the ").append(Number(needed));
-  return text.append(u" bytes of point data format ").append(Number(format));
+  return FillIn(
+      kLasRecordTooShortForm,
+      {{u"length", Number(length)}, {u"format", Number(format)}, {u"needed", Number(needed)}});
 }
 
 std::u16string LasPointDataInsideHeader(std::uint64_t offset, std::uint64_t header_size) {
-  std::u16string text = u"the offset to point data, ";
-  text.append(Number(offset)).append(u", lies inside the header of ");
-  return text.append(Number(header_size)).append(u" bytes");
+  return FillIn(kLasPointDataInsideHeaderForm,
+                {{u"offset", Number(offset)}, {u"size", Number(header_size)}});
 }
 
 std::u16string LasRecordsPastPointData(std::uint64_t offset) {
-  std::u16string text = u"the variable-length records run past the offset to point data, ";
-  return text.append(Number(offset));
+  return FillIn(kLasRecordsPastPointDataForm, {{u"offset", Number(offset)}});
 }
 
 std::u16string LasBadScale(int axis) {
-  std::u16string text = u"the ";
-  return text.append(AxisName(axis, u'X')).append(u" scale factor is 0 or not a finite number");
+  return FillIn(kLasBadScaleForm, {{u"axis", AxisName(axis, u'X')}});
 }
 
 std::u16string LasBadOffset(int axis) {
-  std::u16string text = u"the ";
-  return text.append(AxisName(axis, u'X')).append(u" offset is not a finite number");
+  return FillIn(kLasBadOffsetForm, {{u"axis", AxisName(axis, u'X')}});
 }
 
 std::u16string LasPointsPastExtendedRecords(std::uint64_t start) {
-  std::u16string text =
-      u"the point records run past the start of the extended variable-length records, byte ";
-  return text.append(Number(start));
+  return FillIn(kLasPointsPastExtendedRecordsForm, {{u"start", Number(start)}});
 }
 
 std::u16string LasEndsEarly(std::uint64_t read, std::uint64_t count) {
-  std::u16string text = u"LAS points: the file ends early, after ";
-  return text.append(Number(read)).append(u" of ").append(Number(count)).append(u" points.");
+  return FillIn(kLasEndsEarlyForm, {{u"read", Number(read)}, {u"count", Number(count)}});
 }
 
 std::u16string LeftOutVertices(std::uint64_t count) {

@@ -1,7 +1,8 @@
 // Every text a user reads, in one table: the run's outcomes, the floating-point faults, the
 // file errors, the text box's refusal, the command line's own result lines and notes, and the
-// PLY reader's messages. Each is the program's own Japanese here and English in po/en.po under
-// the same key (see LocalText); the tests compare both with the literal texts.
+// messages of the PLY, text table and LAS readers. Each is the program's own Japanese here and
+// English in po/en.po under the same key (see LocalText); the tests compare both with the
+// literal texts.
 #pragma once
 
 #include <cstdint>
@@ -110,21 +111,23 @@ std::u16string PlyAsciiEndsEarly(std::uint64_t line, std::string_view element, s
 std::u16string PlyBinaryEndsEarly(std::string_view element, std::uint64_t read,
                                   std::uint64_t count);
 std::u16string PlyBinaryNegativeListLength(std::string_view element, std::uint64_t record);
-// The text table reader, in English as the PLY reader's: "line <line>: <problem>.", lines
-// counted from 1. A `column` counts from 1 and `axis` is 0, 1 or 2 for x, y and z.
+// The text table reader: "<line> 行目: <problem>．", lines counted from 1. A `column` counts
+// from 1 and `axis` is 0, 1 or 2 for x, y and z.
 std::u16string TableLineError(std::uint64_t line, std::u16string_view problem);
 std::u16string TableNotANumber(std::string_view token, std::size_t column, int axis);
 std::u16string TableNoValue(std::size_t column, int axis);
-inline constexpr std::u16string_view kTableLineTooLong = u"the line is too long for a table";
-// A text without a single line of coordinates.
-inline constexpr std::u16string_view kTableHasNoPoint =
-    u"no line of the file holds x, y and z: it is not a table of points.";
+inline constexpr LocalText kTableLineTooLong{"kTableLineTooLong", u"表の行としては長すぎます"};
+// A text without a single line of coordinates: a whole message.
+inline constexpr LocalText kTableHasNoPoint{
+    "kTableHasNoPoint", u"x，y，z がそろった行が一つもありません．点の表ではありません．"};
 
-// The LAS reader. Problems of the header, its records and its point counts: "LAS header:
-// <problem>.".
+// The LAS reader. Problems of the header, its records and its point counts: "LAS ヘッダー:
+// <problem>．".
 std::u16string LasHeaderError(std::u16string_view problem);
-inline constexpr std::u16string_view kLasNoSignature = u"the file does not begin with \"LASF\"";
-inline constexpr std::u16string_view kLasEndsInHeader = u"the file ends inside the header";
+inline constexpr LocalText kLasNoSignature{"kLasNoSignature",
+                                           u"ファイルが \"LASF\" で始まっていません"};
+inline constexpr LocalText kLasEndsInHeader{"kLasEndsInHeader",
+                                            u"ヘッダーの途中でファイルが終わっています"};
 std::u16string LasUnknownVersion(unsigned major, unsigned minor);
 std::u16string LasHeaderTooSmall(std::uint64_t size, unsigned minor, std::uint64_t needed);
 std::u16string LasUnknownPointFormat(unsigned format);
@@ -135,15 +138,17 @@ std::u16string LasRecordsPastPointData(std::uint64_t offset);
 std::u16string LasBadScale(int axis);
 std::u16string LasBadOffset(int axis);
 std::u16string LasPointsPastExtendedRecords(std::uint64_t start);
-// The points: "LAS points: the file ends early, after <read> of <count> points.".
+// The points end before the header's count: a whole message.
 std::u16string LasEndsEarly(std::uint64_t read, std::uint64_t count);
 // Formats that are refused by name, as whole messages.
-inline constexpr std::u16string_view kLazNotRead =
-    u"this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
-    u"convert the LAS file.";
-inline constexpr std::u16string_view kE57NotRead =
-    u"this is an E57 file, which is not read: export its points as LAS, PLY or a text table "
-    u"first.";
+inline constexpr LocalText kLazNotRead{
+    "kLazNotRead",
+    u"LAZ ファイル（圧縮された LAS）は読み込めません．LAS に展開してから，その LAS "
+    u"ファイルを変換してください．"};
+inline constexpr LocalText kE57NotRead{
+    "kE57NotRead",
+    u"E57 ファイルは読み込めません．点を LAS，PLY またはテキストの表に書き出してから変換して"
+    u"ください．"};
 
 // Standard error, after "<input>: ": vertices --any-ply left out, and the hint that a refused
 // input is a PLY file --any-ply reads.

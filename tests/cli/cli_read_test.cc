@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "conversion/messages/user_texts.h"
-#include "conversion/messages/utf.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/conversion/las_fixtures.h"
 #include "tests/conversion/ply_fixtures.h"
@@ -122,36 +121,58 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
   WriteBytes(Path("cut.las"), cut);
   WriteBytes(Path("scan.e57"), std::string("ASTM-E57\x01\x00\x00\x00", 12) + std::string(64, 'e'));
   WriteBytes(Path("short.xyz"), "1 2 3\n4 5 6\n7 8\n");
-  const std::string laz_reason = ToUtf8(texts::kLazNotRead);
-  const std::string e57_reason = ToUtf8(texts::kE57NotRead);
+  const std::string laz_japanese =
+      "LAZ ファイル（圧縮された LAS）は読み込めません．LAS に展開してから，その LAS "
+      "ファイルを変換してください．.";
+  const std::string laz_english =
+      "this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
+      "convert the LAS file.";
+  const std::string e57_japanese =
+      "E57 ファイルは読み込めません．点を LAS，PLY またはテキストの表に書き出してから変換して"
+      "ください．.";
+  const std::string e57_english =
+      "this is an E57 file, which is not read: export its points as LAS, PLY or a text table "
+      "first.";
   const struct {
     const char* kind;
     const char* input;
-    std::string message;
+    // Under the C locale; a result line ends as the window's error box ends a message, with
+    // "." after a Japanese full stop too.
+    std::string japanese;
+    std::string english;  // under an English one
   } rows[] = {
-      {"las", "scan.laz", laz_reason},
-      {"any", "scan.laz", laz_reason},
-      {"las", "scan.e57", e57_reason},
-      {"table", "scan.e57", e57_reason},
-      {"any", "scan.e57", e57_reason},
-      {"las", "cut.las", "LAS points: the file ends early, after 19998 of 20000 points."},
-      {"any", "short.xyz", "line 3: no value in column 3 (z)."},
-      {"las", "short.xyz", "LAS header: the file does not begin with \"LASF\"."},
+      {"las", "scan.laz", laz_japanese, laz_english},
+      {"any", "scan.laz", laz_japanese, laz_english},
+      {"las", "scan.e57", e57_japanese, e57_english},
+      {"table", "scan.e57", e57_japanese, e57_english},
+      {"any", "scan.e57", e57_japanese, e57_english},
+      {"las", "cut.las",
+       "LAS の点データの途中でファイルが終わっています（20000 個のうち 19998 個を読みました）．.",
+       "LAS points: the file ends early, after 19998 of 20000 points."},
+      {"any", "short.xyz", "3 行目: 3 列目（z）に値がありません．.",
+       "line 3: no value in column 3 (z)."},
+      {"las", "short.xyz", "LAS ヘッダー: ファイルが \"LASF\" で始まっていません．.",
+       "LAS header: the file does not begin with \"LASF\"."},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.kind) + " " + row.input);
-    WriteBytes(Path("out.dxf"), "old drawing");
-    const CliRun run =
-        RunCli({"--read", row.kind, "-o", Path("out.dxf").string(), Path(row.input).string()});
-    EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_EQ(run.Out, Path(row.input).string() + ": " + row.message + "\n");
-    EXPECT_EQ(ReadBytes(Path("out.dxf")), "old drawing");
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(std::string(row.kind) + " " + row.input + (english ? " in English" : ""));
+      WriteBytes(Path("out.dxf"), "old drawing");
+      const CliRun run =
+          RunCli({"--read", row.kind, "-o", Path("out.dxf").string(), Path(row.input).string()},
+                 {english ? "LC_ALL=en_US.UTF-8" : "LC_ALL=C", "LANGUAGE="});
+      EXPECT_EQ(run.ExitStatus, 1);
+      EXPECT_EQ(run.Out,
+                Path(row.input).string() + ": " + (english ? row.english : row.japanese) + "\n");
+      EXPECT_EQ(ReadBytes(Path("out.dxf")), "old drawing");
+    }
   }
 }
 
 TEST_F(CliReadTest, ATablesVerticesThatAreNotNumbersAreLeftOutAndCounted) {
   WriteBytes(Path("holes.xyz"), "nan 1 2\n" + xyz_ + "1 -inf 2\n");
-  const CliRun run = RunCli({"--read", "table", Path("holes.xyz").string()});
+  const CliRun run =
+      RunCli({"--read", "table", Path("holes.xyz").string()}, {"LC_ALL=en_US.UTF-8", "LANGUAGE="});
   EXPECT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_EQ(run.Err, Path("holes.xyz").string() +
                          ": 2 vertices with a coordinate that is not a number were left out\n");

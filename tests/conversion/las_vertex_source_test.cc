@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "conversion/readers/las/las_coordinate.h"
+#include "tests/conversion/in_language.h"
 #include "tests/conversion/las_fixtures.h"
 #include "tests/conversion/run_test_support.h"
 #include "tests/conversion/vertex_source_test_support.h"
@@ -242,6 +243,7 @@ TEST(LasVertexSourceTest, LeavesOutAPointWhoseCoordinateIsNotFinite) {
 }
 
 TEST(LasVertexSourceTest, RefusesABrokenFileWithItsReasonAndWritesNothing) {
+  const testing::InLanguage english(texts::Language::kEnglish);  // the messages below
   LasFileForTest good;
   good.Points = SomePoints(1000);
   good.Records = {{"LASF_Projection", 34735, std::string(40, '\1')}};  // 227 + 54 + 40 = 321

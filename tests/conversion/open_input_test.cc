@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/conversion/in_language.h"
 #include "tests/conversion/las_fixtures.h"
 #include "tests/conversion/ply_fixtures.h"
 #include "tests/conversion/run_test_support.h"
@@ -184,6 +185,7 @@ std::vector<DoorCase> DoorCases() {
 }
 
 TEST(OpenInputTest, EachReadingOpensWhatItReads) {
+  const testing::InLanguage english(texts::Language::kEnglish);  // the messages below
   const std::string refused = ToUtf8(OutcomeMessage(ConversionOutcome::kRefused));
   const std::string e57 =
       "this is an E57 file, which is not read: export its points as LAS, PLY or a text table "
@@ -257,6 +259,7 @@ std::string OpenedThroughPipe(const ScratchFolder& folder, const std::string& by
 }
 
 TEST(OpenInputTest, APipeIsReadAsItsFileIs) {
+  const testing::InLanguage english(texts::Language::kEnglish);  // the message at the end
   std::vector<DoorCase> cases = DoorCases();
   testing::LasFileForTest big;
   big.Points.resize(100000, {123, -456, 789});

@@ -11,6 +11,7 @@
 
 #include "conversion/numbers/number_word.h"
 #include "conversion/readers/table/table_fields.h"
+#include "tests/conversion/in_language.h"
 #include "tests/conversion/run_test_support.h"
 #include "tests/conversion/vertex_source_test_support.h"
 
@@ -130,6 +131,7 @@ TEST(TableVertexSourceTest, LeavesOutAndCountsVerticesThatAreNotFinite) {
 }
 
 TEST(TableVertexSourceTest, ALineThatIsNotATableLineIsAnErrorNamingIt) {
+  const testing::InLanguage english(texts::Language::kEnglish);  // the messages below
   const struct {
     std::string bytes;
     const char* lines;  // handed out before the error
