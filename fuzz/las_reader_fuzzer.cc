@@ -4,8 +4,8 @@
 #include "conversion/readers/las/las_vertex_source.h"
 #include "fuzz/vertex_source_check.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  pelmora::fuzz::LimitFileSize();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  pelmora::fuzz::LimitFileSize(argc, argv);
   return 0;
 }
 

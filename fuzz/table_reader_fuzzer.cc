@@ -2,8 +2,8 @@
 #include "conversion/readers/table/table_vertex_source.h"
 #include "fuzz/vertex_source_check.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  pelmora::fuzz::LimitFileSize();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  pelmora::fuzz::LimitFileSize(argc, argv);
   return 0;
 }
 
