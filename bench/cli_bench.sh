@@ -2,12 +2,15 @@
 # Whole-run benchmark of pelmora-cli on generated clouds of 1,000,000 and 5,000,000 points:
 # points per second, MB/s of DXF written, peak resident memory, and the time against the I/O
 # floor (reading the input with cat, writing as many bytes with head -c; and the same with the
-# bytes synced), with the flips on and off, on all cores and on one; and a binary cloud of
-# 5,000,000 points read with --any-ply, each run beside the same cloud as ASCII text. Then, when installed, the tools a user might pick instead, on the
-# 1,000,000-point cloud, as ratios of their time to pelmora-cli's. All measured in this one run.
+# bytes synced), with the flips on and off, on all cores and on one; a binary cloud of
+# 5,000,000 points read with --any-ply, and the same cloud as a LAS file and as an XYZ table read
+# with --read any, each run beside the same cloud as ASCII text. Then, when installed, the tools
+# a user might pick instead, on the 1,000,000-point cloud, as ratios of their time to
+# pelmora-cli's. All measured in this one run.
 #
 # Usage: bench/cli_bench.sh [--no-competitors] [--points "1000000 5000000"]
-#                           [--binary-points "5000000"] [--runs N] [BUILD_DIR]
+#                           [--binary-points "5000000"] [--survey-points "5000000"] [--runs N]
+#                           [BUILD_DIR]
 # Needs /usr/bin/time (Debian package time); scripts/install-deps.sh --bench installs it and the
 # competitors (python3-ezdxf, gdal-bin, cloudcompare).
 set -euo pipefail
@@ -15,6 +18,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 competitors=1
 sizes="1000000 5000000"
 binary_sizes="5000000"
+survey_sizes="5000000"
 runs=3
 build="$root/build"
 while [[ $# -gt 0 ]]; do
@@ -22,6 +26,7 @@ while [[ $# -gt 0 ]]; do
     --no-competitors) competitors=0 ;;
     --points) sizes=$2; shift ;;
     --binary-points) binary_sizes=$2; shift ;;
+    --survey-points) survey_sizes=$2; shift ;;
     --runs) runs=$2; shift ;;
     *) build=$1 ;;
   esac
@@ -126,6 +131,33 @@ for n in $binary_sizes; do
     done
   done
   rm -f "$cloud" "$also_input"
+  also_input=""
+done
+# The surveyors' formats: the same cloud as LAS 1.2 (scale 0.0001, its points to a ten-thousandth
+# of a millimetre; the row's points end in "las") and as an XYZ table of the ASCII cloud's lines
+# ("xyz"), read with --read any, each turn beside the ASCII cloud read the same way ("x ascii":
+# their time over ASCII's).
+for n in $survey_sizes; do
+  also_input="$work/cloud_${n}_ascii.ply"
+  "$work/generate_cloud" "$n" 7 >"$also_input"
+  for kind in las xyz; do
+    cloud="$work/cloud_${n}.$kind"
+    "$work/generate_cloud" "$n" 7 "$kind" >"$cloud"
+    for flips in on off; do
+      flags=(--read any)
+      [[ $flips == off ]] && flags+=(--no-flip-y --no-flip-z)
+      for jobs in "$cores" 1; do
+        side_by_side "$cloud" -j "$jobs" "${flags[@]}"
+        t=$cli_best
+        printf '%-10s %-6s %-5s %9.3f %13.0f %9.1f %10.1f %9.2f %9.2f %9.2f\n' "${n}$kind" \
+          "$flips" "$jobs" "$t" "$(calc "$n / $t")" "$(calc "$out_bytes / $t / 1000000")" \
+          "$(calc "$cli_peak / 1024")" "$(ratio "$t" "$floor_best")" \
+          "$(ratio "$t" "$synced_best")" "$(ratio "$t" "$also_best")"
+      done
+    done
+    rm -f "$cloud"
+  done
+  rm -f "$also_input"
   also_input=""
 done
 echo "(x floor: pelmora-cli's time over reading the input with cat plus writing as many bytes as"

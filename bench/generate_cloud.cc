@@ -1,9 +1,12 @@
-// Writes a realistic PLY point cloud of any size: a scanned room corner (floor, two walls, a
-// table) in millimetres about the scanner. As ASCII: two to six decimals, the seven-line header.
-// As binary: little-endian float x, y, z under a header with a comment, as mesh tools export.
-// Deterministic for a seed, and fast: five million points in about a second.
+// Writes a realistic point cloud of any size: a scanned room corner (floor, two walls, a table)
+// in millimetres about the scanner. As ASCII PLY: two to six decimals, the seven-line header.
+// As binary PLY: little-endian float x, y, z under a header with a comment, as mesh tools export.
+// As an XYZ table: the ASCII cloud's lines without its header. As LAS 1.2, point data format 1
+// (with GPS time), scale 0.0001 (four decimals, as many as the ASCII cloud's on average), offsets
+// 0: the same points to a ten-thousandth of a millimetre. Deterministic for a seed, and fast:
+// five million points in about a second.
 //
-//   generate_cloud POINTS [SEED] [binary] > cloud.ply
+//   generate_cloud POINTS [SEED] [binary|xyz|las] > cloud
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -116,22 +119,85 @@ int WriteBinary(unsigned long long points, Random& random) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// Appends `value`'s bytes, little-endian (this machine's order).
+template <class T>
+void Put(std::string& bytes, T value) {
+  char raw[sizeof(T)];
+  std::memcpy(raw, &value, sizeof(T));
+  bytes.append(raw, sizeof(T));
+}
+
+// The LAS cloud: a 227-byte LAS 1.2 header, no variable-length records, 28-byte records.
+int WriteLas(unsigned long long points, Random& random) {
+  constexpr double kScale = 0.0001;
+  constexpr std::uint16_t kRecord = 28;
+  std::string header = "LASF";
+  Put<std::uint16_t>(header, 0);  // file source ID
+  Put<std::uint16_t>(header, 0);  // global encoding
+  header.append(16, '\0');        // project ID
+  header += '\1';
+  header += '\2';
+  header.append("OTHER").append(27, '\0');
+  header.append("generate_cloud").append(18, '\0');
+  Put<std::uint16_t>(header, 1);
+  Put<std::uint16_t>(header, 2024);
+  Put<std::uint16_t>(header, 227);
+  Put<std::uint32_t>(header, 227);  // offset to point data
+  Put<std::uint32_t>(header, 0);    // variable-length records
+  header += '\1';                   // point data format
+  Put<std::uint16_t>(header, kRecord);
+  Put<std::uint32_t>(header, static_cast<std::uint32_t>(points));
+  Put<std::uint32_t>(header, static_cast<std::uint32_t>(points));
+  for (int i = 0; i < 4; ++i) Put<std::uint32_t>(header, 0);
+  for (int i = 0; i < 3; ++i) Put(header, kScale);
+  for (int i = 0; i < 3; ++i) Put(header, 0.0);
+  const double extents[6] = {kRoomX, -kRoomX, kRoomY, -kRoomY, kWallHeight, -kWallHeight};
+  for (const double extent : extents) Put(header, extent);
+  std::fwrite(header.data(), 1, header.size(), stdout);
+
+  std::string block;
+  for (unsigned long long i = 0; i < points; ++i) {
+    const Point p = SamplePoint(random);
+    random.Next();  // as the ASCII cloud draws its decimals, so both hold the same points
+    for (const double value : {p.x, p.y, p.z}) {
+      Put(block, static_cast<std::int32_t>(std::llround(value / kScale)));
+    }
+    Put<std::uint16_t>(block, static_cast<std::uint16_t>(i));  // intensity
+    block += '\x09';                                           // return 1 of 1
+    block += '\x02';                                           // ground
+    block += '\0';                                             // scan angle
+    block += '\0';                                             // user data
+    Put<std::uint16_t>(block, 1);                              // point source ID
+    Put(block, 1.0e5 + static_cast<double>(i) * 1e-5);         // GPS time
+    if (block.size() >= (4 << 20)) {
+      std::fwrite(block.data(), 1, block.size(), stdout);
+      block.clear();
+    }
+  }
+  std::fwrite(block.data(), 1, block.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool binary = argc == 4 && std::strcmp(argv[3], "binary") == 0;
-  if (argc < 2 || argc > 4 || (argc == 4 && !binary)) {
-    std::fprintf(stderr, "usage: generate_cloud POINTS [SEED] [binary] > cloud.ply\n");
+  const std::string kind = argc == 4 ? argv[3] : "ascii";
+  if (argc < 2 || argc > 4 ||
+      (kind != "ascii" && kind != "binary" && kind != "xyz" && kind != "las")) {
+    std::fprintf(stderr, "usage: generate_cloud POINTS [SEED] [binary|xyz|las] > cloud\n");
     return 2;
   }
   const unsigned long long points = std::strtoull(argv[1], nullptr, 10);
   const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
   Random random(seed);
-  if (binary) return WriteBinary(points, random);
+  if (kind == "binary") return WriteBinary(points, random);
+  if (kind == "las") return WriteLas(points, random);
 
-  std::printf("ply\nformat ascii 1.0\nelement vertex %llu\nproperty float x\nproperty float y\n"
-              "property float z\nend_header\n",
-              points);
+  if (kind == "ascii") {
+    std::printf("ply\nformat ascii 1.0\nelement vertex %llu\nproperty float x\n"
+                "property float y\nproperty float z\nend_header\n",
+                points);
+  }
   constexpr std::size_t kBlock = 4 << 20;
   std::string block(kBlock + 256, '\0');
   char* const begin = block.data();

@@ -48,7 +48,7 @@ const std::string& FileFor(const benchmark::State& state) {
 void BM_ReadPlyHeader(benchmark::State& state) {
   const std::string& path = FileFor(state);
   for (auto _ : state) {
-    PlyByteStream stream(path);
+    ByteStream stream(path);
     benchmark::DoNotOptimize(ReadPlyHeader(stream));
   }
   state.counters["lines/s"] = benchmark::Counter(
@@ -60,7 +60,7 @@ void BM_ReadPlyHeader(benchmark::State& state) {
 void BM_ReadHeaderLinesOnly(benchmark::State& state) {
   const std::string& path = FileFor(state);
   for (auto _ : state) {
-    PlyByteStream stream(path);
+    ByteStream stream(path);
     std::string_view line;
     std::size_t lines = 0;
     while (stream.ReadLine(line, kMaxPlyHeaderLine)) ++lines;

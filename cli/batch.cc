@@ -77,7 +77,7 @@ Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process)
   batch.Options.Choices = command_line.Choices;
   batch.Options.Process = process;
   batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : process.Cores;
-  batch.InputReading = command_line.AnyPly ? Reading::kAnyPly : Reading::kWindow;
+  batch.InputReading = command_line.InputReading;
   batch.PrintWritten = !command_line.Quiet;
   return batch;
 }

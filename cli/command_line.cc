@@ -19,12 +19,18 @@ constexpr const char* kShortUsage =
     "Run 'pelmora-cli --help' for the options.\n";
 
 constexpr const char* kFooter =
-    "Each INPUT (an ASCII PLY file; with --any-ply, any PLY file) is converted to a DXF R12\n"
-    "drawing beside it, under the same name with the extension \".dxf\". One line per input is\n"
-    "printed, in the order given: the input's path, \": \" and the outcome; control characters\n"
-    "in names are shown as C escapes (\\n, \\t, \\xHH, \\\\). Text the window would drop (after\n"
-    "a U+0000, past 4096 characters on a line) is noted on standard error as\n"
-    "\"PATH: line N: ...\", as are coordinates read as 0 and a body shorter than declared.\n"
+    "Each INPUT is converted to a DXF R12 drawing beside it, under the same name with the\n"
+    "extension \".dxf\". --read KIND says what each INPUT is: window (by default: read as the\n"
+    "window's \"Open PLY\" reads an ASCII PLY file), ply (any PLY file; --any-ply is the same),\n"
+    "table (.xyz, .txt, .csv, .asc, .pts: a point a line, x, y and z in the first columns or\n"
+    "where a header line names them, split by blanks, commas or semicolons), las (LAS 1.0 to\n"
+    "1.4, uncompressed; LAZ and E57 files are refused by name) or any (by its content: a first\n"
+    "line \"ply\", the signature \"LASF\", else a text table).\n"
+    "One line per input is printed, in the order given: the input's path, \": \" and the\n"
+    "outcome; control characters in names are shown as C escapes (\\n, \\t, \\xHH, \\\\). Text\n"
+    "the window would drop (after a U+0000, past 4096 characters on a line) is noted on\n"
+    "standard error as \"PATH: line N: ...\", as are coordinates read as 0 and a body shorter\n"
+    "than declared.\n"
     "An INPUT \"-\" reads standard input; it, and an INPUT that is no regular file, needs -o.\n"
     "An INPUT beginning with \"-\" goes after \"--\" or as ./NAME. With \"-o -\" the drawing\n"
     "goes to standard output and those lines to standard error.\n"
@@ -70,6 +76,17 @@ std::string FirstUnknownDashedArgument(CLI::App& app, const std::vector<std::str
   return "";
 }
 
+// The readings --read names.
+struct ReadingName {
+  const char* name;
+  Reading reading;
+};
+constexpr ReadingName kReadings[] = {{"window", Reading::kWindow},
+                                     {"ply", Reading::kAnyPly},
+                                     {"table", Reading::kTable},
+                                     {"las", Reading::kLas},
+                                     {"any", Reading::kAny}};
+
 // A usage error on standard error, with the short usage after it.
 bool UsageError(const std::string& message, int& exit_status) {
   std::cerr << "pelmora-cli: " << message << "\n" << kShortUsage;
@@ -111,7 +128,9 @@ std::optional<std::u16string> PitchForRun(std::u16string_view typed,
 
 bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
                       CommandLine& command_line, int& exit_status) {
-  CLI::App app{"Converts ASCII PLY point clouds into DXF R12 drawings.", "pelmora-cli"};
+  CLI::App app{"Converts point clouds (ASCII PLY; with --read, any PLY, text tables and LAS) into "
+               "DXF R12 drawings.",
+               "pelmora-cli"};
   app.footer(kFooter);
   app.set_version_flag("--version", std::string("pelmora-cli ") + PELMORA_VERSION);
 
@@ -132,9 +151,15 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
       ->check(CLI::Range(1, 4096));
   app.add_flag("-q,--quiet", command_line.Quiet,
                "Show no progress, and print result lines only for inputs not written");
-  app.add_flag("--any-ply", command_line.AnyPly,
-               "Also read the PLY files the window refuses (binary, comments, other properties)");
-  app.add_option("INPUT", command_line.Inputs, "PLY files to convert")->required();
+  std::string read;
+  bool any_ply = false;
+  app.add_option("--read", read,
+                 "How to read each INPUT: window (the default), ply, table, las or any (see below)")
+      ->type_name("KIND");
+  app.add_flag("--any-ply", any_ply,
+               "Also read the PLY files the window refuses (binary, comments, other properties): "
+               "--read ply");
+  app.add_option("INPUT", command_line.Inputs, "Point clouds to convert")->required();
 
   const std::vector<std::string> args = WithEmptyValuesKept(argc, argv);
   std::vector<char*> arg_pointers;
@@ -163,6 +188,23 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
     }
     if (!dashed.empty()) return UsageError("unknown option " + dashed, exit_status);
     return UsageError(e.what(), exit_status);
+  }
+  if (!read.empty()) {
+    const ReadingName* named = nullptr;
+    for (const ReadingName& reading : kReadings) {
+      if (read == reading.name) named = &reading;
+    }
+    if (named == nullptr) {
+      return UsageError("--read " + read + ": the kinds are window, ply, table, las and any",
+                        exit_status);
+    }
+    if (any_ply && named->reading != Reading::kAnyPly) {
+      return UsageError("--any-ply is --read ply, which --read " + read + " contradicts",
+                        exit_status);
+    }
+    command_line.InputReading = named->reading;
+  } else if (any_ply) {
+    command_line.InputReading = Reading::kAnyPly;
   }
   if (const std::string problem = InputsProblem(command_line); !problem.empty()) {
     return UsageError(problem, exit_status);

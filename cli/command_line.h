@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/readers/open_input.h"
 #include "conversion/run/conversion_options.h"
 
 namespace pelmora::cli {
@@ -17,7 +18,8 @@ struct CommandLine {
   UserChoices Choices;  // the pitch with the user's decimal separator (a "." typed becomes it)
   unsigned Jobs = 0;    // 0: one per core
   bool Quiet = false;   // no progress, and no result line for an input that was written
-  bool AnyPly = false;  // also read PLY files the window refuses: binary, comments, any properties
+  // How each input is read: --read KIND (--any-ply is --read ply); the window's way by default.
+  Reading InputReading = Reading::kWindow;
 };
 
 // The input name that stands for standard input.

@@ -136,7 +136,7 @@ FileResult Convert(OpenedInput& input, Reading reading, const ConversionOptions&
     FileResult result = Result(outcome, report);
     if (outcome == ConversionOutcome::kWritten) AddBodyNotes(report, true, result);
     if (outcome == ConversionOutcome::kRefused) {
-      text_losses_matter = reading != Reading::kAnyPly;
+      text_losses_matter = reading != Reading::kAnyPly && reading != Reading::kAny;
       if (reading == Reading::kWindow && input.ReadableAsAnyPly()) {
         result.Notes.push_back(ToUtf8(texts::kAnyPlyHint));
       }

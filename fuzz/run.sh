@@ -5,17 +5,19 @@
 #                                fails to build-clang/fuzz/artifacts/
 #   fuzz/run.sh --check          every target over its corpus, then a fixed number of new
 #                                inputs from a fixed seed (about a minute in all): for CI
-# TARGET is one of: parse_number line_fields text_decoder whole_run ply_reader.
+# TARGET is one of: parse_number line_fields text_decoder whole_run ply_reader table_reader
+# las_reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(parse_number line_fields text_decoder whole_run ply_reader)
+targets=(parse_number line_fields text_decoder whole_run ply_reader table_reader las_reader)
 # Inputs per target for --check, the corpus included: each about ten seconds or less.
 declare -A check_runs=([parse_number]=100000 [line_fields]=50000 [text_decoder]=4000
-                       [whole_run]=3000 [ply_reader]=3000)
+                       [whole_run]=3000 [ply_reader]=3000 [table_reader]=3000
+                       [las_reader]=3000)
 build=build-clang
 
 usage() {
-  sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 

@@ -31,12 +31,13 @@ set(CPACK_DEBIAN_CLI_PACKAGE_NAME pelmora-cli)
 set(CPACK_DEBIAN_CLI_PACKAGE_BREAKS "pelmora (<< ${PELMORA_VERSION})")
 set(CPACK_DEBIAN_CLI_PACKAGE_REPLACES "pelmora (<< ${PELMORA_VERSION})")
 set(CPACK_DEBIAN_CLI_DESCRIPTION
-    "convert PLY point clouds into DXF R12 drawings, command line
-pelmora-cli turns scanned point clouds (PLY files, ASCII or, with
---any-ply, binary) into DXF R12 drawings that every CAD program opens: one
-POINT per vertex, exact to the last digit, plus a reference frame of axes,
-grid, circle and pole. It converts batches of files in parallel and streams
-clouds of millions of points.
+    "convert PLY, LAS and XYZ point clouds into DXF R12 drawings, command line
+pelmora-cli turns scanned point clouds (ASCII PLY files and, with --read,
+binary PLY files, text tables such as XYZ and CSV, and LAS files) into DXF
+R12 drawings that every CAD program opens: one POINT per vertex, exact to the
+last digit, plus a reference frame of axes, grid, circle and pole. It
+converts batches of files in parallel and streams clouds of millions of
+points.
 .
 This package holds the command line alone, with no window system; the
 package pelmora holds the desktop window.")

@@ -25,10 +25,15 @@ void AppendVertexLine(const VertexBlock& block, std::size_t vertex, std::u16stri
       AppendAscii(block.Text(vertex, axis), out);
       continue;
     }
-    const RecordLayout& layout = block.Layout;
-    const char* value = block.Records.data() + vertex * layout.Size + layout.Offset[axis];
     char text[kMaxCoordinateText];
     ShortestTextParts parts;
+    if (block.Contents == VertexBlock::Kind::kDecimals) {
+      const ScaledDecimal value = block.Decimals[3 * vertex + static_cast<std::size_t>(axis)];
+      AppendAscii(std::string_view(text, WriteFieldText(value, text, parts)), out);
+      continue;
+    }
+    const RecordLayout& layout = block.Layout;
+    const char* value = block.Records.data() + vertex * layout.Size + layout.Offset[axis];
     const std::size_t length = WithValue(value, layout.Type[axis], layout.OtherByteOrder,
                                          [&](auto v) { return WriteFieldText(v, text, parts); });
     AppendAscii(std::string_view(text, length), out);

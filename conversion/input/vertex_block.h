@@ -1,7 +1,8 @@
 // What a reader hands the run: a block of vertices in file order, each coordinate either as the
-// text the run reads (an ASCII PLY word) or as a binary value with its type and byte order,
-// from which the run makes that text. Readers only say what the vertices are; extents, flips
-// and the drawing's records are the run's.
+// text the run reads (an ASCII PLY word), as a binary value with its type and byte order, or as
+// a scaled decimal (a LAS file's coordinate, a table's plain decimal), from which the run makes
+// that text. Readers only say what the vertices are; extents, flips and the drawing's records
+// are the run's.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "conversion/numbers/coordinate_text.h"
 
 namespace pelmora {
 
@@ -53,7 +56,7 @@ struct RecordLayout {
 };
 
 struct VertexBlock {
-  enum class Kind : std::uint8_t { kTexts, kRecords };
+  enum class Kind : std::uint8_t { kTexts, kRecords, kDecimals };
   Kind Contents = Kind::kTexts;
 
   // kTexts: the texts of x, y and z of each vertex in turn, back to back; TextEnds[3 * i + a]
@@ -67,9 +70,20 @@ struct VertexBlock {
   std::string Records;
   RecordLayout Layout;
 
+  // kDecimals: the scaled decimals of x, y and z of each vertex in turn; the text of each is
+  // its exact decimal with all its decimals ("-0.050").
+  std::vector<ScaledDecimal> Decimals;
+
   std::size_t Count() const {
-    return Contents == Kind::kTexts ? TextEnds.size() / 3
-                                    : (Layout.Size == 0 ? 0 : Records.size() / Layout.Size);
+    switch (Contents) {
+      case Kind::kTexts:
+        return TextEnds.size() / 3;
+      case Kind::kRecords:
+        return Layout.Size == 0 ? 0 : Records.size() / Layout.Size;
+      case Kind::kDecimals:
+        return Decimals.size() / 3;
+    }
+    return 0;
   }
   bool Empty() const { return Count() == 0; }
 
@@ -87,6 +101,13 @@ struct VertexBlock {
     }
   }
 
+  // Appends a vertex of scaled decimals to a kDecimals block.
+  void AddDecimals(ScaledDecimal x, ScaledDecimal y, ScaledDecimal z) {
+    Decimals.push_back(x);
+    Decimals.push_back(y);
+    Decimals.push_back(z);
+  }
+
   // Empties the block, keeping its room, for vertices of `contents`.
   void Reset(Kind contents) {
     Contents = contents;
@@ -94,6 +115,7 @@ struct VertexBlock {
     TextEnds.clear();
     Records.clear();
     Layout = RecordLayout();
+    Decimals.clear();
   }
 };
 

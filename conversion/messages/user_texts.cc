@@ -73,6 +73,37 @@ constexpr LocalText kLongVertexLinesCutText{
 constexpr LocalText kMoreLongVertexLinesForm{"LongVertexLinesCutMore",
                                              u"同じく長すぎる頂点は全部で {count} 個です．"};
 
+constexpr LocalText kTableLineErrorForm{"TableLineError", u"{line} 行目: {problem}．"};
+constexpr LocalText kTableNotANumberForm{"TableNotANumber",
+                                         u"{column} 列目（{axis}）の {token} は数値ではありません"};
+constexpr LocalText kTableNoValueForm{"TableNoValue", u"{column} 列目（{axis}）に値がありません"};
+constexpr LocalText kLasHeaderErrorForm{"LasHeaderError", u"LAS ヘッダー: {problem}．"};
+constexpr LocalText kLasUnknownVersionForm{
+    "LasUnknownVersion", u"バージョン {version} は LAS 1.0 から 1.4 のどれでもありません"};
+constexpr LocalText kLasHeaderTooSmallForm{
+    "LasHeaderTooSmall",
+    u"ヘッダーの大きさ {size} が LAS {version} の {needed} バイトに足りません"};
+constexpr LocalText kLasUnknownPointFormatForm{
+    "LasUnknownPointFormat", u"点データ形式 {format} は 0 から 10 のどれでもありません"};
+constexpr LocalText kLasRecordTooShortForm{
+    "LasRecordTooShort",
+    u"点レコードの長さ {length} が点データ形式 {format} の {needed} バイトに足りません"};
+constexpr LocalText kLasPointDataInsideHeaderForm{
+    "LasPointDataInsideHeader",
+    u"点データへのオフセット {offset} が {size} バイトのヘッダーの中を指しています"};
+constexpr LocalText kLasRecordsPastPointDataForm{
+    "LasRecordsPastPointData", u"可変長レコードが点データへのオフセット {offset} を越えています"};
+constexpr LocalText kLasBadScaleForm{"LasBadScale",
+                                     u"{axis} のスケール係数が 0 か，有限の数ではありません"};
+constexpr LocalText kLasBadOffsetForm{"LasBadOffset",
+                                      u"{axis} のオフセットが有限の数ではありません"};
+constexpr LocalText kLasPointsPastExtendedRecordsForm{
+    "LasPointsPastExtendedRecords",
+    u"点レコードが拡張可変長レコードの始まる位置 {start} を越えています"};
+constexpr LocalText kLasEndsEarlyForm{
+    "LasEndsEarly",
+    u"LAS の点データの途中でファイルが終わっています（{count} 個のうち {read} 個を読みました）．"};
+
 // A token of the file in double quotes; a long one keeps its beginning, as a reminder.
 std::u16string Quoted(std::string_view token) {
   constexpr std::size_t kShown = 40;
@@ -88,6 +119,16 @@ std::u16string Quoted(std::string_view token) {
 }
 
 std::u16string Number(std::uint64_t value) { return FromUtf8(std::to_string(value)); }
+
+// "1.4".
+std::u16string Version(unsigned major, unsigned minor) {
+  return Number(major).append(u".").append(Number(minor));
+}
+
+// The name of axis 0, 1 or 2, from `x` (u'x' or u'X') on.
+std::u16string AxisName(int axis, char16_t x) {
+  return std::u16string(1, static_cast<char16_t>(x + axis));
+}
 
 }  // namespace
 
@@ -215,6 +256,69 @@ std::u16string PlyBinaryEndsEarly(std::string_view element, std::uint64_t read,
 std::u16string PlyBinaryNegativeListLength(std::string_view element, std::uint64_t record) {
   return FillIn(kPlyBinaryNegativeListLengthForm,
                 {{u"element", Quoted(element)}, {u"number", Number(record + 1)}});
+}
+
+std::u16string TableLineError(std::uint64_t line, std::u16string_view problem) {
+  return FillIn(kTableLineErrorForm, {{u"line", Number(line)}, {u"problem", problem}});
+}
+
+std::u16string TableNotANumber(std::string_view token, std::size_t column, int axis) {
+  return FillIn(
+      kTableNotANumberForm,
+      {{u"token", Quoted(token)}, {u"column", Number(column)}, {u"axis", AxisName(axis, u'x')}});
+}
+
+std::u16string TableNoValue(std::size_t column, int axis) {
+  return FillIn(kTableNoValueForm, {{u"column", Number(column)}, {u"axis", AxisName(axis, u'x')}});
+}
+
+std::u16string LasHeaderError(std::u16string_view problem) {
+  return FillIn(kLasHeaderErrorForm, {{u"problem", problem}});
+}
+
+std::u16string LasUnknownVersion(unsigned major, unsigned minor) {
+  return FillIn(kLasUnknownVersionForm, {{u"version", Version(major, minor)}});
+}
+
+std::u16string LasHeaderTooSmall(std::uint64_t size, unsigned minor, std::uint64_t needed) {
+  return FillIn(
+      kLasHeaderTooSmallForm,
+      {{u"size", Number(size)}, {u"version", Version(1, minor)}, {u"needed", Number(needed)}});
+}
+
+std::u16string LasUnknownPointFormat(unsigned format) {
+  return FillIn(kLasUnknownPointFormatForm, {{u"format", Number(format)}});
+}
+
+std::u16string LasRecordTooShort(std::uint64_t length, unsigned format, std::uint64_t needed) {
+  return FillIn(
+      kLasRecordTooShortForm,
+      {{u"length", Number(length)}, {u"format", Number(format)}, {u"needed", Number(needed)}});
+}
+
+std::u16string LasPointDataInsideHeader(std::uint64_t offset, std::uint64_t header_size) {
+  return FillIn(kLasPointDataInsideHeaderForm,
+                {{u"offset", Number(offset)}, {u"size", Number(header_size)}});
+}
+
+std::u16string LasRecordsPastPointData(std::uint64_t offset) {
+  return FillIn(kLasRecordsPastPointDataForm, {{u"offset", Number(offset)}});
+}
+
+std::u16string LasBadScale(int axis) {
+  return FillIn(kLasBadScaleForm, {{u"axis", AxisName(axis, u'X')}});
+}
+
+std::u16string LasBadOffset(int axis) {
+  return FillIn(kLasBadOffsetForm, {{u"axis", AxisName(axis, u'X')}});
+}
+
+std::u16string LasPointsPastExtendedRecords(std::uint64_t start) {
+  return FillIn(kLasPointsPastExtendedRecordsForm, {{u"start", Number(start)}});
+}
+
+std::u16string LasEndsEarly(std::uint64_t read, std::uint64_t count) {
+  return FillIn(kLasEndsEarlyForm, {{u"read", Number(read)}, {u"count", Number(count)}});
 }
 
 std::u16string LeftOutVertices(std::uint64_t count) {

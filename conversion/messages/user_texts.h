@@ -1,7 +1,8 @@
 // Every text a user reads, in one table: the run's outcomes, the floating-point faults, the
 // file errors, the text box's refusal, the command line's own result lines and notes, and the
-// PLY reader's messages. Each is the program's own Japanese here and English in po/en.po under
-// the same key (see LocalText); the tests compare both with the literal texts.
+// messages of the PLY, text table and LAS readers. Each is the program's own Japanese here and
+// English in po/en.po under the same key (see LocalText); the tests compare both with the
+// literal texts.
 #pragma once
 
 #include <cstdint>
@@ -115,6 +116,45 @@ std::u16string PlyAsciiEndsEarly(std::uint64_t line, std::string_view element, s
 std::u16string PlyBinaryEndsEarly(std::string_view element, std::uint64_t read,
                                   std::uint64_t count);
 std::u16string PlyBinaryNegativeListLength(std::string_view element, std::uint64_t record);
+// The text table reader: "<line> 行目: <problem>．", lines counted from 1. A `column` counts
+// from 1 and `axis` is 0, 1 or 2 for x, y and z.
+std::u16string TableLineError(std::uint64_t line, std::u16string_view problem);
+std::u16string TableNotANumber(std::string_view token, std::size_t column, int axis);
+std::u16string TableNoValue(std::size_t column, int axis);
+inline constexpr LocalText kTableLineTooLong{"kTableLineTooLong", u"表の行としては長すぎます"};
+// A text without a single line of coordinates: a whole message.
+inline constexpr LocalText kTableHasNoPoint{
+    "kTableHasNoPoint", u"x，y，z がそろった行が一つもありません．点の表ではありません．"};
+
+// The LAS reader. Problems of the header, its records and its point counts: "LAS ヘッダー:
+// <problem>．".
+std::u16string LasHeaderError(std::u16string_view problem);
+inline constexpr LocalText kLasNoSignature{"kLasNoSignature",
+                                           u"ファイルが \"LASF\" で始まっていません"};
+inline constexpr LocalText kLasEndsInHeader{"kLasEndsInHeader",
+                                            u"ヘッダーの途中でファイルが終わっています"};
+std::u16string LasUnknownVersion(unsigned major, unsigned minor);
+std::u16string LasHeaderTooSmall(std::uint64_t size, unsigned minor, std::uint64_t needed);
+std::u16string LasUnknownPointFormat(unsigned format);
+std::u16string LasRecordTooShort(std::uint64_t length, unsigned format, std::uint64_t needed);
+std::u16string LasPointDataInsideHeader(std::uint64_t offset, std::uint64_t header_size);
+std::u16string LasRecordsPastPointData(std::uint64_t offset);
+// `axis` is 0, 1 or 2 for X, Y and Z.
+std::u16string LasBadScale(int axis);
+std::u16string LasBadOffset(int axis);
+std::u16string LasPointsPastExtendedRecords(std::uint64_t start);
+// The points end before the header's count: a whole message.
+std::u16string LasEndsEarly(std::uint64_t read, std::uint64_t count);
+// Formats that are refused by name, as whole messages.
+inline constexpr LocalText kLazNotRead{
+    "kLazNotRead",
+    u"LAZ ファイル（圧縮された LAS）は読み込めません．LAS に展開してから，その LAS "
+    u"ファイルを変換してください．"};
+inline constexpr LocalText kE57NotRead{
+    "kE57NotRead",
+    u"E57 ファイルは読み込めません．点を LAS，PLY またはテキストの表に書き出してから変換して"
+    u"ください．"};
+
 // Standard error, after "<input>: ": vertices --any-ply left out, and the hint that a refused
 // input is a PLY file --any-ply reads.
 std::u16string LeftOutVertices(std::uint64_t count);

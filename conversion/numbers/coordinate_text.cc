@@ -1,12 +1,21 @@
 #include "conversion/numbers/coordinate_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 
 #include "conversion/numbers/format_number.h"
 
 namespace pelmora {
 namespace {
+
+// 10^0 to 10^18.
+constexpr std::array<std::uint64_t, 19> kTens = [] {
+  std::array<std::uint64_t, 19> tens{1};
+  for (std::size_t i = 1; i < tens.size(); ++i) tens[i] = tens[i - 1] * 10;
+  return tens;
+}();
 
 // The long way: the flipped text of a field `text` whose parts lie where `parts` says.
 std::size_t WriteFlippedField(const char* text, std::size_t length,
@@ -52,6 +61,51 @@ std::size_t FlippedFromDigits(std::int64_t value, char* out) {
   return LayOutDecimalAscii(value > 0, digits, count, significant, out);
 }
 
+// The same for a scaled decimal, whose text has all the digits of its units significant and the
+// power of ten of its decimals after them.
+std::size_t FlippedFromDigits(ScaledDecimal value, char* out) {
+  if (value.Units == 0) return 0;
+  std::uint64_t digits = value.Units < 0 ? 0 - static_cast<std::uint64_t>(value.Units)
+                                         : static_cast<std::uint64_t>(value.Units);
+  int significant = 1;
+  while (significant <= 15 && digits >= kTens[significant]) ++significant;
+  const int exponent = significant - value.Decimals;
+  if (significant > 15 || exponent < -7 || exponent > 45) return 0;
+  int count = significant;
+  while (digits % 10 == 0) {
+    digits /= 10;
+    --count;
+  }
+  return LayOutDecimalAscii(value.Units > 0, digits, count, exponent, out);
+}
+
+// "00", "01", ... "99": a scaled decimal's digits are written two at a time, as a cloud's
+// coordinates are written millions of times.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of `value` just before `end`, at least `at_least` of them (leading
+// zeros made up), and returns where they begin.
+char* WriteDigitsBefore(std::uint64_t value, char* end, int at_least) {
+  char* const last = end;
+  while (value >= 100) {
+    const std::size_t pair = static_cast<std::size_t>(value % 100);
+    value /= 100;
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * pair, 2);
+  }
+  if (value >= 10) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * value, 2);
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  while (last - end < at_least) *--end = '0';
+  return end;
+}
+
 template <class Value>
 std::size_t WriteCoordinate(Value value, bool flip, char* out) {
   if (flip) {
@@ -84,6 +138,31 @@ std::size_t WriteFieldText(std::int64_t value, char* out, ShortestTextParts& par
   return length;
 }
 
+std::size_t WriteFieldText(ScaledDecimal value, char* out, ShortestTextParts& parts) {
+  std::uint64_t magnitude = value.Units < 0 ? 0 - static_cast<std::uint64_t>(value.Units)
+                                            : static_cast<std::uint64_t>(value.Units);
+  // Made backwards before `end`, then moved out in one copy of a fixed size.
+  char text[2 * kMaxCoordinateText];
+  char* const end = text + kMaxCoordinateText;
+  char* first = end;
+  parts = ShortestTextParts();
+  if (value.Decimals > 0) {
+    const std::uint64_t unit = kTens[static_cast<std::size_t>(value.Decimals)];
+    first = WriteDigitsBefore(magnitude % unit, end, value.Decimals);
+    *--first = '.';
+    magnitude /= unit;
+  }
+  first = WriteDigitsBefore(magnitude, first, 1);
+  if (value.Units < 0) *--first = '-';
+  std::memcpy(out, first, kMaxCoordinateText);
+  const int length = static_cast<int>(end - first);
+  parts.integer_begin = value.Units < 0 ? 1 : 0;
+  parts.integer_end = value.Decimals > 0 ? length - value.Decimals - 1 : length;
+  parts.fraction_begin = value.Decimals > 0 ? length - value.Decimals : length;
+  parts.fraction_end = length;
+  return static_cast<std::size_t>(length);
+}
+
 ScannedField WidenField(const char* text, std::size_t length, const ShortestTextParts& parts,
                         char16_t* wide) {
   // Only the text's own characters are read: reading past them, just written, would wait for
@@ -109,6 +188,10 @@ std::size_t WriteCoordinateText(double value, bool flip, char* out) {
 }
 
 std::size_t WriteCoordinateText(std::int64_t value, bool flip, char* out) {
+  return WriteCoordinate(value, flip, out);
+}
+
+std::size_t WriteCoordinateText(ScaledDecimal value, bool flip, char* out) {
   return WriteCoordinate(value, flip, out);
 }
 

@@ -1,10 +1,13 @@
 #include "conversion/readers/open_input.h"
 
+#include <string_view>
 #include <utility>
 
 #include "conversion/input/header_check.h"
 #include "conversion/messages/user_texts.h"
+#include "conversion/readers/las/las_vertex_source.h"
 #include "conversion/readers/ply/ply_vertex_source.h"
+#include "conversion/readers/table/table_vertex_source.h"
 #include "conversion/text/text_file.h"
 
 namespace pelmora {
@@ -55,6 +58,28 @@ class BorrowedLines : public LineSource {
   LineSource& lines_;
 };
 
+// The signature an E57 file begins with.
+constexpr std::string_view kE57Signature = "ASTM-E57";
+
+[[noreturn]] void RefuseE57() { throw EFormatNotRead(std::u16string(texts::kE57NotRead)); }
+
+// Whether a text's first line, blanks aside and in any case, is "ply": the line a PLY file
+// begins with, as the window's check or the PLY reader takes it.
+bool IsPlyLine(std::u16string_view line) {
+  while (!line.empty() && (line.front() == u' ' || line.front() == u'\t')) line.remove_prefix(1);
+  while (!line.empty() && (line.back() == u' ' || line.back() == u'\t')) line.remove_suffix(1);
+  return line.size() == 3 && (line[0] | 0x20) == u'p' && (line[1] | 0x20) == u'l' &&
+         (line[2] | 0x20) == u'y';
+}
+
+bool BeginsWith(std::u16string_view line, std::string_view ascii) {
+  if (line.size() < ascii.size()) return false;
+  for (std::size_t i = 0; i < ascii.size(); ++i) {
+    if (line[i] != static_cast<unsigned char>(ascii[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 OpenedInput::OpenedInput(std::unique_ptr<ReadOnlyFile> file) : file_(std::move(file)) {}
@@ -68,6 +93,22 @@ bool OpenedInput::ReadableAsAnyPly() {
   return PlyFileReadable(*file_);
 }
 
+void OpenedInput::ReadWith(Reading reading) {
+  ReadOnlyFile& file = *file_;
+  if (reading == Reading::kLas) {
+    std::unique_ptr<LasVertexSource> las = LasVertexSource::Open(file);
+    declared_vertices_ = las->DeclaredVertices();
+    vertices_ = std::move(las);
+  } else if (reading == Reading::kTable) {
+    vertices_ = std::make_unique<TableVertexSource>(file);
+  } else if (std::unique_ptr<PlyVertexSource> ply = PlyVertexSource::Open(file)) {
+    declared_vertices_ = ply->DeclaredVertices();
+    vertices_ = std::move(ply);
+  } else {
+    refusal_ = file.Position() == 0 ? texts::kNotPlyEmpty : texts::kNotPlyFirstLine;
+  }
+}
+
 std::unique_ptr<OpenedInput> OpenInput(const std::string& path, Reading reading, int code_page) {
   return OpenInput(std::make_unique<ReadOnlyFile>(path), reading, code_page);
 }
@@ -77,7 +118,18 @@ std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Rea
   std::unique_ptr<OpenedInput> input(new OpenedInput(std::move(opened)));
   input->code_page_ = code_page;
   ReadOnlyFile& file = *input->file_;
-  if (reading == Reading::kAnyPly) file.KeepBytesRead(kKeptForSecondReading);
+  if (reading == Reading::kTable || reading == Reading::kLas) {
+    // Only the signature is looked at before the reader reads from the first byte.
+    char signature[kE57Signature.size()];
+    file.KeepBytesRead(sizeof signature);
+    const std::size_t got = file.Read(signature, sizeof signature);
+    if (std::string_view(signature, got) == kE57Signature) RefuseE57();
+    const bool rewound = file.Rewind();
+    file.ForgetKeptBytes();
+    if (rewound) input->ReadWith(reading);
+    return input;
+  }
+  if (reading != Reading::kWindow) file.KeepBytesRead(kKeptForSecondReading);
   input->text_ = std::make_unique<TextFileLineSource>(file, code_page);
   if (reading == Reading::kWindow) {
     input->lines_ = std::make_unique<BorrowedLines>(*input->text_);
@@ -93,23 +145,30 @@ std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Rea
     first.emplace_back(line);
   }
   refused = refused || first.size() < kHeaderLineCount;
+  // Reading::kAny: the first line tells a PLY file (read as kAnyPly reads it) from the others.
+  Reading second = Reading::kAnyPly;
+  if (refused && reading == Reading::kAny) {
+    const std::u16string_view first_line = first.empty() ? std::u16string_view() : first[0];
+    if (BeginsWith(first_line, kE57Signature)) RefuseE57();
+    if (BeginsWith(first_line, "LASF")) {
+      second = Reading::kLas;
+    } else if (!IsPlyLine(first_line)) {
+      second = Reading::kTable;
+    }
+  }
   // A text with a byte-order mark is never a PLY file's bytes: the window's reading stands, and
   // its run refuses it or converts it. So does a text the check accepts, and one whose
   // beginning was too long to keep for a second reading.
-  if (!refused || input->text_->DecodesByMark() || !file.Rewind()) {
+  const bool by_mark = second == Reading::kAnyPly && input->text_->DecodesByMark();
+  if (!refused || by_mark || !file.Rewind()) {
     file.ForgetKeptBytes();
     input->lines_ = std::make_unique<ReplayedLines>(std::move(first), *input->text_);
     return input;
   }
+  file.ForgetKeptBytes();
   input->lines_.reset();
   input->text_.reset();
-  std::unique_ptr<PlyVertexSource> ply = PlyVertexSource::Open(file);
-  if (ply) {
-    input->declared_vertices_ = ply->DeclaredVertices();
-    input->vertices_ = std::move(ply);
-  } else {
-    input->refusal_ = file.Position() == 0 ? texts::kNotPlyEmpty : texts::kNotPlyFirstLine;
-  }
+  input->ReadWith(second);
   return input;
 }
 

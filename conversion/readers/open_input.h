@@ -13,12 +13,23 @@
 #include "conversion/input/line_source.h"
 #include "conversion/input/text_file_line_source.h"
 #include "conversion/input/vertex_source.h"
+#include "conversion/messages/errors.h"
 
 namespace pelmora {
 
 enum class Reading {
   kWindow,  // as the window's "Open PLY" reads a file: the lines of its text
   kAnyPly,  // the window's reading where its check accepts the file, else any PLY file
+  kTable,   // a text table of points (see TableVertexSource)
+  kLas,     // a LAS file (see LasVertexSource)
+  kAny,     // by the file's content: as kAnyPly for a file whose first line is "ply", a LAS
+            // file by its signature "LASF", and any other file as a text table
+};
+
+// A file of a format that no reader reads (an E57 file), named in the message.
+class EFormatNotRead : public Exception {
+ public:
+  using Exception::Exception;
 };
 
 // An input opened for a run. It holds exactly one of: the lines of the file's text (the window's
@@ -36,7 +47,8 @@ class OpenedInput {
   TextFileLineSource* Text() { return text_.get(); }
   // A reader's vertices, or nullptr.
   VertexSource* Vertices() { return vertices_.get(); }
-  // The declared vertex count of a reader that has one (the seven-line text's header names it).
+  // The declared vertex count of a reader that has one (the seven-line text's header names it);
+  // 0 for a text table, whose count is known only once it is read.
   std::uint64_t DeclaredVertices() const { return declared_vertices_; }
   // Neither lines nor vertices: the run's outcome is a refusal.
   bool Refused() const { return !lines_ && !vertices_; }
@@ -59,6 +71,9 @@ class OpenedInput {
  private:
   friend std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile>, Reading, int);
   explicit OpenedInput(std::unique_ptr<ReadOnlyFile> file);
+  // Opens the file's vertices with the reader of kTable, kLas or (for kAnyPly) the PLY reader,
+  // from the file's first byte; the PLY reader's nullptr leaves the input refused.
+  void ReadWith(Reading reading);
 
   std::unique_ptr<ReadOnlyFile> file_;
   std::unique_ptr<TextFileLineSource> text_;
@@ -71,7 +86,9 @@ class OpenedInput {
 
 // Opens `path` for a run with `reading`; `code_page` is the legacy code page of a text without a
 // byte-order mark. Throws EFOpenError when the file cannot be opened or read, EEncodingError
-// when its text does not decode, and EPlyError for a PLY header that breaks its format.
+// when its text does not decode, EPlyError for a PLY header that breaks its format, ELasError
+// for a LAS header that does (or a LAZ file), and EFormatNotRead for an E57 file (any reading
+// but the window's and kAnyPly).
 std::unique_ptr<OpenedInput> OpenInput(const std::string& path, Reading reading, int code_page);
 // The same for a file already open (standard input).
 std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> file, Reading reading,

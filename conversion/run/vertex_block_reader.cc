@@ -1,5 +1,6 @@
 #include "conversion/run/vertex_block_reader.h"
 
+#include <array>
 #include <string_view>
 
 #include "conversion/input/binary_value.h"
@@ -70,12 +71,77 @@ void ReadRecords(const VertexBlock& block, const VertexLineReader& reader, BodyR
   reading.Tally.Points += block.Count();
 }
 
+__extension__ typedef __int128 Int128;
+
+// A scaled decimal in units of 10^-18, which orders decimals of any number of decimals exactly:
+// below 10^19 times 10^18, which 128 bits hold.
+Int128 InFinestUnits(ScaledDecimal value) {
+  static constexpr std::array<std::int64_t, 19> kTens = [] {
+    std::array<std::int64_t, 19> tens{1};
+    for (std::size_t i = 1; i < tens.size(); ++i) tens[i] = tens[i - 1] * 10;
+    return tens;
+  }();
+  return Int128{value.Units} * kTens[18 - static_cast<std::size_t>(value.Decimals)];
+}
+
+// A block of scaled decimals: each text is written from its units, and as the value read from a
+// decimal's text grows with the decimal, only the vertices holding the largest and smallest of
+// each axis are read for the extents.
+void ReadDecimals(const VertexBlock& block, const VertexLineReader& reader, BodyReading& reading,
+                  DxfWriter& dxf) {
+  const std::size_t count = block.Count();
+  if (count == 0) return;
+  const ScaledDecimal* const decimals = block.Decimals.data();
+  ScaledDecimal high[3] = {decimals[0], decimals[1], decimals[2]};
+  ScaledDecimal low[3] = {decimals[0], decimals[1], decimals[2]};
+  Int128 high_units[3];
+  Int128 low_units[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    high_units[axis] = low_units[axis] = InFinestUnits(high[axis]);
+  }
+  const bool flip[3] = {false, reader.FlipsY(), reader.FlipsZ()};
+  for (std::size_t vertex = 0; vertex < count; ++vertex) {
+    char text[3][kMaxCoordinateText];
+    std::string_view xyz[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      const ScaledDecimal value = decimals[3 * vertex + static_cast<std::size_t>(axis)];
+      const Int128 units = InFinestUnits(value);
+      if (units > high_units[axis]) {
+        high_units[axis] = units;
+        high[axis] = value;
+      }
+      if (units < low_units[axis]) {
+        low_units[axis] = units;
+        low[axis] = value;
+      }
+      xyz[axis] = std::string_view(text[axis], WriteCoordinateText(value, flip[axis], text[axis]));
+    }
+    dxf.AsciiPoint(xyz[0], xyz[1], xyz[2]);
+  }
+  for (const ScaledDecimal* values : {high, low}) {
+    WideTexts texts;
+    for (int axis = 0; axis < 3; ++axis) {
+      char text[kMaxCoordinateText];
+      ShortestTextParts parts;
+      const std::size_t length = WriteFieldText(values[axis], text, parts);
+      texts.xyz[axis] = WidenField(text, length, parts, texts.text[axis]);
+    }
+    VertexLineReader::IncludeValues(texts.xyz, reading.Extents);
+  }
+  reading.Tally.Lines += count;
+  reading.Tally.Points += count;
+}
+
 }  // namespace
 
 void ReadVertexBlock(const VertexBlock& block, VertexLineReader& reader, BodyReading& reading,
                      DxfWriter& dxf) {
   if (block.Contents == VertexBlock::Kind::kRecords) {
     ReadRecords(block, reader, reading, dxf);
+    return;
+  }
+  if (block.Contents == VertexBlock::Kind::kDecimals) {
+    ReadDecimals(block, reader, reading, dxf);
     return;
   }
   const std::size_t count = block.Count();

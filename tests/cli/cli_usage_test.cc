@@ -26,6 +26,8 @@ TEST_F(CliUsageTest, UsageErrorsExitWithTwoAndTouchNoFile) {
       {"--pitch", "1,5,5", a},
       {"-"},                                       // standard input has no name for a DXF
       {"/dev/null", a},                            // nor has a device
+      {"--read", "xyz", a},                        // no such reading
+      {"--any-ply", "--read", "table", a},         // two readings
   };
   for (const auto& args : cases) {
     std::string shown;
@@ -45,7 +47,7 @@ TEST_F(CliUsageTest, HelpAndVersionGoToStandardOutputAndSucceed) {
   const CliRun help = RunCli({"--help"});
   EXPECT_EQ(help.ExitStatus, 0);
   for (const char* option : {"--no-flip-y", "--no-flip-z", "--no-mesh", "--pitch", "--output",
-                             "--jobs", "--quiet", "--version"}) {
+                             "--jobs", "--quiet", "--read", "--any-ply", "--version"}) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.Err, "");
@@ -113,6 +115,10 @@ TEST_F(CliUsageTest, EachUsageErrorSaysWhatIsWrong) {
       {{"--pitch", "abc", a}, "pelmora-cli: the pitch \"abc\" is not a number"},
       {{"-"}, "pelmora-cli: reading standard input (\"-\") needs -o to name the DXF"},
       {{"/dev/null"}, "pelmora-cli: /dev/null is not a regular file: name its DXF with -o"},
+      {{"--read", "xyz", a},
+       "pelmora-cli: --read xyz: the kinds are window, ply, table, las and any"},
+      {{"--any-ply", "--read", "las", a},
+       "pelmora-cli: --any-ply is --read ply, which --read las contradicts"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first_line);

@@ -85,7 +85,7 @@ TEST(MakeBatchTest, NamesEachOutputAndCarriesTheOptions) {
   command_line.Inputs = {"/scans/room.ply", "a.b/cloud", "dir/.hidden", "plain.PLY"};
   command_line.Choices.FlipZ = false;
   command_line.Choices.PitchText = u"25";
-  command_line.AnyPly = true;
+  command_line.InputReading = Reading::kAny;
   ProcessSettings process;
   process.Cores = 6;
   cli::Batch batch = cli::MakeBatch(command_line, process);
@@ -94,12 +94,12 @@ TEST(MakeBatchTest, NamesEachOutputAndCarriesTheOptions) {
   EXPECT_FALSE(batch.Options.Choices.FlipZ);
   EXPECT_EQ(batch.Options.Choices.PitchText, u"25");
   EXPECT_EQ(batch.Jobs, 6u);
-  EXPECT_EQ(batch.InputReading, Reading::kAnyPly);
+  EXPECT_EQ(batch.InputReading, Reading::kAny);
 
   command_line.Inputs = {"in.ply"};
   command_line.Output = "elsewhere/out.dxf";
   command_line.Jobs = 2;
-  command_line.AnyPly = false;
+  command_line.InputReading = Reading::kWindow;
   batch = cli::MakeBatch(command_line, process);
   EXPECT_EQ(batch.Outputs, std::vector<std::string>{"elsewhere/out.dxf"});
   EXPECT_EQ(batch.Jobs, 2u);

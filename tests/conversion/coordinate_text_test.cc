@@ -13,6 +13,7 @@
 #include <string>
 
 #include "conversion/numbers/flipped_field.h"
+#include "conversion/numbers/parse_number.h"
 
 namespace pelmora {
 namespace {
@@ -120,6 +121,69 @@ TEST(CoordinateTextTest, RandomValuesOfEveryType) {
     if (i % 16 == 0) comparison.Check(static_cast<std::int64_t>(static_cast<std::int32_t>(bits)));
   }
   EXPECT_EQ(comparison.differences(), 0);
+}
+
+// A scaled decimal (a LAS coordinate's units) gives its exact decimal with all its decimals, the
+// parts ScanNumber finds in that text, and flipped, FormatFlippedField of it: random units of
+// every size, from 0 to 18 decimals, and the edges.
+TEST(CoordinateTextTest, ScaledDecimalsGiveTheTextsOfTheirDecimals) {
+  const struct {
+    std::int64_t units;
+    int decimals;
+    const char* text;
+  } rows[] = {
+      {-50, 3, "-0.050"},
+      {0, 3, "0.000"},
+      {0, 0, "0"},
+      {12, 0, "12"},
+      {500123456, 3, "500123.456"},
+      {-123456789, 4, "-12345.6789"},
+      {1, 18, "0.000000000000000001"},
+      {std::numeric_limits<std::int64_t>::min(), 18, "-9.223372036854775808"},
+      {std::numeric_limits<std::int64_t>::max(), 0, "9223372036854775807"},
+      {std::numeric_limits<std::int64_t>::max(), 2, "92233720368547758.07"},
+  };
+  auto check = [](std::int64_t units, int decimals, std::string* text_out) {
+    const ScaledDecimal value = {units, decimals};
+    char text[kMaxCoordinateText];
+    ShortestTextParts parts;
+    const std::size_t length = WriteFieldText(value, text, parts);
+    *text_out = std::string(text, length);
+    // The parts are those reading finds.
+    char16_t wide[kMaxCoordinateText];
+    const ScannedField field = WidenField(text, length, parts, wide);
+    const std::u16string read(text, text + length);
+    ScannedNumber scanned;
+    ASSERT_TRUE(ScanNumber(read, u'.', scanned)) << *text_out;
+    EXPECT_EQ(field.number.negative, scanned.negative) << *text_out;
+    EXPECT_EQ(field.number.integer_begin - wide, scanned.integer_begin - read.data()) << *text_out;
+    EXPECT_EQ(field.number.integer_end - wide, scanned.integer_end - read.data()) << *text_out;
+    EXPECT_EQ(field.number.fraction_begin - wide, scanned.fraction_begin - read.data())
+        << *text_out;
+    EXPECT_EQ(field.number.fraction_end - wide, scanned.fraction_end - read.data()) << *text_out;
+    EXPECT_EQ(field.number.exponent, scanned.exponent) << *text_out;
+    // The POINT texts, flipped and not.
+    EXPECT_EQ(std::string(text, WriteCoordinateText(value, false, text)), *text_out);
+    char16_t flipped[kMaxFormattedLength];
+    const std::size_t flipped_length = FormatFlippedField(FieldReading(read), flipped);
+    EXPECT_EQ(std::string(text, WriteCoordinateText(value, true, text)),
+              std::string(flipped, flipped + flipped_length))
+        << *text_out;
+  };
+  for (const auto& row : rows) {
+    std::string text;
+    check(row.units, row.decimals, &text);
+    EXPECT_EQ(text, row.text);
+  }
+  std::mt19937_64 random(20261216);
+  for (int i = 0; i < kRandomValues / 10 && !HasFailure(); ++i) {
+    const std::uint64_t bits = random();
+    const int decimals = static_cast<int>(bits % 19);
+    const int width = static_cast<int>((bits >> 8) % 64);
+    const auto units = static_cast<std::int64_t>(random() >> width) * ((bits >> 16) % 2 ? -1 : 1);
+    std::string text;
+    check(units, decimals, &text);
+  }
 }
 
 #ifdef PELMORA_LONG_SWEEPS

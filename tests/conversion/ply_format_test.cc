@@ -24,7 +24,7 @@ struct HeaderReading {
 HeaderReading ReadHeader(const std::string& text) {
   testing::ScratchFolder folder;
   testing::WriteFile(folder / "in.ply", text);
-  PlyByteStream stream(folder / "in.ply", 7);  // small blocks: lines cross them
+  ByteStream stream(folder / "in.ply", 7);  // small blocks: lines cross them
   HeaderReading reading;
   try {
     std::optional<PlyFormat> format = ReadPlyHeader(stream);
@@ -223,7 +223,7 @@ TEST(PlyHeaderTest, HugeHeadersAreReadAtOnceAndRepeatedNamesStillFound) {
     SCOPED_TRACE(row.what);
     testing::ScratchFolder folder;
     testing::WriteFile(folder / "in.ply", row.text);
-    PlyByteStream stream(folder / "in.ply");
+    ByteStream stream(folder / "in.ply");
     const auto start_time = std::chrono::steady_clock::now();
     std::string error;
     std::optional<PlyFormat> format;

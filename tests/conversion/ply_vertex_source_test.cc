@@ -69,8 +69,7 @@ std::string Convert(Source& lines, const testing::ScratchFolder& folder, unsigne
 }
 
 std::string ConvertPly(const std::string& path, const testing::ScratchFolder& folder,
-                       unsigned threads,
-                       std::size_t block_size = PlyByteStream::kDefaultBlockSize,
+                       unsigned threads, std::size_t block_size = ByteStream::kDefaultBlockSize,
                        bool flip = true) {
   try {
     std::unique_ptr<PlyVertexSource> source = PlyVertexSource::Open(path, block_size);
@@ -188,7 +187,7 @@ TEST(PlyVertexSourceTest, AnyFiniteBinaryValueGivesTheDxfOfItsShortestText) {
                          testing::ScannerPly<double>(doubles, encoding, "double"));
       for (const unsigned threads : {1u, 3u}) {
         SCOPED_TRACE(threads);
-        const std::size_t block = PlyByteStream::kDefaultBlockSize;
+        const std::size_t block = ByteStream::kDefaultBlockSize;
         EXPECT_TRUE(ConvertPly(folder / "f.ply", folder, threads, block, flip) == want_float);
         EXPECT_TRUE(ConvertPly(folder / "d.ply", folder, threads, block, flip) == want_double);
       }
@@ -196,9 +195,9 @@ TEST(PlyVertexSourceTest, AnyFiniteBinaryValueGivesTheDxfOfItsShortestText) {
                          testing::ScannerPly<float>(huge_floats, encoding, "float"));
       testing::WriteFile(folder / "d.ply",
                          testing::ScannerPly<double>(huge_doubles, encoding, "double"));
-      EXPECT_EQ(ConvertPly(folder / "f.ply", folder, 3, PlyByteStream::kDefaultBlockSize, flip),
+      EXPECT_EQ(ConvertPly(folder / "f.ply", folder, 3, ByteStream::kDefaultBlockSize, flip),
                 want_huge_float);
-      EXPECT_EQ(ConvertPly(folder / "d.ply", folder, 3, PlyByteStream::kDefaultBlockSize, flip),
+      EXPECT_EQ(ConvertPly(folder / "d.ply", folder, 3, ByteStream::kDefaultBlockSize, flip),
                 want_huge_double);
     }
   }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion of pelmora-cli, driven as bash drives it: the options of `--help` and no
-# others, PLY files and folders for inputs, any file for --output, nothing for a number.
+# others, PLY files and folders for inputs (tables and LAS files too as --read says), the kinds
+# of --read, any file for --output, nothing for a number.
 # Usage: check_completion.sh COMPLETION_FILE PELMORA_CLI SCRATCH_DIR
 set -u
 completion=$1 cli=$2 scratch=$3
@@ -32,19 +33,25 @@ offered=$(complete_words pelmora-cli -)
 rm -rf "$scratch"
 mkdir -p "$scratch/scans.d"
 cd "$scratch" || exit 1
-touch room.ply UPPER.PLY "my cloud.ply" notes.txt scans.d/corner.ply
+touch room.ply UPPER.PLY "my cloud.ply" notes.txt scans.d/corner.ply site.LAS pts.xyz
 nl=$'\n'
 cases=(
   # words (the last one is completed) | candidates, separated by ";"
   "--no-|--no-flip-y;--no-flip-z;--no-mesh"
   "--q|--quiet"
   "|UPPER.PLY;my cloud.ply;room.ply;scans.d"
+  "--read |any;las;ply;table;window"
+  "--read = t|table"
+  "--read las |UPPER.PLY;my cloud.ply;room.ply;scans.d;site.LAS"
+  "--read = table |UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scans.d"
+  "--read any p|pts.xyz"
+  "--read ply p|"
   "r|room.ply"
   "my|my cloud.ply"
   "scans.d/|scans.d/corner.ply"
   "-j 2 sc|scans.d"
-  "-o |UPPER.PLY;my cloud.ply;notes.txt;room.ply;scans.d"
-  "--output =|UPPER.PLY;my cloud.ply;notes.txt;room.ply;scans.d"
+  "-o |UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scans.d;site.LAS"
+  "--output =|UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scans.d;site.LAS"
   "--output = n|notes.txt"
   "--pitch |"
   "--pitch =|"

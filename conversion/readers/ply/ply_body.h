@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "conversion/files/byte_stream.h"
 #include "conversion/input/vertex_block.h"
-#include "conversion/readers/ply/ply_byte_stream.h"
 #include "conversion/readers/ply/ply_format.h"
 
 namespace pelmora {
@@ -48,13 +48,13 @@ class PlyBody {
 
 // An ASCII body: each record is one line (lines of blanks only are passed over), its words
 // separated by blanks and tabs; x, y and z are the file's own words. Every word is checked.
-std::unique_ptr<PlyBody> MakeAsciiPlyBody(const PlyFormat& format, PlyByteStream& stream);
+std::unique_ptr<PlyBody> MakeAsciiPlyBody(const PlyFormat& format, ByteStream& stream);
 
 // A binary body: records of one size are handed out as the file holds them; a vertex holding a
 // list as its three values alone.
-std::unique_ptr<PlyBody> MakeBinaryPlyBody(const PlyFormat& format, PlyByteStream& stream);
+std::unique_ptr<PlyBody> MakeBinaryPlyBody(const PlyFormat& format, ByteStream& stream);
 
-inline std::unique_ptr<PlyBody> MakePlyBody(const PlyFormat& format, PlyByteStream& stream) {
+inline std::unique_ptr<PlyBody> MakePlyBody(const PlyFormat& format, ByteStream& stream) {
   return format.Encoding == PlyEncoding::kAscii ? MakeAsciiPlyBody(format, stream)
                                                 : MakeBinaryPlyBody(format, stream);
 }

@@ -35,7 +35,7 @@ class WordCursor {
 
 class AsciiPlyBody : public PlyBody {
  public:
-  AsciiPlyBody(const PlyFormat& format, PlyByteStream& stream)
+  AsciiPlyBody(const PlyFormat& format, ByteStream& stream)
       : PlyBody(format), stream_(stream), line_number_(format.HeaderLines) {
     const PlyElement& vertex = format.Elements[format.Vertex];
     axis_of_.assign(vertex.Properties.size(), -1);
@@ -121,14 +121,14 @@ class AsciiPlyBody : public PlyBody {
     return true;
   }
 
-  PlyByteStream& stream_;
+  ByteStream& stream_;
   std::uint64_t line_number_;
   std::vector<int> axis_of_;  // of each vertex property: 0, 1, 2 for x, y, z, else -1
 };
 
 }  // namespace
 
-std::unique_ptr<PlyBody> MakeAsciiPlyBody(const PlyFormat& format, PlyByteStream& stream) {
+std::unique_ptr<PlyBody> MakeAsciiPlyBody(const PlyFormat& format, ByteStream& stream) {
   return std::make_unique<AsciiPlyBody>(format, stream);
 }
 

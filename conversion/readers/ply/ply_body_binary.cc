@@ -37,7 +37,7 @@ std::uint64_t FixedRecordSize(const PlyElement& element) {
 
 class BinaryPlyBody : public PlyBody {
  public:
-  BinaryPlyBody(const PlyFormat& format, PlyByteStream& stream)
+  BinaryPlyBody(const PlyFormat& format, ByteStream& stream)
       : PlyBody(format),
         stream_(stream),
         swap_((format.Encoding == PlyEncoding::kBinaryBigEndian) !=
@@ -156,7 +156,7 @@ class BinaryPlyBody : public PlyBody {
     if (skipped < element.Count * size) EndsEarly(element, skipped / size);
   }
 
-  PlyByteStream& stream_;
+  ByteStream& stream_;
   const bool swap_;
   std::uint64_t vertex_size_ = kNoFixedSize;
   RecordLayout record_layout_;  // of the file's vertex records, when they have one size
@@ -166,7 +166,7 @@ class BinaryPlyBody : public PlyBody {
 
 }  // namespace
 
-std::unique_ptr<PlyBody> MakeBinaryPlyBody(const PlyFormat& format, PlyByteStream& stream) {
+std::unique_ptr<PlyBody> MakeBinaryPlyBody(const PlyFormat& format, ByteStream& stream) {
   return std::make_unique<BinaryPlyBody>(format, stream);
 }
 

@@ -248,7 +248,7 @@ std::optional<PlyScalar> PlyScalarNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<PlyFormat> ReadPlyHeader(PlyByteStream& stream) {
+std::optional<PlyFormat> ReadPlyHeader(ByteStream& stream) {
   std::string_view line;
   if (!stream.ReadLine(line, kMaxPlyHeaderLine)) return std::nullopt;
   const Words first(line);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/readers/ply/ply_byte_stream.h"
+#include "conversion/files/byte_stream.h"
 #include "conversion/input/vertex_block.h"
 #include "conversion/messages/errors.h"
 
@@ -63,6 +63,6 @@ inline constexpr std::size_t kMaxPlyHeaderLine = 1 << 16;
 // the format, or whose element "vertex" lacks a scalar x, y or z; EFOpenError as the stream
 // does. Words are separated by blanks and tabs; comment and obj_info lines, and empty lines,
 // may stand anywhere after the first.
-std::optional<PlyFormat> ReadPlyHeader(PlyByteStream& stream);
+std::optional<PlyFormat> ReadPlyHeader(ByteStream& stream);
 
 }  // namespace pelmora

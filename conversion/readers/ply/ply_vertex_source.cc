@@ -28,7 +28,7 @@ std::optional<std::uint64_t> FixedBodySize(const PlyFormat& format) {
 }  // namespace
 
 std::unique_ptr<PlyVertexSource> PlyVertexSource::Open(ReadOnlyFile& file, std::size_t block_size) {
-  auto stream = std::make_unique<PlyByteStream>(file, block_size);
+  auto stream = std::make_unique<ByteStream>(file, block_size);
   std::optional<PlyFormat> format = ReadPlyHeader(*stream);
   if (!format) return NoSource();
   return std::unique_ptr<PlyVertexSource>(
@@ -38,7 +38,7 @@ std::unique_ptr<PlyVertexSource> PlyVertexSource::Open(ReadOnlyFile& file, std::
 std::unique_ptr<PlyVertexSource> PlyVertexSource::Open(const std::string& path,
                                                        std::size_t block_size) {
   auto file = std::make_unique<ReadOnlyFile>(path);
-  auto stream = std::make_unique<PlyByteStream>(*file, block_size);
+  auto stream = std::make_unique<ByteStream>(*file, block_size);
   std::optional<PlyFormat> format = ReadPlyHeader(*stream);
   if (!format) return NoSource();
   return std::unique_ptr<PlyVertexSource>(
@@ -46,7 +46,7 @@ std::unique_ptr<PlyVertexSource> PlyVertexSource::Open(const std::string& path,
 }
 
 PlyVertexSource::PlyVertexSource(std::unique_ptr<ReadOnlyFile> owned,
-                                 std::unique_ptr<PlyByteStream> stream, PlyFormat format)
+                                 std::unique_ptr<ByteStream> stream, PlyFormat format)
     : owned_(std::move(owned)), stream_(std::move(stream)), format_(std::move(format)) {
   body_ = MakePlyBody(format_, *stream_);
 }
@@ -61,7 +61,7 @@ struct HeaderAnswer {
 
 HeaderAnswer CheckHeader(ReadOnlyFile& file) {
   try {
-    PlyByteStream stream(file);
+    ByteStream stream(file);
     const std::optional<PlyFormat> format = ReadPlyHeader(stream);
     if (!format) return {};
     // A binary body of fixed-size records that the file is too short for cannot be read.

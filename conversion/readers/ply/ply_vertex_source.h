@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "conversion/files/byte_stream.h"
 #include "conversion/files/read_only_file.h"
 #include "conversion/input/vertex_source.h"
 #include "conversion/readers/ply/ply_body.h"
-#include "conversion/readers/ply/ply_byte_stream.h"
 #include "conversion/readers/ply/ply_format.h"
 
 namespace pelmora {
@@ -21,10 +21,10 @@ class PlyVertexSource : public VertexSource {
   // header that breaks the format, EFOpenError when the file cannot be read. The file is read
   // `block_size` bytes at a time; tests cut records and lines anywhere.
   static std::unique_ptr<PlyVertexSource> Open(
-      ReadOnlyFile& file, std::size_t block_size = PlyByteStream::kDefaultBlockSize);
+      ReadOnlyFile& file, std::size_t block_size = ByteStream::kDefaultBlockSize);
   // The same for the file at `path`, which the source opens (EFOpenError when it cannot).
   static std::unique_ptr<PlyVertexSource> Open(
-      const std::string& path, std::size_t block_size = PlyByteStream::kDefaultBlockSize);
+      const std::string& path, std::size_t block_size = ByteStream::kDefaultBlockSize);
 
   bool NextBlock(VertexBlock& block, std::size_t max_vertices) override {
     return body_->NextBlock(block, max_vertices);
@@ -35,11 +35,11 @@ class PlyVertexSource : public VertexSource {
   std::uint64_t DeclaredVertices() const { return format_.Elements[format_.Vertex].Count; }
 
  private:
-  PlyVertexSource(std::unique_ptr<ReadOnlyFile> owned, std::unique_ptr<PlyByteStream> stream,
+  PlyVertexSource(std::unique_ptr<ReadOnlyFile> owned, std::unique_ptr<ByteStream> stream,
                   PlyFormat format);
 
   std::unique_ptr<ReadOnlyFile> owned_;  // when the source opened the file itself
-  std::unique_ptr<PlyByteStream> stream_;
+  std::unique_ptr<ByteStream> stream_;
   PlyFormat format_;
   std::unique_ptr<PlyBody> body_;
 };

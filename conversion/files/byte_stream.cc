@@ -1,19 +1,19 @@
-#include "conversion/readers/ply/ply_byte_stream.h"
+#include "conversion/files/byte_stream.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace pelmora {
 
-PlyByteStream::PlyByteStream(const std::string& path, std::size_t block_size)
+ByteStream::ByteStream(const std::string& path, std::size_t block_size)
     : owned_(std::make_unique<ReadOnlyFile>(path)),
       file_(*owned_),
       block_size_(std::max<std::size_t>(block_size, 1)) {}
 
-PlyByteStream::PlyByteStream(ReadOnlyFile& file, std::size_t block_size)
+ByteStream::ByteStream(ReadOnlyFile& file, std::size_t block_size)
     : file_(file), block_size_(std::max<std::size_t>(block_size, 1)) {}
 
-bool PlyByteStream::Fill(std::size_t at_least) {
+bool ByteStream::Fill(std::size_t at_least) {
   if (at_end_) return false;
   const std::size_t held = end_ - begin_;
   if (begin_ > 0) {
@@ -31,13 +31,13 @@ bool PlyByteStream::Fill(std::size_t at_least) {
   return n > 0;
 }
 
-std::size_t PlyByteStream::Ensure(std::size_t count) {
+std::size_t ByteStream::Ensure(std::size_t count) {
   while (Available() < count && Fill(count)) {
   }
   return Available();
 }
 
-std::uint64_t PlyByteStream::Skip(std::uint64_t count) {
+std::uint64_t ByteStream::Skip(std::uint64_t count) {
   std::uint64_t skipped = 0;
   for (;;) {
     const std::size_t step =
@@ -48,7 +48,7 @@ std::uint64_t PlyByteStream::Skip(std::uint64_t count) {
   }
 }
 
-bool PlyByteStream::ReadLine(std::string_view& line, std::size_t max_length) {
+bool ByteStream::ReadLine(std::string_view& line, std::size_t max_length) {
   std::size_t scanned = 0;
   for (;;) {
     const char* start = Data();

@@ -1,5 +1,6 @@
-// A PLY file's bytes read front to back through one buffer: lines for the header and an ASCII
-// body, runs of bytes for a binary one. Memory stays about one block, or the longest line.
+// A file's bytes read front to back through one buffer, for the readers of every format: lines
+// for a text (or a PLY header), runs of bytes for binary records. Memory stays about one block,
+// or the longest line.
 #pragma once
 
 #include <cstddef>
@@ -12,14 +13,14 @@
 
 namespace pelmora {
 
-class PlyByteStream {
+class ByteStream {
  public:
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
 
   // Throws EFOpenError, as ReadOnlyFile does (also from the reading calls below).
-  explicit PlyByteStream(const std::string& path, std::size_t block_size = kDefaultBlockSize);
+  explicit ByteStream(const std::string& path, std::size_t block_size = kDefaultBlockSize);
   // The bytes of a file already open, from where it stands; the file must outlive the stream.
-  explicit PlyByteStream(ReadOnlyFile& file, std::size_t block_size = kDefaultBlockSize);
+  explicit ByteStream(ReadOnlyFile& file, std::size_t block_size = kDefaultBlockSize);
 
   // Makes at least `count` bytes available at Data(), fewer only when the file ends first.
   // Returns how many are available.

@@ -1,0 +1,174 @@
+#include "conversion/readers/table/table_vertex_source.h"
+
+#include <string_view>
+#include <vector>
+
+#include "conversion/messages/user_texts.h"
+#include "conversion/numbers/number_word.h"
+#include "conversion/readers/table/table_fields.h"
+
+namespace pelmora {
+namespace {
+
+// A line longer than this is refused rather than held whole: no table has such lines, and a
+// binary file read as a table would otherwise be held whole looking for one's end.
+constexpr std::size_t kMaxLine = std::size_t{1} << 20;
+// A block is closed once its texts pass this size, however long the words.
+constexpr std::size_t kBlockTextBytes = std::size_t{1} << 20;
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view line) {
+  while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  return line;
+}
+
+bool IsWholeNumber(std::string_view word) {
+  if (word.empty()) return false;
+  for (const char c : word) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TableVertexSource::TableVertexSource(ReadOnlyFile& file, std::size_t block_size)
+    : stream_(file, block_size) {}
+
+TableVertexSource::TableVertexSource(const std::string& path, std::size_t block_size)
+    : owned_(std::make_unique<ReadOnlyFile>(path)), stream_(*owned_, block_size) {}
+
+TableVertexSource::~TableVertexSource() = default;
+
+bool TableVertexSource::NextBlock(VertexBlock& block, std::size_t max_vertices) {
+  // Scaled decimals while every coordinate is one, as in nearly every table.
+  block.Reset(VertexBlock::Kind::kDecimals);
+  const std::size_t wanted = max_vertices == 0 ? 1 : max_vertices;
+  while (!ended_ && block.Count() < wanted && block.Texts.size() < kBlockTextBytes) {
+    std::string_view line;
+    if (!stream_.ReadLine(line, kMaxLine)) {
+      ended_ = true;
+      if (!numbers_read_) throw ETableError(std::u16string(texts::kTableHasNoPoint));
+      break;
+    }
+    ++line_number_;
+    if (line.size() > kMaxLine) Fail(texts::kTableLineTooLong);
+    if (line_number_ == 1 && line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
+    ReadLine(line, block);
+  }
+  return !block.Empty();
+}
+
+void TableVertexSource::ReadLine(std::string_view line, VertexBlock& block) {
+  std::size_t first = 0;
+  while (first < line.size() && IsBlank(line[first])) ++first;
+  if (first == line.size() || line[first] == '#') return;
+  line.remove_prefix(first);
+  // The point count of a PTS file.
+  if (line_number_ == 1 && IsWholeNumber(TrimBlanks(line))) return;
+  const bool comment = line.starts_with("//");
+  if (!numbers_read_ && !header_read_) {
+    if (const auto columns = HeaderColumns(comment ? line.substr(2) : line)) {
+      columns_ = *columns;
+      in_order_ = columns_[0] == 0 && columns_[1] == 1 && columns_[2] == 2;
+      header_read_ = true;
+      return;
+    }
+  }
+  if (comment) return;
+
+  if (!numbers_read_) {
+    separator_ = line.find(';') != std::string_view::npos ? ';' : ',';
+    numbers_read_ = true;
+  }
+  TableCoordinate xyz[3];
+  TableFieldCursor fields(line, separator_);
+  auto take = [&fields](TableCoordinate& coordinate) {
+    coordinate.Text = coordinate.Field;
+    coordinate.Decimal = fields.FieldIsDecimal();
+    coordinate.Scaled = fields.FieldIsScaled();
+    if (coordinate.Scaled) coordinate.Value = fields.FieldDecimal();
+  };
+  if (in_order_) {
+    // x, y and z first, as nearly every table has them.
+    for (int axis = 0; axis < 3 && fields.Next(xyz[axis].Field); ++axis) take(xyz[axis]);
+  } else {
+    std::string_view field;
+    std::size_t found = 0;
+    for (std::size_t column = 0; found < 3 && fields.Next(field); ++column) {
+      for (int axis = 0; axis < 3; ++axis) {
+        if (columns_[axis] == column) {
+          xyz[axis].Field = field;
+          take(xyz[axis]);
+          ++found;
+        }
+      }
+    }
+  }
+  AddVertex(xyz, block);
+}
+
+void TableVertexSource::AddVertex(TableCoordinate (&xyz)[3], VertexBlock& block) {
+  bool finite = true;
+  bool scaled = true;
+  for (int axis = 0; axis < 3; ++axis) {
+    TableCoordinate& coordinate = xyz[axis];
+    if (coordinate.Field.empty()) Fail(texts::TableNoValue(columns_[axis] + 1, axis));
+    if (!coordinate.Decimal) {
+      if (!IsNotFiniteWord(coordinate.Field)) {
+        Fail(texts::TableNotANumber(coordinate.Field, columns_[axis] + 1, axis));
+      }
+      finite = false;
+    }
+    scaled = scaled && coordinate.Scaled;
+  }
+  if (!finite) {
+    ++left_out_;
+    return;
+  }
+  if (scaled && block.Contents == VertexBlock::Kind::kDecimals) {
+    block.AddDecimals(xyz[0].Value, xyz[1].Value, xyz[2].Value);
+    return;
+  }
+  // A vertex that is no three scaled decimals: the block holds texts from here on.
+  if (block.Contents == VertexBlock::Kind::kDecimals) MakeTexts(block);
+  for (int axis = 0; axis < 3; ++axis) {
+    TableCoordinate& coordinate = xyz[axis];
+    if (separator_ == ';' && coordinate.Field.find(',') != std::string_view::npos) {
+      // The text as the run reads it: its decimal comma made a point.
+      std::string& pointed = pointed_[axis];
+      pointed.assign(coordinate.Field);
+      pointed[pointed.find(',')] = '.';
+      coordinate.Text = pointed;
+    }
+  }
+  block.AddTexts(xyz[0].Text, xyz[1].Text, xyz[2].Text);
+}
+
+void TableVertexSource::MakeTexts(VertexBlock& block) {
+  std::vector<ScaledDecimal> decimals;
+  decimals.swap(block.Decimals);
+  block.Reset(VertexBlock::Kind::kTexts);
+  char text[3][kMaxCoordinateText];
+  ShortestTextParts parts;
+  for (std::size_t i = 0; i < decimals.size(); i += 3) {
+    std::string_view xyz[3];
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      xyz[axis] =
+          std::string_view(text[axis], WriteFieldText(decimals[i + axis], text[axis], parts));
+    }
+    block.AddTexts(xyz[0], xyz[1], xyz[2]);
+  }
+  decimals.clear();
+  decimals.swap(block.Decimals);  // keeps its room for the next block
+}
+
+void TableVertexSource::Fail(std::u16string_view problem) const {
+  throw ETableError(texts::TableLineError(line_number_, problem));
+}
+
+}  // namespace pelmora

@@ -1,0 +1,83 @@
+// A text table of points (.xyz, .txt, .csv, .asc, .pts and the like) as the vertices a run reads:
+// one vertex per line, its x, y and z the file's own words, in file order.
+//
+// Columns are separated by blanks, commas or semicolons (see table_fields.h); a table whose first
+// line of numbers holds a semicolon has a decimal comma, which becomes a decimal point and nothing
+// else changes. x, y and z are the first three columns unless a header line before the numbers
+// names them ("x y z", "X,Y,Z", "//X Y Z ...", any case). A first line holding a single whole
+// number (the point count of a PTS file) is passed over, and so are lines of blanks only and
+// lines starting with "#" or "//". A vertex whose coordinate is nan or inf (in any case) is left
+// out and counted; any other word that is not a decimal number where a coordinate should be is
+// an error naming the line. Plain decimals ("-12.50") are handed to the run as scaled decimals,
+// whose texts are theirs, and any other number as its text.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "conversion/files/byte_stream.h"
+#include "conversion/files/read_only_file.h"
+#include "conversion/input/vertex_source.h"
+#include "conversion/messages/errors.h"
+#include "conversion/numbers/coordinate_text.h"
+
+namespace pelmora {
+
+// A line that is not a line of the table, with its number and the problem in its message.
+class ETableError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class TableVertexSource : public VertexSource {
+ public:
+  // Reads `file` from where it stands; the file must outlive the source. The file is read
+  // `block_size` bytes at a time; tests cut lines anywhere.
+  explicit TableVertexSource(ReadOnlyFile& file,
+                             std::size_t block_size = ByteStream::kDefaultBlockSize);
+  // The same for the file at `path`, which the source opens (EFOpenError when it cannot).
+  explicit TableVertexSource(const std::string& path,
+                             std::size_t block_size = ByteStream::kDefaultBlockSize);
+  ~TableVertexSource() override;
+
+  // Throws ETableError for a line that breaks the table, and for a file without a single line
+  // of coordinates; EFOpenError when reading fails.
+  bool NextBlock(VertexBlock& block, std::size_t max_vertices) override;
+  std::uint64_t LeftOut() const override { return left_out_; }
+
+ private:
+  // A coordinate's field as the line's cursor found it.
+  struct TableCoordinate {
+    std::string_view Field;  // empty when the line has none
+    std::string_view Text;   // as the run reads it: a decimal comma made a point
+    bool Decimal = false;
+    bool Scaled = false;
+    ScaledDecimal Value;  // when Scaled
+  };
+
+  // Reads one line; a line of coordinates adds its vertex to `block` or counts it left out.
+  void ReadLine(std::string_view line, VertexBlock& block);
+  // Adds the vertex of the coordinates `xyz`, found in the columns of the line: as scaled
+  // decimals while the block holds those, else as texts.
+  void AddVertex(TableCoordinate (&xyz)[3], VertexBlock& block);
+  // Turns a block of scaled decimals into the block of their texts.
+  static void MakeTexts(VertexBlock& block);
+  [[noreturn]] void Fail(std::u16string_view problem) const;
+
+  std::unique_ptr<ReadOnlyFile> owned_;  // when the source opened the file itself
+  ByteStream stream_;
+  std::uint64_t line_number_ = 0;
+  std::array<std::size_t, 3> columns_ = {0, 1, 2};  // of x, y and z
+  bool in_order_ = true;                            // columns_ is {0, 1, 2}
+  bool header_read_ = false;
+  bool numbers_read_ = false;  // a line of coordinates has been read
+  char separator_ = ',';       // once numbers_read_: ',' or ';'
+  bool ended_ = false;
+  std::uint64_t left_out_ = 0;
+  std::string pointed_[3];  // coordinates whose decimal comma was made a point
+};
+
+}  // namespace pelmora

@@ -1,0 +1,183 @@
+// --read KIND: text tables and LAS files converted by the same run as PLY files, each giving the
+// DXF of its seven-line text; a reading decided by content for a mixed batch; LAZ and E57 files
+// and broken inputs refused by name, with no drawing written and an old one kept.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "conversion/messages/user_texts.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/conversion/las_fixtures.h"
+#include "tests/conversion/ply_fixtures.h"
+
+namespace pelmora::cli_test {
+namespace {
+
+using testing::LasFileForTest;
+using testing::LasPointForTest;
+
+class CliReadTest : public CliTest {
+ protected:
+  // A cloud in millimetres about a site origin, as LAS units of 0.001, and its seven-line text
+  // written to "seven.ply" with the DXF the window makes of it.
+  void SetUp() override {
+    CliTest::SetUp();
+    std::string lines;
+    for (int i = 0; i < 20000; ++i) {
+      const LasPointForTest point = {i * 37 % 200001 - 100000, 100000 - i * 11 % 150000,
+                                     (i % 2 == 0 ? 1 : -1) * (i * 7919 % 100000)};
+      units_.push_back(point);
+      std::string words[3];
+      for (int axis = 0; axis < 3; ++axis) {
+        const long long value = kOrigin[axis] + point[axis];
+        std::string digits = std::to_string(value < 0 ? -value : value);
+        if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+        digits.insert(digits.size() - 3, ".");
+        words[axis] = (value < 0 ? "-" : "") + digits;
+      }
+      lines += words[0] + " " + words[1] + " " + words[2] + "\n";
+    }
+    xyz_ = lines;
+    WriteBytes(Path("seven.ply"),
+               "ply\nformat ascii 1.0\nelement vertex 20000\n"
+               "property float x\nproperty float y\nproperty float z\n"
+               "end_header\n" +
+                   lines);
+    want_ = ConvertInMemory(Path("seven.ply"), DefaultCliOptions());
+  }
+
+  LasFileForTest Las(unsigned minor, unsigned format) const {
+    LasFileForTest las;
+    las.VersionMinor = minor;
+    las.PointFormat = format;
+    for (int axis = 0; axis < 3; ++axis) las.Offset[axis] = kOrigin[axis] / 1000.0;
+    las.Points = units_;
+    return las;
+  }
+
+  static constexpr long long kOrigin[3] = {5000000, -4100000, 50000};
+  std::vector<LasPointForTest> units_;
+  std::string xyz_;   // the cloud's lines "x y z"
+  std::string want_;  // the DXF of its seven-line text
+};
+
+TEST_F(CliReadTest, EveryReadingGivesTheDxfOfTheSevenLineText) {
+  std::string semicolons = "X;Y;Z\r\n";
+  for (char c : xyz_) {
+    semicolons += c == ' ' ? ';' : c == '.' ? ',' : c;
+  }
+  LasFileForTest las14 = Las(4, 6);
+  las14.ExtraBytes = 4;
+  las14.ExtendedRecords = {{"LASF_Projection", 2112, "PROJCS[\"site\"]"}};
+  WriteBytes(Path("cloud.xyz"), xyz_);
+  WriteBytes(Path("cloud.csv"), semicolons);
+  WriteBytes(Path("cloud12.las"), Las(2, 1).Bytes());
+  WriteBytes(Path("cloud14.las"), las14.Bytes());
+  const struct {
+    const char* input;
+    const char* kind;
+  } files[] = {{"cloud.xyz", "table"},
+               {"cloud.csv", "table"},
+               {"cloud12.las", "las"},
+               {"cloud14.las", "las"},
+               {"seven.ply", "ply"}};
+  std::vector<std::string> batch = {"--read", "any", "-j", "2"};
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.input);
+    batch.push_back(Path(file.input).string());
+    for (const char* jobs : {"1", "3"}) {
+      const CliRun run = RunCli({"--read", file.kind, "-j", jobs, "-o", Path("one.dxf").string(),
+                                 Path(file.input).string()});
+      EXPECT_EQ(run.ExitStatus, 0) << run.Out << run.Err;
+      EXPECT_EQ(run.Out, ResultLine(Path(file.input), texts::kDxfWritten));
+      EXPECT_EQ(run.Err, "");
+      EXPECT_TRUE(SameBytes(ReadBytes(Path("one.dxf")), want_));
+    }
+  }
+  // All at once, each read as its content says.
+  const CliRun run = RunCli(batch);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Out << run.Err;
+  for (const auto& file : files) {
+    EXPECT_TRUE(SameBytes(ReadBytes(OutputFileName(Path(file.input).string())), want_))
+        << file.input;
+  }
+  // Through standard input, which is read only once.
+  for (const char* input : {"cloud.csv", "cloud14.las"}) {
+    SCOPED_TRACE(input);
+    const CliRun piped =
+        RunCli({"--read", "any", "-o", Path("piped.dxf").string(), "-"}, {}, Path(input));
+    EXPECT_EQ(piped.ExitStatus, 0) << piped.Err;
+    EXPECT_TRUE(SameBytes(ReadBytes(Path("piped.dxf")), want_));
+  }
+}
+
+TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
+  LasFileForTest laz = Las(2, 1);
+  laz.FormatBits = 0x80;
+  std::string cut = Las(2, 1).Bytes();
+  cut.resize(cut.size() - 30);
+  WriteBytes(Path("scan.laz"), laz.Bytes());
+  WriteBytes(Path("cut.las"), cut);
+  WriteBytes(Path("scan.e57"), std::string("ASTM-E57\x01\x00\x00\x00", 12) + std::string(64, 'e'));
+  WriteBytes(Path("short.xyz"), "1 2 3\n4 5 6\n7 8\n");
+  const std::string laz_japanese =
+      "LAZ ファイル（圧縮された LAS）は読み込めません．LAS に展開してから，その LAS "
+      "ファイルを変換してください．.";
+  const std::string laz_english =
+      "this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
+      "convert the LAS file.";
+  const std::string e57_japanese =
+      "E57 ファイルは読み込めません．点を LAS，PLY またはテキストの表に書き出してから変換して"
+      "ください．.";
+  const std::string e57_english =
+      "this is an E57 file, which is not read: export its points as LAS, PLY or a text table "
+      "first.";
+  const struct {
+    const char* kind;
+    const char* input;
+    // Under the C locale; a result line ends as the window's error box ends a message, with
+    // "." after a Japanese full stop too.
+    std::string japanese;
+    std::string english;  // under an English one
+  } rows[] = {
+      {"las", "scan.laz", laz_japanese, laz_english},
+      {"any", "scan.laz", laz_japanese, laz_english},
+      {"las", "scan.e57", e57_japanese, e57_english},
+      {"table", "scan.e57", e57_japanese, e57_english},
+      {"any", "scan.e57", e57_japanese, e57_english},
+      {"las", "cut.las",
+       "LAS の点データの途中でファイルが終わっています（20000 個のうち 19998 個を読みました）．.",
+       "LAS points: the file ends early, after 19998 of 20000 points."},
+      {"any", "short.xyz", "3 行目: 3 列目（z）に値がありません．.",
+       "line 3: no value in column 3 (z)."},
+      {"las", "short.xyz", "LAS ヘッダー: ファイルが \"LASF\" で始まっていません．.",
+       "LAS header: the file does not begin with \"LASF\"."},
+  };
+  for (const auto& row : rows) {
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(std::string(row.kind) + " " + row.input + (english ? " in English" : ""));
+      WriteBytes(Path("out.dxf"), "old drawing");
+      const CliRun run =
+          RunCli({"--read", row.kind, "-o", Path("out.dxf").string(), Path(row.input).string()},
+                 {english ? "LC_ALL=en_US.UTF-8" : "LC_ALL=C", "LANGUAGE="});
+      EXPECT_EQ(run.ExitStatus, 1);
+      EXPECT_EQ(run.Out,
+                Path(row.input).string() + ": " + (english ? row.english : row.japanese) + "\n");
+      EXPECT_EQ(ReadBytes(Path("out.dxf")), "old drawing");
+    }
+  }
+}
+
+TEST_F(CliReadTest, ATablesVerticesThatAreNotNumbersAreLeftOutAndCounted) {
+  WriteBytes(Path("holes.xyz"), "nan 1 2\n" + xyz_ + "1 -inf 2\n");
+  const CliRun run =
+      RunCli({"--read", "table", Path("holes.xyz").string()}, {"LC_ALL=en_US.UTF-8", "LANGUAGE="});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err, Path("holes.xyz").string() +
+                         ": 2 vertices with a coordinate that is not a number were left out\n");
+  EXPECT_TRUE(SameBytes(ReadBytes(Path("holes.dxf")), want_));
+}
+
+}  // namespace
+}  // namespace pelmora::cli_test
