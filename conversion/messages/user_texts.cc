@@ -26,7 +26,7 @@ constexpr LocalText kFewerVerticesForm{
     u"ヘッダーの頂点数は {declared} ですが，頂点は {read} 個で終わりました．"};
 
 constexpr LocalText kPlyHeaderLineErrorForm{"PlyHeaderLineError",
-                                            u"PLY ヘッダーの {line} 行目: {problem}．"};
+                                            u"PLY ヘッダーの {line} 行目: {problem}"};
 constexpr LocalText kPlyNotAKeywordForm{"PlyNotAKeyword",
                                         u"{token} はヘッダーのキーワードではありません"};
 constexpr LocalText kPlyUnknownFormatForm{
@@ -43,12 +43,12 @@ constexpr LocalText kPlyListCountNotIntegerForm{"PlyListCountNotInteger",
                                                 u"リストの個数の型 {type} が整数型ではありません"};
 constexpr LocalText kPlySecondPropertyForm{"PlySecondProperty",
                                            u"一つの要素に 2 つ目のプロパティ {name} があります"};
-constexpr LocalText kPlyHeaderErrorForm{"PlyHeaderError", u"PLY ヘッダー: {problem}．"};
+constexpr LocalText kPlyHeaderErrorForm{"PlyHeaderError", u"PLY ヘッダー: {problem}"};
 constexpr LocalText kPlyNoCoordinateForm{"PlyNoCoordinate",
                                          u"要素 \"vertex\" にプロパティ {name} がありません"};
 constexpr LocalText kPlyListCoordinateForm{"PlyListCoordinate",
                                            u"要素 \"vertex\" のプロパティ {name} がリストです"};
-constexpr LocalText kPlyBodyLineErrorForm{"PlyBodyLineError", u"{line} 行目: {problem}．"};
+constexpr LocalText kPlyBodyLineErrorForm{"PlyBodyLineError", u"{line} 行目: {problem}"};
 constexpr LocalText kPlyNotANumberOfTypeForm{"PlyNotANumberOfType",
                                              u"{token} は {type} 型の数ではありません"};
 constexpr LocalText kPlyNegativeListLengthForm{"PlyNegativeListLength",
@@ -61,9 +61,9 @@ constexpr LocalText kPlyAsciiEndsEarlyForm{
     u"要素 {element} が終わる前にファイルが終わっています（{count} 個のうち {read} 個を読みました）"};
 constexpr LocalText kPlyBinaryEndsEarlyForm{
     "PlyBinaryEndsEarly",
-    u"要素 {element} の途中でファイルが終わっています（{count} 個のうち {read} 個を読みました）．"};
+    u"要素 {element} の途中でファイルが終わっています（{count} 個のうち {read} 個を読みました）"};
 constexpr LocalText kPlyBinaryNegativeListLengthForm{
-    "PlyBinaryNegativeListLength", u"要素 {element} の {number} 番目のリストの長さが負です．"};
+    "PlyBinaryNegativeListLength", u"要素 {element} の {number} 番目のリストの長さが負です"};
 constexpr LocalText kLeftOutVerticesForm{"LeftOutVertices",
                                          u"数値でない座標をもつ頂点 {count} 個を除きました"};
 constexpr LocalText kNoteAtVertexForm{"NoteAtVertex", u"{vertex} 番目の頂点: {note}"};
@@ -73,11 +73,11 @@ constexpr LocalText kLongVertexLinesCutText{
 constexpr LocalText kMoreLongVertexLinesForm{"LongVertexLinesCutMore",
                                              u"同じく長すぎる頂点は全部で {count} 個です．"};
 
-constexpr LocalText kTableLineErrorForm{"TableLineError", u"{line} 行目: {problem}．"};
+constexpr LocalText kTableLineErrorForm{"TableLineError", u"{line} 行目: {problem}"};
 constexpr LocalText kTableNotANumberForm{"TableNotANumber",
                                          u"{column} 列目（{axis}）の {token} は数値ではありません"};
 constexpr LocalText kTableNoValueForm{"TableNoValue", u"{column} 列目（{axis}）に値がありません"};
-constexpr LocalText kLasHeaderErrorForm{"LasHeaderError", u"LAS ヘッダー: {problem}．"};
+constexpr LocalText kLasHeaderErrorForm{"LasHeaderError", u"LAS ヘッダー: {problem}"};
 constexpr LocalText kLasUnknownVersionForm{
     "LasUnknownVersion", u"バージョン {version} は LAS 1.0 から 1.4 のどれでもありません"};
 constexpr LocalText kLasHeaderTooSmallForm{
@@ -102,7 +102,7 @@ constexpr LocalText kLasPointsPastExtendedRecordsForm{
     u"点レコードが拡張可変長レコードの始まる位置 {start} を越えています"};
 constexpr LocalText kLasEndsEarlyForm{
     "LasEndsEarly",
-    u"LAS の点データの途中でファイルが終わっています（{count} 個のうち {read} 個を読みました）．"};
+    u"LAS の点データの途中でファイルが終わっています（{count} 個のうち {read} 個を読みました）"};
 
 // A token of the file in double quotes; a long one keeps its beginning, as a reminder.
 std::u16string Quoted(std::string_view token) {

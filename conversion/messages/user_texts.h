@@ -2,7 +2,8 @@
 // file errors, the text box's refusal, the command line's own result lines and notes, and the
 // messages of the PLY, text table and LAS readers. Each is the program's own Japanese here and
 // English in po/en.po under the same key (see LocalText); the tests compare both with the
-// literal texts.
+// literal texts. An error's Japanese text ends without a full stop: the error box and the
+// result line add ".", as they do to every error.
 #pragma once
 
 #include <cstdint>
@@ -76,7 +77,7 @@ std::u16string FewerVerticesThanDeclared(std::uint64_t declared, std::uint64_t r
 
 // The PLY reader of `pelmora-cli --any-ply`. Lines count from 1; a `token` is the file's own
 // bytes (UTF-8), shortened when long, and a `type` or `name` is as the header spells it.
-// "PLY ヘッダーの <line> 行目: <problem>．" for the problems below.
+// "PLY ヘッダーの <line> 行目: <problem>" for the problems below.
 std::u16string PlyHeaderLineError(std::uint64_t line, std::u16string_view problem);
 std::u16string PlyNotAKeyword(std::string_view token);
 std::u16string PlyUnknownFormat(std::string_view format_and_version);
@@ -94,7 +95,7 @@ std::u16string PlyListCountNotInteger(std::string_view type);
 std::u16string PlySecondProperty(std::string_view name);
 inline constexpr LocalText kPlyHeaderLineTooLong{"kPlyHeaderLineTooLong",
                                                  u"ヘッダーの行としては長すぎます"};
-// Problems of the header as a whole: "PLY ヘッダー: <problem>．".
+// Problems of the header as a whole: "PLY ヘッダー: <problem>".
 std::u16string PlyHeaderError(std::u16string_view problem);
 inline constexpr LocalText kPlyNoEndHeader{"kPlyNoEndHeader",
                                            u"\"end_header\" の前でファイルが終わっています"};
@@ -102,7 +103,7 @@ inline constexpr LocalText kPlyNoVertexElement{"kPlyNoVertexElement",
                                                u"要素 \"vertex\" がありません"};
 std::u16string PlyNoCoordinate(std::string_view name);
 std::u16string PlyListCoordinate(std::string_view name);
-// An ASCII body: "<line> 行目: <problem>．".
+// An ASCII body: "<line> 行目: <problem>".
 std::u16string PlyBodyLineError(std::uint64_t line, std::u16string_view problem);
 std::u16string PlyNotANumberOfType(std::string_view token, std::string_view type);
 std::u16string PlyNegativeListLength(std::string_view token);
@@ -116,7 +117,7 @@ std::u16string PlyAsciiEndsEarly(std::uint64_t line, std::string_view element, s
 std::u16string PlyBinaryEndsEarly(std::string_view element, std::uint64_t read,
                                   std::uint64_t count);
 std::u16string PlyBinaryNegativeListLength(std::string_view element, std::uint64_t record);
-// The text table reader: "<line> 行目: <problem>．", lines counted from 1. A `column` counts
+// The text table reader: "<line> 行目: <problem>", lines counted from 1. A `column` counts
 // from 1 and `axis` is 0, 1 or 2 for x, y and z.
 std::u16string TableLineError(std::uint64_t line, std::u16string_view problem);
 std::u16string TableNotANumber(std::string_view token, std::size_t column, int axis);
@@ -124,10 +125,10 @@ std::u16string TableNoValue(std::size_t column, int axis);
 inline constexpr LocalText kTableLineTooLong{"kTableLineTooLong", u"表の行としては長すぎます"};
 // A text without a single line of coordinates: a whole message.
 inline constexpr LocalText kTableHasNoPoint{
-    "kTableHasNoPoint", u"x，y，z がそろった行が一つもありません．点の表ではありません．"};
+    "kTableHasNoPoint", u"x，y，z がそろった行が一つもありません．点の表ではありません"};
 
 // The LAS reader. Problems of the header, its records and its point counts: "LAS ヘッダー:
-// <problem>．".
+// <problem>".
 std::u16string LasHeaderError(std::u16string_view problem);
 inline constexpr LocalText kLasNoSignature{"kLasNoSignature",
                                            u"ファイルが \"LASF\" で始まっていません"};
@@ -149,11 +150,11 @@ std::u16string LasEndsEarly(std::uint64_t read, std::uint64_t count);
 inline constexpr LocalText kLazNotRead{
     "kLazNotRead",
     u"LAZ ファイル（圧縮された LAS）は読み込めません．LAS に展開してから，その LAS "
-    u"ファイルを変換してください．"};
+    u"ファイルを変換してください"};
 inline constexpr LocalText kE57NotRead{
     "kE57NotRead",
     u"E57 ファイルは読み込めません．点を LAS，PLY またはテキストの表に書き出してから変換して"
-    u"ください．"};
+    u"ください"};
 
 // Standard error, after "<input>: ": vertices --any-ply left out, and the hint that a refused
 // input is a PLY file --any-ply reads.

@@ -123,13 +123,13 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
   WriteBytes(Path("short.xyz"), "1 2 3\n4 5 6\n7 8\n");
   const std::string laz_japanese =
       "LAZ ファイル（圧縮された LAS）は読み込めません．LAS に展開してから，その LAS "
-      "ファイルを変換してください．.";
+      "ファイルを変換してください.";
   const std::string laz_english =
       "this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
       "convert the LAS file.";
   const std::string e57_japanese =
       "E57 ファイルは読み込めません．点を LAS，PLY またはテキストの表に書き出してから変換して"
-      "ください．.";
+      "ください.";
   const std::string e57_english =
       "this is an E57 file, which is not read: export its points as LAS, PLY or a text table "
       "first.";
@@ -147,11 +147,11 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
       {"table", "scan.e57", e57_japanese, e57_english},
       {"any", "scan.e57", e57_japanese, e57_english},
       {"las", "cut.las",
-       "LAS の点データの途中でファイルが終わっています（20000 個のうち 19998 個を読みました）．.",
+       "LAS の点データの途中でファイルが終わっています（20000 個のうち 19998 個を読みました）.",
        "LAS points: the file ends early, after 19998 of 20000 points."},
-      {"any", "short.xyz", "3 行目: 3 列目（z）に値がありません．.",
+      {"any", "short.xyz", "3 行目: 3 列目（z）に値がありません.",
        "line 3: no value in column 3 (z)."},
-      {"las", "short.xyz", "LAS ヘッダー: ファイルが \"LASF\" で始まっていません．.",
+      {"las", "short.xyz", "LAS ヘッダー: ファイルが \"LASF\" で始まっていません.",
        "LAS header: the file does not begin with \"LASF\"."},
   };
   for (const auto& row : rows) {
