@@ -20,8 +20,10 @@ struct CommandLine {
   bool AnyPly = false;  // also read PLY files the window refuses: binary, comments, any properties
 };
 
-// The input name that stands for standard input.
+// The input name that stands for standard input, and its descriptor (on Windows, the C
+// run-time's).
 inline constexpr const char* kStandardInputName = "-";
+inline constexpr int kStandardInputDescriptor = 0;
 
 // Exit statuses of the program.
 inline constexpr int kExitAllWritten = 0;

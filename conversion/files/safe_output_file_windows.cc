@@ -75,7 +75,8 @@ SafeOutputFile::SafeOutputFile(const std::string& target_path, TemporaryNaming)
     : target_path_(target_path) {
   const std::wstring wide = ToWide(target_path);
   // A device (NUL, CON, COM1, \\.\pipe\NAME...) is written into; it cannot be replaced.
-  if (FullPath(wide).rfind(L"\\\\.\\", 0) == 0) {
+  const std::wstring full_path = FullPath(wide);
+  if (full_path.starts_with(L"\\\\.\\")) {
     OpenDirectly(target_path, false);
     return;
   }
