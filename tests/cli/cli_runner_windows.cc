@@ -4,11 +4,19 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/messages/language.h"
 #include "conversion/messages/utf_windows.h"
 #include "tests/cli/cli_runner.h"
 
 namespace pelmora::cli_test {
 namespace {
+
+// pelmora-cli speaks the language of the user interface: the lines it is expected to write are
+// made in that language too.
+const bool kUserLanguage = [] {
+  texts::SetLanguage(texts::LanguageFromEnvironment());
+  return true;
+}();
 
 // An argument quoted so that the command line's reading gives it back as it is: quotes are
 // escaped, and so are the backslashes before a quote or the closing one.
