@@ -26,7 +26,7 @@ std::string QuoteControlCharacters(std::string_view text) {
     if (c == kIllFormedUtf8) {
       // Not well-formed: each byte of the bad sequence on its own.
       for (std::size_t j = start; j < i; ++j) AppendEscape(out, "\\x%02X", bytes[j]);
-    } else if (c == '\\') {
+    } else if (c == '\\' && kEscapeBackslash) {
       out += "\\\\";
     } else if (c == '\n') {
       out += "\\n";
