@@ -121,6 +121,14 @@ void CodePage::Decode(std::string_view bytes, bool last, std::u16string& out) {
   out.resize(written);
 }
 
+namespace {
+
+bool IsSurrogatePair(const char16_t* p, const char16_t* end) {
+  return end - p >= 2 && p[0] >= 0xD800 && p[0] <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF;
+}
+
+}  // namespace
+
 void CodePage::Encode(std::u16string_view text, std::string& out) {
   const char16_t* p = text.data();
   const char16_t* const end = p + text.size();
@@ -130,9 +138,17 @@ void CodePage::Encode(std::u16string_view text, std::string& out) {
     while (q < end && *q < 0x80) ++q;
     for (; p < q; ++p) out.push_back(static_cast<char>(*p));
     if (p == end) break;
-    // A run of non-ASCII units, whole, so a surrogate pair is never cut. No best fit: what the
-    // code page lacks becomes "?", never a look-alike.
-    while (q < end && *q >= 0x80) ++q;
+    // A character beyond the first 65536 (a surrogate pair) is in none of the legacy code
+    // pages: one "?" for it, as ICU writes, where some versions of Windows write one for each
+    // half.
+    if (IsSurrogatePair(p, end)) {
+      out.push_back('?');
+      p += 2;
+      continue;
+    }
+    // A run of other non-ASCII units. No best fit: what the code page lacks becomes "?", never a
+    // look-alike.
+    while (q < end && *q >= 0x80 && !IsSurrogatePair(q, end)) ++q;
     const auto* source = reinterpret_cast<const wchar_t*>(p);
     const int count = static_cast<int>(q - p);
     const UINT code_page = static_cast<UINT>(number_);

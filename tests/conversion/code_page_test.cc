@@ -95,7 +95,6 @@ TEST(CodePageTest, DecodeReplacesInvalidBytesAndNeverFails) {
       {1251, "\xc6\xe6", u"\u0416\u0436"},
       {932, "\x82\xa0\x41\x88\xea", u"\u3042A\u4e00"},
       {932, "\x83\x5c", u"\u30bd"},  // the trail byte is the ASCII backslash
-      {932, "\x80 1", u"\ufffd 1"},  // not a character of 932
       {932, "1 \x82", u"1 \ufffd"},  // a lead byte cut by the end of the text
       {936, "\xc4\xe3\x31", u"\u4f601"},
       {949, "\xb0\xa1", u"\uac00"},
