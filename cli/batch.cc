@@ -1,11 +1,7 @@
 #include "cli/batch.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +16,8 @@
 #include "cli/interruption.h"
 #include "cli/progress.h"
 #include "cli/quoted_text.h"
+#include "cli/terminal.h"
+#include "conversion/files/file_status.h"
 #include "conversion/messages/errors.h"
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
@@ -28,7 +26,7 @@
 namespace pelmora::cli {
 namespace {
 
-using FileId = std::pair<dev_t, ino_t>;
+using FileId = std::pair<std::uint64_t, std::uint64_t>;
 
 // The name under which two spellings of one output path ("a.dxf", "./a.dxf") meet.
 std::string OutputKey(const std::string& path) {
@@ -58,10 +56,9 @@ std::vector<std::vector<std::size_t>> GroupByOutput(const std::vector<std::strin
 std::optional<FileResult> RefuseOverwritingAnInput(const std::string& output,
                                                    std::optional<int> output_descriptor,
                                                    const std::set<FileId>& inputs) {
-  struct stat info;
-  const int found =
-      output_descriptor ? ::fstat(*output_descriptor, &info) : ::stat(output.c_str(), &info);
-  if (found != 0 || !inputs.contains({info.st_dev, info.st_ino})) return std::nullopt;
+  const std::optional<FileStatus> status =
+      output_descriptor ? StatusOfDescriptor(*output_descriptor) : StatusOfPath(output);
+  if (!status || !inputs.contains(status->Identity)) return std::nullopt;
   return FileResult{false, ToUtf8(texts::OutputIsAnInput(FromUtf8(output))), {}};
 }
 
@@ -88,13 +85,12 @@ bool RunBatch(const Batch& batch) {
   std::vector<std::uint64_t> sizes(count, 0);
   std::uint64_t total_bytes = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    struct stat info;
-    const int found = batch.Inputs[i] == kStandardInputName
-                          ? ::fstat(STDIN_FILENO, &info)
-                          : ::stat(batch.Inputs[i].c_str(), &info);
-    if (found != 0) continue;
-    input_ids.insert({info.st_dev, info.st_ino});
-    if (S_ISREG(info.st_mode)) sizes[i] = static_cast<std::uint64_t>(info.st_size);
+    const std::optional<FileStatus> status = batch.Inputs[i] == kStandardInputName
+                                                 ? StatusOfDescriptor(kStandardInputDescriptor)
+                                                 : StatusOfPath(batch.Inputs[i]);
+    if (!status) continue;
+    input_ids.insert(status->Identity);
+    if (status->Regular) sizes[i] = status->Size;
     total_bytes += sizes[i];
   }
 
@@ -155,7 +151,7 @@ bool RunBatch(const Batch& batch) {
     if (result.Written && !batch.PrintWritten) continue;
     if (!meter.PrintLine(name + ": " + QuoteControlCharacters(result.Message)) && !lines_lost) {
       lines_lost = true;
-      const int error = errno;
+      const int error = LastWriteError();
       meter.PrintNote("pelmora-cli: " + ToUtf8(texts::ResultLinesLost(SystemErrorText(error))));
     }
   }

@@ -1,13 +1,13 @@
 #include "cli/command_line.h"
 
-#include <sys/stat.h>
-
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
+#include "cli/terminal.h"
+#include "conversion/files/file_status.h"
 #include "conversion/messages/utf.h"
 #include "conversion/numbers/parse_number.h"
 
@@ -89,7 +89,7 @@ constexpr ReadingName kReadings[] = {{"window", Reading::kWindow},
 
 // A usage error on standard error, with the short usage after it.
 bool UsageError(const std::string& message, int& exit_status) {
-  std::cerr << "pelmora-cli: " << message << "\n" << kShortUsage;
+  WriteText(stderr, "pelmora-cli: " + message + "\n" + kShortUsage);
   exit_status = kExitUsage;
   return false;
 }
@@ -102,8 +102,8 @@ std::string InputsProblem(const CommandLine& command_line) {
     if (input == kStandardInputName) {
       return "reading standard input (\"-\") needs -o to name the DXF";
     }
-    struct stat info;
-    if (::stat(input.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    const std::optional<FileStatus> status = StatusOfPath(input);
+    if (status && !status->Regular && !status->Directory) {
       return input + " is not a regular file: name its DXF with -o";
     }
   }
@@ -132,6 +132,8 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
                "DXF R12 drawings.",
                "pelmora-cli"};
   app.footer(kFooter);
+  // Options begin with "-" everywhere: on Windows too, "/name" is a path, not an option.
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", std::string("pelmora-cli ") + PELMORA_VERSION);
 
   bool no_flip_y = false;

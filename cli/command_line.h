@@ -22,8 +22,10 @@ struct CommandLine {
   Reading InputReading = Reading::kWindow;
 };
 
-// The input name that stands for standard input.
+// The input name that stands for standard input, and its descriptor (on Windows, the C
+// run-time's).
 inline constexpr const char* kStandardInputName = "-";
+inline constexpr int kStandardInputDescriptor = 0;
 
 // Exit statuses of the program.
 inline constexpr int kExitAllWritten = 0;

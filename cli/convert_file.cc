@@ -1,7 +1,5 @@
 #include "cli/convert_file.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -170,7 +168,7 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
   try {
     // Opened by its full path, which an open error names, as the window's does.
     opened = input == kStandardInputName
-                 ? OpenInput(std::make_unique<ReadOnlyFile>(STDIN_FILENO, input), reading,
+                 ? OpenInput(std::make_unique<ReadOnlyFile>(kStandardInputDescriptor, input), reading,
                              options.Process.CodePage)
                  : OpenInput(AbsolutePath(input), reading, options.Process.CodePage);
     result = Convert(*opened, reading, options, meter, reported, text_losses_matter);
@@ -194,30 +192,6 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
   if (expected_bytes > reported) meter.AddBytes(expected_bytes - reported);
   meter.FileDone();
   return result;
-}
-
-std::string AbsolutePath(const std::string& path) {
-  if (path.empty()) return path;  // no name at all names no file, not the current folder
-  std::string joined;
-  if (path[0] != '/') {
-    char* folder = ::getcwd(nullptr, 0);
-    if (folder == nullptr) return path;
-    joined = folder;
-    std::free(folder);
-    joined += '/';
-  }
-  joined += path;
-  std::string out;
-  for (std::size_t begin = 0; begin < joined.size();) {
-    std::size_t end = joined.find('/', begin);
-    if (end == std::string::npos) end = joined.size();
-    const std::string_view part = std::string_view(joined).substr(begin, end - begin);
-    if (!part.empty() && part != ".") out.append("/").append(part);
-    begin = end + 1;
-  }
-  // "name/" and "name/." must still fail for a file that is not a folder.
-  if (!out.empty() && (joined.back() == '/' || joined.ends_with("/."))) out += '/';
-  return out.empty() ? "/" : out;
 }
 
 }  // namespace pelmora::cli

@@ -28,8 +28,8 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& option
                        Reading reading = Reading::kWindow);
 
 // `path` made absolute against the current folder, without "." parts and doubled slashes (".."
-// stays: it may cross a symbolic link). As typed when it is empty or the current folder is
-// unknown.
+// stays: it may cross a symbolic link; on Windows, GetFullPathName's, ".." resolved and "/" made
+// "\\"). As typed when it is empty or the current folder is unknown.
 std::string AbsolutePath(const std::string& path);
 
 }  // namespace pelmora::cli

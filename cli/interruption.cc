@@ -1,25 +1,14 @@
 #include "cli/interruption.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <mutex>
-#include <string_view>
-#include <thread>
 
+#include "cli/interrupted_inputs.h"
 #include "cli/quoted_text.h"
-#include "conversion/files/temporary_files.h"
-#include "conversion/messages/errors.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/messages/utf.h"
 
 namespace pelmora::cli {
 namespace {
-
-// SIGQUIT too: it ends the program as it always did, with a core dump, but only once the
-// temporaries are gone.
-constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 struct InputsUnderWay {
   std::mutex Lock;
@@ -28,73 +17,13 @@ struct InputsUnderWay {
   bool ErasesTerminalLine = false;  // the progress meter or the terminal's "^C" is there
 };
 
-// Never destroyed: a signal may come while static objects are being destroyed.
+// Never destroyed: an interruption may come while static objects are being destroyed.
 InputsUnderWay& Report() {
   static InputsUnderWay* const report = new InputsUnderWay;
   return *report;
 }
 
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
-// Ends the program by the signal itself, as when nothing waited for it (SIGQUIT's core dump).
-[[noreturn]] void EndByDefaultAction(int signal_number) {
-  ::signal(signal_number, SIG_DFL);
-  sigset_t just_this;
-  sigemptyset(&just_this);
-  sigaddset(&just_this, signal_number);
-  ::raise(signal_number);  // held in this thread until the mask lets it through
-  ::pthread_sigmask(SIG_UNBLOCK, &just_this, nullptr);
-  ::_exit(128 + signal_number);
-}
-
-// Runs on the waiting thread, an ordinary thread: it may lock and allocate. The other threads
-// go on until _exit, but none creates, renames or prints about an input any more: the locks
-// taken here are never given back.
-[[noreturn]] void EndOnSignal(int signal_number) {
-  RemoveTemporaryFilesForExit();
-  if (signal_number == SIGQUIT) EndByDefaultAction(signal_number);
-  InputsUnderWay& report = Report();
-  report.Lock.lock();
-  std::string text = report.ErasesTerminalLine ? "\r\x1b[K" : "";
-  const std::string message = ToUtf8(texts::kInterrupted);
-  for (std::size_t i = 0; i < report.Inputs.size(); ++i) {
-    if (!report.Ended[i]) text += QuoteControlCharacters(report.Inputs[i]) + ": " + message + "\n";
-  }
-  WriteAll(STDERR_FILENO, text);
-  ::_exit(128 + signal_number);
-}
-
 }  // namespace
-
-void WatchForInterruption() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  bool any = false;
-  for (const int signal_number : kInterruptions) {
-    struct sigaction current;
-    if (::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
-      continue;
-    }
-    sigaddset(&signals, signal_number);
-    any = true;
-  }
-  if (!any) return;
-  Report().ErasesTerminalLine = ::isatty(STDERR_FILENO) == 1;
-  ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  std::thread([signals] {
-    int signal_number = 0;
-    while (::sigwait(&signals, &signal_number) != 0) {
-    }
-    EndOnSignal(signal_number);
-  }).detach();
-}
 
 void ReportInterruptionFor(const std::vector<std::string>& inputs) {
   InputsUnderWay& report = Report();
@@ -107,6 +36,19 @@ void ConversionEnded(std::size_t index) {
   InputsUnderWay& report = Report();
   std::lock_guard lock(report.Lock);
   if (index < report.Ended.size()) report.Ended[index] = true;
+}
+
+void SetReportErasesTerminalLine(bool erases) { Report().ErasesTerminalLine = erases; }
+
+std::string TakeInterruptedInputsReport() {
+  InputsUnderWay& report = Report();
+  report.Lock.lock();  // never given back
+  std::string text = report.ErasesTerminalLine ? "\r\x1b[K" : "";
+  const std::string message = ToUtf8(texts::kInterrupted);
+  for (std::size_t i = 0; i < report.Inputs.size(); ++i) {
+    if (!report.Ended[i]) text += QuoteControlCharacters(report.Inputs[i]) + ": " + message + "\n";
+  }
+  return text;
 }
 
 }  // namespace pelmora::cli

@@ -4,6 +4,8 @@
 // exit status is 128 plus the signal's number (130, 143, 129). SIGQUIT (Ctrl+\) removes them
 // too, then ends the program by its own default action, a core dump, without a word. (Only a
 // file system without unnamed files has named temporaries to remove: see safe_output_file.h.)
+// On Windows, where every temporary is named, a console's Ctrl+C, Ctrl+Break (130), closing or
+// a session's end (129) do the same.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +15,7 @@
 namespace pelmora::cli {
 
 // Blocks the four signals in this thread and in every thread started after it, and starts the
-// one thread that waits for them. Call first in main, before any other thread exists. A signal
+// one thread that waits for them (on Windows: takes the console's control events). Call first in main, before any other thread exists. A signal
 // that the program was started with ignored (nohup) stays ignored.
 void WatchForInterruption();
 

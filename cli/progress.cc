@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
+
+#include "cli/terminal.h"
 
 namespace pelmora::cli {
 namespace {
@@ -33,18 +36,13 @@ ProgressMeter::~ProgressMeter() {
 bool ProgressMeter::PrintLine(std::string_view line) {
   std::lock_guard lock(mutex_);
   EraseLocked();
-  const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
-                       std::fputc('\n', stdout) != EOF;
-  // A failed flush keeps stdout's error flag, so a later line reports the loss too.
-  return std::fflush(stdout) == 0 && written && !std::ferror(stdout);
+  return WriteLine(stdout, line);
 }
 
 void ProgressMeter::PrintNote(std::string_view line) {
   std::lock_guard lock(mutex_);
   EraseLocked();
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
+  WriteLine(stderr, line);
 }
 
 void ProgressMeter::Run() {
@@ -74,16 +72,13 @@ void ProgressMeter::DrawLocked() {
                            per_mille % 10);
   }
   // Erase to the end of the line too, in case the previous text was longer.
-  std::fwrite(text, 1, static_cast<std::size_t>(length), stderr);
-  std::fputs("\x1b[K", stderr);
-  std::fflush(stderr);
+  WriteText(stderr, std::string(text, static_cast<std::size_t>(length)) + "\x1b[K");
   drawn_ = true;
 }
 
 void ProgressMeter::EraseLocked() {
   if (!drawn_) return;
-  std::fputs("\r\x1b[K", stderr);
-  std::fflush(stderr);
+  WriteText(stderr, "\r\x1b[K");
   drawn_ = false;
 }
 

@@ -26,7 +26,7 @@ class ProgressMeter {
   void FileDone() { files_done_.fetch_add(1, std::memory_order_relaxed); }
 
   // Writes `line` and a line break to standard output and flushes it. False when standard
-  // output failed (now or before), with errno telling why.
+  // output failed (now or before), with LastWriteError() (terminal.h) telling why.
   bool PrintLine(std::string_view line);
   // Writes `line` and a line break to standard error.
   void PrintNote(std::string_view line);

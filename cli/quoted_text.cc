@@ -1,9 +1,9 @@
 #include "cli/quoted_text.h"
 
-#include <unicode/utf8.h>
-
 #include <cstdint>
 #include <cstdio>
+
+#include "conversion/messages/utf.h"
 
 namespace pelmora::cli {
 namespace {
@@ -20,15 +20,13 @@ std::string QuoteControlCharacters(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const int32_t length = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < length;) {
-    const int32_t start = i;
-    UChar32 c;
-    U8_NEXT(bytes, i, length, c);
-    if (c < 0) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const char32_t c = NextUtf8Character(text, i);
+    if (c == kIllFormedUtf8) {
       // Not well-formed: each byte of the bad sequence on its own.
-      for (int32_t j = start; j < i; ++j) AppendEscape(out, "\\x%02X", bytes[j]);
-    } else if (c == '\\') {
+      for (std::size_t j = start; j < i; ++j) AppendEscape(out, "\\x%02X", bytes[j]);
+    } else if (c == '\\' && kEscapeBackslash) {
       out += "\\\\";
     } else if (c == '\n') {
       out += "\\n";
@@ -41,7 +39,7 @@ std::string QuoteControlCharacters(std::string_view text) {
     } else if (c >= 0x80 && c <= 0x9F) {
       AppendEscape(out, "\\u%04X", static_cast<unsigned>(c));
     } else {
-      out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+      out.append(text.substr(start, i - start));
     }
   }
   return out;

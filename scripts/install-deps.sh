@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pelmora needs, only those missing; quiet when all are there.
-# Usage: scripts/install-deps.sh [--bench] [--screen] [--package]
+# Usage: scripts/install-deps.sh [--bench] [--screen] [--package] [--windows]
 #   --bench adds the tools the benchmarks compare with; --screen a window manager and a
 #   screenshot tool, to look at the window on a virtual X server with real window frames;
-#   --package the package checker lintian and hardening-check (in devscripts).
+#   --package the package checker lintian and hardening-check (in devscripts); --windows the
+#   mingw-w64 cross compiler (posix threads, for std::thread), GoogleTest's sources for it, wine
+#   to run what it builds, and NSIS and zip for the Windows downloads.
 set -euo pipefail
 
 packages=(
@@ -25,6 +27,7 @@ for option in "$@"; do
     --bench) packages+=(time hyperfine imagemagick cloudcompare linux-perf) ;;
     --screen) packages+=(openbox imagemagick x11-utils) ;;
     --package) packages+=(lintian devscripts) ;;
+    --windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip unzip) ;;
   esac
 done
 

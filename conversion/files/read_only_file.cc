@@ -1,63 +1,9 @@
 #include "conversion/files/read_only_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
-#include "conversion/messages/errors.h"
-
 namespace pelmora {
-
-ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
-  // Not blocking while opening, so a named pipe without a writer cannot hang the open.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd_ < 0) throw EFOpenError(path, errno);
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
-  TakeInfo();
-}
-
-ReadOnlyFile::ReadOnlyFile(int descriptor, const std::string& name) : path_(name) {
-  fd_ = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-  if (fd_ < 0) throw EFOpenError(name, errno);
-  TakeInfo();
-}
-
-void ReadOnlyFile::CheckUnchanged(std::uint64_t end) const {
-  struct stat info;
-  if (end != size_ || ::fstat(fd_, &info) != 0 ||
-      static_cast<std::uint64_t>(info.st_size) != size_ ||
-      info.st_mtim.tv_sec != modified_.tv_sec || info.st_mtim.tv_nsec != modified_.tv_nsec) {
-    throw EFileChanged(path_);
-  }
-}
-
-void ReadOnlyFile::TakeInfo() {
-  struct stat info;
-  if (::fstat(fd_, &info) != 0) {
-    const int error = errno;
-    ::close(fd_);
-    fd_ = -1;
-    throw EFOpenError(path_, error);
-  }
-  // Linux opens a directory for reading; its "text" would be garbage or an error later.
-  if (S_ISDIR(info.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    throw EFOpenError(path_, EISDIR);
-  }
-  regular_ = S_ISREG(info.st_mode);
-  if (regular_) size_ = static_cast<std::uint64_t>(info.st_size);
-  modified_ = info.st_mtim;
-}
-
-ReadOnlyFile::~ReadOnlyFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
 
 std::size_t ReadOnlyFile::Read(char* buffer, std::size_t size) {
   std::size_t done = 0;
@@ -71,24 +17,20 @@ std::size_t ReadOnlyFile::Read(char* buffer, std::size_t size) {
     }
   }
   while (done < size) {
-    const ssize_t n = ::read(fd_, buffer + done, size - done);
+    const std::size_t n = ReadFromSystem(buffer + done, size - done);
     if (n == 0) {
       if (regular_) CheckUnchanged(position_ + done);
       break;
     }
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EFOpenError(path_, errno);
-    }
     if (keeping_ && kept_all_) {
-      if (kept_.size() + static_cast<std::size_t>(n) <= keep_limit_) {
-        kept_.append(buffer + done, static_cast<std::size_t>(n));
+      if (kept_.size() + n <= keep_limit_) {
+        kept_.append(buffer + done, n);
       } else {
         kept_all_ = false;
         kept_ = std::string();
       }
     }
-    done += static_cast<std::size_t>(n);
+    done += n;
   }
   position_ += done;
   return done;
@@ -109,7 +51,7 @@ void ReadOnlyFile::ForgetKeptBytes() {
 
 bool ReadOnlyFile::Rewind() {
   if (regular_) {
-    if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    if (!SeekToStart()) return false;
   } else {
     if (!keeping_ || !kept_all_ || replaying_) return false;
     keeping_ = false;

@@ -1,5 +1,6 @@
 // A file opened for reading only, read front to back, closed when the object goes. Failing to
-// open or read it raises EFOpenError with the system's reason.
+// open or read it raises EFOpenError with the system's reason. The path is UTF-8 (on Windows,
+// opened by its UTF-16 name).
 //
 // A reader may look at the beginning of an input and hand it to another reader from its first
 // byte: a regular file seeks back; anything else (a pipe, a terminal) plays back the bytes it was
@@ -52,8 +53,13 @@ class ReadOnlyFile {
   void TakeInfo();
   // Throws EFileChanged unless the file ends at `end`, its size when opened, and is unchanged.
   void CheckUnchanged(std::uint64_t end) const;
+  // What one read of the system gives, up to `size` bytes; 0 at the end. Throws EFOpenError.
+  std::size_t ReadFromSystem(char* buffer, std::size_t size);
+  // Moves a regular file back to its first byte.
+  bool SeekToStart();
 
   std::string path_;
+  // The file's descriptor; on Windows a C run-time descriptor that holds the file's handle.
   int fd_ = -1;
   std::uint64_t size_ = 0;
   bool regular_ = false;

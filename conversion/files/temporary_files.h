@@ -3,7 +3,8 @@
 // replaces its target. A named one, where the file system cannot make unnamed files, is kept in
 // one list so that a program being interrupted can remove it before it ends. Creating, renaming
 // and removing a temporary, and naming an unnamed one, all go through here, each under the
-// list's lock.
+// list's lock. Windows makes no unnamed files; there an error is GetLastError()'s number where
+// this says errno, and a descriptor is the C run-time's, holding the file's handle.
 #pragma once
 
 #include <string>

@@ -20,7 +20,7 @@ Language CurrentLanguage();
 // other language English.
 Language LanguageFor(std::string_view locale, std::string_view language_list);
 
-// LanguageFor the process's environment.
+// LanguageFor the process's environment on Linux; on Windows, the language of the user interface.
 Language LanguageFromEnvironment();
 
 }  // namespace pelmora::texts

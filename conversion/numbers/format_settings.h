@@ -14,7 +14,8 @@ struct TFormatSettings {
 inline constexpr TFormatSettings kFileFormatSettings{u'.'};
 
 // The decimal point of a locale, given as a name that newlocale() accepts for LC_NUMERIC
-// ("" means the user's locale as LC_ALL, LC_NUMERIC and LANG select it). Falls back to "."
+// ("" means the user's locale as LC_ALL, LC_NUMERIC and LANG select it; on Windows, a locale
+// name such as "de-DE", and "" the user's regional settings). Falls back to "."
 // when the locale cannot be loaded or its decimal point is not exactly one UTF-16 code unit.
 TFormatSettings FormatSettingsFromLocale(const char* numeric_locale_name = "");
 

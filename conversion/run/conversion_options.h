@@ -34,8 +34,8 @@ struct ConversionOptions {
   std::optional<int> OutputDescriptor;
 };
 
-// The settings of the user's locale (LC_ALL, LC_NUMERIC, LC_CTYPE, LANG) and the cores this
-// process may run on.
+// The settings of the user's locale (LC_ALL, LC_NUMERIC, LC_CTYPE, LANG; on Windows, the
+// regional settings and the ANSI code page) and the cores this process may run on.
 ProcessSettings ProcessSettingsFromEnvironment();
 
 // The cores this process may run on (a container or taskset may grant fewer than exist); at

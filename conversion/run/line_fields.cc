@@ -1,6 +1,6 @@
 #include "conversion/run/line_fields.h"
 
-#include <unicode/uchar.h>
+#include "conversion/text/nonspacing_marks.h"
 
 namespace pelmora {
 namespace {
@@ -12,12 +12,6 @@ constexpr char16_t kQuote = u'"';
 inline bool IsBlank(char16_t c) { return c >= 0x0001 && c <= 0x0020; }
 
 inline bool IsLowSurrogate(char16_t c) { return (c & 0xFC00) == 0xDC00; }
-
-// Below U+0300 there is no non-spacing mark, so ASCII never asks ICU. A surrogate code unit
-// on its own has its own category, never Mn.
-inline bool IsNonSpacingMark(char16_t c) {
-  return c >= 0x0300 && u_charType(c) == U_NON_SPACING_MARK;
-}
 
 // A cursor over one line that ends at its end or at its first U+0000.
 class LineCursor {

@@ -1,13 +1,7 @@
 #include "tests/cli/cli_runner.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <clocale>
-#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "conversion/messages/errors.h"
@@ -17,72 +11,7 @@
 #include "conversion/text/locale_code_page.h"
 #include "conversion/text/text_file.h"
 
-extern char** environ;
-
 namespace pelmora::cli_test {
-namespace {
-
-// Expected error texts are the system's in the user's language, as pelmora-cli shows them.
-const bool kUserMessageLocale = [] {
-  std::setlocale(LC_CTYPE, "");
-  std::setlocale(LC_MESSAGES, "");
-  return true;
-}();
-
-}  // namespace
-
-CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
-              const std::filesystem::path& standard_input) {
-  char out_template[] = "/tmp/pelmora-cli-out-XXXXXX";
-  char err_template[] = "/tmp/pelmora-cli-err-XXXXXX";
-  const int out_fd = mkstemp(out_template);
-  const int err_fd = mkstemp(err_template);
-  EXPECT_TRUE(out_fd >= 0 && err_fd >= 0);
-
-  std::vector<std::string> argv_text{PELMORA_CLI_PATH};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argv_text) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  // A variable of `extra_env` takes the place of the one of the same name.
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string_view variable(*e);
-    const std::string_view name = variable.substr(0, variable.find('=') + 1);
-    bool replaced = false;
-    for (const std::string& extra : extra_env) replaced = replaced || extra.rfind(name, 0) == 0;
-    if (!replaced) env_text.emplace_back(variable);
-  }
-  env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());
-  std::vector<char*> envp;
-  for (std::string& var : env_text) envp.push_back(var.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, standard_input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-  posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
-  pid_t pid;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-
-  CliRun run;
-  EXPECT_EQ(spawned, 0) << "cannot start " << argv[0];
-  if (spawned == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) run.ExitStatus = WEXITSTATUS(status);
-  }
-  close(out_fd);
-  close(err_fd);
-  run.Out = ReadBytes(out_template);
-  run.Err = ReadBytes(err_template);
-  unlink(out_template);
-  unlink(err_template);
-  return run;
-}
 
 std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -108,17 +37,23 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
          << "\n  expected: " << ::testing::PrintToString(expected.substr(from, 80));
 }
 
+std::filesystem::path NewTemporaryPath(const std::string& prefix) {
+  std::random_device random;
+  std::filesystem::path path;
+  do {
+    path = std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
+  } while (std::filesystem::exists(path));
+  return path;
+}
+
 std::string ConvertInMemory(const std::filesystem::path& ply_path, ConversionOptions options) {
-  char name[] = "/tmp/pelmora-in-memory-XXXXXX";
-  const int fd = mkstemp(name);
-  EXPECT_GE(fd, 0);
-  close(fd);
-  options.OutputPath = name;
+  const std::filesystem::path name = NewTemporaryPath("pelmora-in-memory-");
+  options.OutputPath = name.string();
   const std::u16string text = LoadTextFile(ply_path.string(), options.Process.CodePage);
   TextLineSource lines(text);
   EXPECT_EQ(RunConversion(lines, options), ConversionOutcome::kWritten) << ply_path;
   std::string bytes = ReadBytes(name);
-  unlink(name);
+  std::filesystem::remove(name);
   return bytes;
 }
 
@@ -134,9 +69,9 @@ std::string ResultLine(const std::filesystem::path& path, std::u16string_view me
 }
 
 void CliTest::SetUp() {
-  char name[] = "/tmp/pelmora-cli-test-XXXXXX";
-  ASSERT_NE(mkdtemp(name), nullptr);
-  dir_ = name;
+  do {
+    dir_ = NewTemporaryPath("pelmora-cli-test-");
+  } while (!std::filesystem::create_directory(dir_));
 }
 
 void CliTest::TearDown() {

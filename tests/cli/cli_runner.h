@@ -18,10 +18,13 @@ struct CliRun {
 };
 
 // Runs pelmora-cli with `args` in the current environment plus `extra_env` ("NAME=value", in
-// place of a variable of that name),
-// standard input empty or read from `standard_input`, standard output and error captured.
+// place of a variable of that name), standard input empty (the null device) or read from
+// `standard_input`, standard output and error captured.
 CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {},
-              const std::filesystem::path& standard_input = "/dev/null");
+              const std::filesystem::path& standard_input = {});
+
+// A name in the system's temporary folder that nothing has yet: `prefix` and a random number.
+std::filesystem::path NewTemporaryPath(const std::string& prefix);
 
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);

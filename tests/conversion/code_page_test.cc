@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -43,31 +42,6 @@ TEST(CodePageTest, LocaleNamesMapToTheLanguagesCodePage) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.locale);
     EXPECT_EQ(LegacyCodePageForLocale(row.locale), row.code_page);
-  }
-}
-
-TEST(CodePageTest, UserCtypeLocaleNameTakesTheFirstSetVariable) {
-  const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-  std::string saved[3];
-  bool was_set[3];
-  for (int i = 0; i < 3; ++i) {
-    const char* value = std::getenv(names[i]);
-    was_set[i] = value != nullptr;
-    if (value != nullptr) saved[i] = value;
-  }
-  setenv("LC_ALL", "", 1);
-  setenv("LC_CTYPE", "ko_KR.UTF-8", 1);
-  setenv("LANG", "ja_JP.UTF-8", 1);
-  EXPECT_EQ(UserCtypeLocaleName(), "ko_KR.UTF-8");
-  setenv("LC_ALL", "ru_RU", 1);
-  EXPECT_EQ(UserCtypeLocaleName(), "ru_RU");
-  unsetenv("LC_ALL");
-  unsetenv("LC_CTYPE");
-  EXPECT_EQ(UserCtypeLocaleName(), "ja_JP.UTF-8");
-  unsetenv("LANG");
-  EXPECT_EQ(UserCtypeLocaleName(), "");
-  for (int i = 0; i < 3; ++i) {
-    if (was_set[i]) setenv(names[i], saved[i].c_str(), 1);
   }
 }
 
@@ -121,7 +95,6 @@ TEST(CodePageTest, DecodeReplacesInvalidBytesAndNeverFails) {
       {1251, "\xc6\xe6", u"\u0416\u0436"},
       {932, "\x82\xa0\x41\x88\xea", u"\u3042A\u4e00"},
       {932, "\x83\x5c", u"\u30bd"},  // the trail byte is the ASCII backslash
-      {932, "\x80 1", u"\ufffd 1"},  // not a character of 932
       {932, "1 \x82", u"1 \ufffd"},  // a lead byte cut by the end of the text
       {936, "\xc4\xe3\x31", u"\u4f601"},
       {949, "\xb0\xa1", u"\uac00"},

@@ -1,7 +1,6 @@
 #include "conversion/run/line_fields.h"
 
 #include <gtest/gtest.h>
-#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <random>
@@ -10,6 +9,7 @@
 
 #include "conversion/messages/errors.h"
 #include "conversion/messages/utf.h"
+#include "conversion/text/nonspacing_marks.h"
 
 namespace pelmora {
 namespace {
@@ -122,7 +122,7 @@ std::vector<std::u16string> ReferenceSplit(std::u16string_view line) {
     if (p >= end) return p;
     ++p;
     if (p < end && line[p] >= 0xDC00 && line[p] <= 0xDFFF) ++p;
-    while (p < end && u_charType(line[p]) == U_NON_SPACING_MARK) ++p;
+    while (p < end && IsNonSpacingMark(line[p])) ++p;
     return p;
   };
   std::vector<std::u16string> fields;

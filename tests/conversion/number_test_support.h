@@ -2,9 +2,6 @@
 // extended numbers (sign of zero and NaN payloads included) and readable hex dumps.
 #pragma once
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -46,11 +43,9 @@ inline std::string Hex(Extended value) {
   return text;
 }
 
-// The correctly rounded reading of a text with a full stop, whatever the process locale.
-inline Extended ReferenceStrtold(const char* text) {
-  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
-  return strtold_l(text, nullptr, c_locale);
-}
+// The correctly rounded reading of a text with a full stop, whatever the process locale: the C
+// library's strtold (glibc's, or mingw-w64's own on Windows).
+Extended ReferenceStrtold(const char* text);
 
 inline std::u16string ToU16(const std::string& text) { return {text.begin(), text.end()}; }
 

@@ -2,12 +2,10 @@
 // into its entities.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -15,13 +13,20 @@
 
 namespace pelmora::testing {
 
+// A new empty folder in the system's temporary folder, its name `prefix` and a random number.
+inline std::filesystem::path NewScratchFolder(std::string_view prefix) {
+  std::random_device random;
+  for (;;) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       (std::string(prefix) + std::to_string(random()));
+    if (std::filesystem::create_directory(path)) return path;
+  }
+}
+
 // A fresh folder, removed with everything in it at the end of the test.
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
+  ScratchFolder() : path_(NewScratchFolder("pelmora-test-")) {}
   ~ScratchFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);

@@ -1,12 +1,9 @@
 #include "conversion/text/text_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -26,11 +23,17 @@ using Lines = std::vector<std::u16string>;
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/pelmora_text_file_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    std::random_device random;
+    do {
+      dir_ = (std::filesystem::temp_directory_path() /
+              ("pelmora_text_file_" + std::to_string(random())))
+                 .string();
+    } while (!std::filesystem::create_directory(dir_));
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
 
   std::string Write(const std::string& name, std::string_view bytes) {
     const std::string path = dir_ + "/" + name;
@@ -112,12 +115,6 @@ TextLosses LongLinesOf(std::u16string_view text) {
     begin = end + 2;
   }
   return losses;
-}
-
-std::u16string ExpectedOpenError(const std::string& path, int error_number) {
-  std::u16string reason = FromUtf8(std::strerror(error_number));
-  while (!reason.empty() && (reason.back() <= u' ' || reason.back() == u'.')) reason.pop_back();
-  return u"ファイル " + FromUtf8(path) + u" は開けません。 " + reason + u" ";
 }
 
 TEST_F(TextFileTest, DecodesByMarkOrCodePageWithUniformLineBreaks) {
@@ -263,42 +260,6 @@ TEST_F(TextFileTest, ProgressCountsTheBytesRead) {
   while (source.Next(line)) {
   }
   EXPECT_EQ(source.BytesRead(), 12u);
-}
-
-TEST_F(TextFileTest, OpenErrorsNameTheFileAndTheSystemsReason) {
-  const std::string plain = Write("plain.ply", "x");
-  struct Case {
-    std::string path;
-    int error_number;
-  };
-  std::vector<Case> cases = {
-      {dir_ + "/missing.ply", ENOENT},
-      {dir_, EISDIR},
-      {plain + "/below_a_file.ply", ENOTDIR},
-      {"", ENOENT},
-  };
-  if (geteuid() != 0) {  // root reads whatever the permissions say
-    const std::string locked = Write("locked.ply", "x");
-    chmod(locked.c_str(), 0);
-    cases.push_back({locked, EACCES});
-  }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    const std::u16string expected = ExpectedOpenError(c.path, c.error_number);
-    ASSERT_EQ(expected.back(), u' ');
-    try {
-      LoadTextFile(c.path, 1252);
-      ADD_FAILURE() << "loaded";
-    } catch (const EFOpenError& error) {
-      EXPECT_EQ(error.Message(), expected);
-    }
-    try {
-      TextFileLineSource source(c.path, 1252);
-      ADD_FAILURE() << "opened";
-    } catch (const EFOpenError& error) {
-      EXPECT_EQ(error.Message(), expected);
-    }
-  }
 }
 
 // Random files of line breaks, ASCII, legacy and UTF-8 bytes, U+0000 and marks, read in

@@ -5,41 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <mutex>
-#include <random>
-#include <set>
 #include <string>
+
+#include "conversion/files/temporary_list.h"
 
 namespace pelmora {
 namespace {
 
-struct TemporaryList {
-  std::mutex Lock;
-  std::set<std::string> Paths;
-  std::mt19937_64 Random{std::random_device()()};  // for hidden names, used under the lock
-};
-
-// Never destroyed: a signal may end the program while static objects are being destroyed.
-TemporaryList& List() {
-  static TemporaryList* const list = new TemporaryList;
-  return *list;
-}
-
 // The descriptor's file as a path. Linking an unnamed file from its descriptor itself
 // (AT_EMPTY_PATH) needs a privilege; through /proc it needs none.
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-// `pattern` with its last six characters made random.
-std::string HiddenName(std::string pattern, std::mt19937_64& random) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::uint64_t bits = random();
-  for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i, bits /= 62) {
-    pattern[i] = kLetters[bits % 62];
-  }
-  return pattern;
-}
 
 int Link(const std::string& from, const std::string& to) {
   return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;

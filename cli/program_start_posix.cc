@@ -1,0 +1,29 @@
+#include "cli/program_start.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+
+namespace pelmora::cli {
+
+void PrepareProcess() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDONLY);
+  }
+  // The system's error texts (a file that cannot be opened) in the user's language. Numbers
+  // keep the "C" rules: the engine takes its separator as an argument.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  // A reader that closes our standard output (| head -1) must not kill a conversion half way;
+  // the remaining inputs are still converted.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
+}  // namespace pelmora::cli
