@@ -75,7 +75,8 @@ TEST(TableVertexSourceTest, TellsADecimalNumberAsIsDecimalWordDoes) {
     for (const char separator : {',', ';'}) {
       std::string line = word;
       if (separator == ';') std::replace(line.begin(), line.end(), '.', ',');
-      TableFieldCursor cursor(line + separator + "7", separator);
+      const std::string fields = line + separator + "7";  // the cursor reads it in place
+      TableFieldCursor cursor(fields, separator);
       std::string_view field;
       ASSERT_TRUE(cursor.Next(field));
       ASSERT_EQ(field, line);
