@@ -1,11 +1,14 @@
 // The main window: two buttons, three options, the pitch box and the text box that holds the
-// PLY text. "Open PLY" loads a file into the box; "to DXF" converts the box's text.
+// PLY text. "Open PLY" loads a file into the box; "to DXF" converts the box's text. Both work
+// off the window's thread, with progress and Cancel once they take a while.
 #pragma once
 
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/open_text_file_dialog.h"
 #include "conversion/numbers/format_settings.h"
@@ -18,6 +21,7 @@ class QPushButton;
 namespace pelmora {
 
 class MemoEdit;
+class WorkProgress;
 struct ConversionOptions;
 enum class ConversionOutcome;
 
@@ -36,6 +40,8 @@ class TForm13 : public QWidget {
 
   // Opens `path` as a confirmed open dialog would: its full path becomes the file name, then
   // its text replaces the box's. Throws EFOpenError, EEncodingError or EInvalidOperation.
+  // A file the box's check refuses and the general PLY reader reads asks first whether its
+  // vertices go into the box as the seven-line text instead.
   void OpenFile(const QString& path);
 
   // `Pelmora FILE`: once the event loop runs, opens FILE (the first of `arguments` after the
@@ -48,9 +54,17 @@ class TForm13 : public QWidget {
   // Called as each load and each run begins, the wait cursor shown; lets a test look at the
   // window while it works.
   void SetWorkObserver(std::function<void()> observer) { work_observer_ = std::move(observer); }
+  // Called on the worker each time a load or a run tells how far it is; lets a test slow the
+  // work down or hold it.
+  void SetReportObserver(std::function<void()> observer) {
+    report_observer_ = std::move(observer);
+  }
+  // Whether a load or a run is under way.
+  bool Working() const { return work_ != nullptr; }
 
-  // A modal box titled with the application title; returns when it is dismissed.
-  void ShowMessageBox(const std::u16string& text);
+  // A modal box titled with the application title, `informative` under the text; returns when
+  // it is dismissed.
+  void ShowMessageBox(const std::u16string& text, const QString& informative = QString());
 
   // The controls, in tab order (Label1 takes no focus).
   QPushButton* Button1;
@@ -69,12 +83,21 @@ class TForm13 : public QWidget {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildControls(double scale);
-  void LoadIntoMemo(const QString& path);
-  ConversionOutcome Convert(const ConversionOptions& options);
+  // Both false when the load was cancelled: the box stays as it was.
+  bool LoadIntoMemo(const QString& path);
+  bool ReadVerticesIntoMemo(const QString& path);
+  // Runs `work` off the window's thread with the box read-only; false when it was cancelled,
+  // or when the window is to close (it then closes once the handler has returned).
+  bool RunWork(std::u16string_view label, WorkProgress& progress,
+               const std::function<void()>& work);
+  std::optional<ConversionOutcome> Convert(ConversionOptions& options, int& write_error);
+  void ConvertAndTell(ConversionOptions& options);
   void ConvertToChosenFile(ConversionOptions& options);
+  void ShowFileInTitle(const QString& path);
   void CentreOnScreen();
   void WorkBegins();
 
@@ -83,7 +106,10 @@ class TForm13 : public QWidget {
   bool centred_ = false;
   bool centred_by_frame_ = false;  // the frame's size was known when it was centred
   std::function<void()> work_observer_;
+  std::function<void()> report_observer_;
   QString save_file_name_;  // where a text without a file was saved last
+  WorkProgress* work_ = nullptr;  // the work under way
+  bool closing_ = false;          // the window was closed while it worked
 };
 
 }  // namespace pelmora
