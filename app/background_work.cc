@@ -52,7 +52,8 @@ bool RunOffTheWindowThread(QWidget* window, const QString& title, const QString&
     }
     ended.store(true, std::memory_order_release);
     // Queued: the loop leaves once it has taken everything posted before.
-    QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
   });
 
   std::unique_ptr<ProgressView> view;
@@ -64,11 +65,11 @@ bool RunOffTheWindowThread(QWidget* window, const QString& title, const QString&
     if (ended.load(std::memory_order_acquire)) return;
     if (!view && clock.elapsed() >= kProgressDelay.count()) {
       busy.reset();  // the normal cursor before any window comes up
-      view = Dialogs().ShowProgress(window, title, label);
+      view = Dialogs().ShowProgress(window, title, label, [&] {
+        if (!ended.load(std::memory_order_acquire)) progress.Cancel();
+      });
     }
-    if (!view) return;
-    view->SetProgress(progress.Done(), progress.Total());
-    if (view->CancelRequested()) progress.Cancel();
+    if (view) view->SetProgress(progress.Done(), progress.Total());
   });
   tick.start();
   loop.exec();

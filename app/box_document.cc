@@ -39,7 +39,7 @@ void BoxDocumentBuilder::Flush() {
   if (pending_.isEmpty()) return;
   cursor_.movePosition(QTextCursor::End);
   cursor_.insertText(pending_);
-  pending_.clear();
+  pending_.resize(0);  // its room is kept for the next insertion
 }
 
 // The lines the run's header check fetches: each cut to kMaxLineLength units, a last line

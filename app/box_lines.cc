@@ -70,7 +70,8 @@ bool BoxLines::TakeChunk() {
   }
   units_taken_.fetch_add(chunk.document_units, std::memory_order_relaxed);
   if (running_low && !fill_asked_.exchange(true, std::memory_order_relaxed)) {
-    QMetaObject::invokeMethod(this, [this] { Fill(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Fill(); }, Qt::QueuedConnection);
   }
   current_ = std::move(chunk.text);
   at_ = 0;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTemporaryDir>
@@ -140,15 +141,20 @@ void FitCaption(QAbstractButton* control) {
 TForm13::TForm13(const TFormatSettings& format_settings, int code_page, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       format_settings_(format_settings),
       code_page_(code_page) {
   setObjectName(QStringLiteral("Form13"));
   setWindowTitle(QStringLiteral("Pelmora"));
   const double scale = DensityScale(QGuiApplication::primaryScreen());
   setFont(FormFont(scale));
-  setFixedSize(Scaled(kClientWidth, scale), Scaled(kClientHeight, scale));
+  // The design's size, and never smaller; a larger window gives the text box the room (a
+  // window manager may offer its maximise button whatever the window says, as openbox does).
+  resize(Scaled(kClientWidth, scale), Scaled(kClientHeight, scale));
+  setMinimumSize(size());
   BuildControls(scale);
+  memo_margins_ =
+      QSize(width() - Memo1->x() - Memo1->width(), height() - Memo1->y() - Memo1->height());
   setAcceptDrops(true);
   Memo1->viewport()->installEventFilter(this);
   FormCreate();
@@ -156,6 +162,15 @@ TForm13::TForm13(const TFormatSettings& format_settings, int code_page, QWidget*
 }
 
 TForm13::~TForm13() = default;
+
+// A window made larger than the design gives the room to the text box; the controls above it
+// stay where they are.
+void TForm13::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (Memo1 == nullptr) return;
+  Memo1->resize(std::max(width() - memo_margins_.width() - Memo1->x(), 0),
+                std::max(height() - memo_margins_.height() - Memo1->y(), 0));
+}
 
 void TForm13::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -229,8 +244,12 @@ void TForm13::BuildControls(double scale) {
   Label1 = new QLabel(QStringLiteral("mm"), this);
   place(Label1, "Label1", 303, 46, 16, 13);
 
-  // A static text is as wide as its text, as a label that sizes itself would be.
-  Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
+  // A static text is as wide as its text, as a label that sizes itself would be, and ends
+  // inside the window's margin, where the text box ends.
+  const int label_width = std::max(Label1->width(), Label1->sizeHint().width());
+  const int memo_right = Memo1->x() + Memo1->width();
+  Label1->setGeometry(std::min(Label1->x(), memo_right - label_width), Label1->y(), label_width,
+                      Label1->height());
   for (QCheckBox* option : {CheckBox1, CheckBox2, CheckBox3}) FitCaption(option);
 
   QWidget::setTabOrder(Button1, Memo1);
@@ -309,7 +328,7 @@ bool TForm13::RunWork(std::u16string_view label, WorkProgress& progress,
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return false;
   }
-  return ended && !progress.Cancelled();
+  return ended;
 }
 
 void TForm13::closeEvent(QCloseEvent* event) {
@@ -347,7 +366,8 @@ bool TForm13::LoadIntoMemo(const QString& path) {
     }
     loaded = builder.Finish(window_thread);
   });
-  if (!ended) return false;
+  // A load asked to stop just as it ended stops all the same: nothing has changed yet.
+  if (!ended || progress.Cancelled()) return false;
   if (ask && Dialogs().Ask(this, ApplicationTitle(), ToQString(texts::kReadVerticesQuestion))) {
     loaded.reset();  // the file's text is not wanted: its room goes to the vertices
     return ReadVerticesIntoMemo(path);
@@ -394,7 +414,7 @@ bool TForm13::ReadVerticesIntoMemo(const QString& path) {
     left_out = vertices->LeftOut();
     loaded = builder.Finish(window_thread);
   });
-  if (!ended) return false;
+  if (!ended || progress.Cancelled()) return false;
   if (!failure.empty()) {
     ShowMessageBox(failure);
     return true;
@@ -524,8 +544,7 @@ void TForm13::ShowMessageBox(const std::u16string& text, const QString& informat
 // A dropped file is only read: the drop is taken as a copy, never a move that would have the
 // source delete it. Nothing is taken while a load or a run is under way.
 static bool TakeAsCopy(QDropEvent* event, bool working) {
-  if (working || !DroppedFile(event->mimeData()) ||
-      !(event->possibleActions() & Qt::CopyAction)) {
+  if (working || !DroppedFile(event->mimeData()) || !(event->possibleActions() & Qt::CopyAction)) {
     return false;
   }
   event->setDropAction(Qt::CopyAction);

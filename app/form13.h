@@ -3,6 +3,7 @@
 // off the window's thread, with progress and Cancel once they take a while.
 #pragma once
 
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -56,9 +57,7 @@ class TForm13 : public QWidget {
   void SetWorkObserver(std::function<void()> observer) { work_observer_ = std::move(observer); }
   // Called on the worker each time a load or a run tells how far it is; lets a test slow the
   // work down or hold it.
-  void SetReportObserver(std::function<void()> observer) {
-    report_observer_ = std::move(observer);
-  }
+  void SetReportObserver(std::function<void()> observer) { report_observer_ = std::move(observer); }
   // Whether a load or a run is under way.
   bool Working() const { return work_ != nullptr; }
 
@@ -67,18 +66,19 @@ class TForm13 : public QWidget {
   void ShowMessageBox(const std::u16string& text, const QString& informative = QString());
 
   // The controls, in tab order (Label1 takes no focus).
-  QPushButton* Button1;
-  MemoEdit* Memo1;
+  QPushButton* Button1 = nullptr;
+  MemoEdit* Memo1 = nullptr;
   TOpenTextFileDialog OpenTextFileDialog1;
-  QPushButton* Button2;
-  QCheckBox* CheckBox1;
-  QCheckBox* CheckBox2;
-  QCheckBox* CheckBox3;
-  QLineEdit* Edit1;
-  QLabel* Label1;
+  QPushButton* Button2 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QCheckBox* CheckBox3 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLabel* Label1 = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -90,8 +90,8 @@ class TForm13 : public QWidget {
   // Both false when the load was cancelled: the box stays as it was.
   bool LoadIntoMemo(const QString& path);
   bool ReadVerticesIntoMemo(const QString& path);
-  // Runs `work` off the window's thread with the box read-only; false when it was cancelled,
-  // or when the window is to close (it then closes once the handler has returned).
+  // Runs `work` off the window's thread with the box read-only; false when it ended by
+  // ECancelled, or when the window is to close (it then closes once the handler has returned).
   bool RunWork(std::u16string_view label, WorkProgress& progress,
                const std::function<void()>& work);
   std::optional<ConversionOutcome> Convert(ConversionOptions& options, int& write_error);
@@ -105,6 +105,7 @@ class TForm13 : public QWidget {
   int code_page_;
   bool centred_ = false;
   bool centred_by_frame_ = false;  // the frame's size was known when it was centred
+  QSize memo_margins_;             // from the text box to the window's right and bottom edges
   std::function<void()> work_observer_;
   std::function<void()> report_observer_;
   QString save_file_name_;  // where a text without a file was saved last

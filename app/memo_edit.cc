@@ -1,5 +1,6 @@
 #include "app/memo_edit.h"
 
+#include <QAccessible>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -9,6 +10,7 @@
 #include <limits>
 
 #include "app/box_document.h"
+#include "app/memo_accessible.h"
 #include "app/memo_text.h"
 #include "conversion/messages/user_texts.h"
 
@@ -32,6 +34,12 @@ bool NeedsStandIns(const QString& text) { return DocumentText(View(text)) != tex
 EInvalidOperation::EInvalidOperation() : Exception(std::u16string(texts::kMemoCapacityExceeded)) {}
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
+  // A screen reader reads the real characters (see memo_accessible.h).
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(MemoAccessibleFactory);
+    return true;
+  }();
+  (void)factory_installed;
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MemoEdit::KeepCharactersWhole);
 }
 
@@ -94,7 +102,8 @@ void MemoEdit::KeepCharactersWhole() {
     return block.position() + character.begin + (forward ? character.length : 0);
   };
   const int position = whole(cursor.position(), cursor.position() > last_position_);
-  const int anchor = whole(cursor.anchor(), cursor.anchor() > position);
+  const int anchor =
+      cursor.hasSelection() ? whole(cursor.anchor(), cursor.anchor() > position) : position;
   last_position_ = position;
   if (position == cursor.position() && anchor == cursor.anchor()) return;
   cursor.setPosition(anchor);

@@ -73,11 +73,10 @@ void DocumentTextWriter::Append(std::u16string_view piece, QString& out) {
 DocumentCharacter DocumentCharacterAt(std::u16string_view block, int index) {
   int at = 0;
   while (at < int(block.size())) {
-    const int length =
-        block[std::size_t(at)] == kEscape && at + 1 < int(block.size()) &&
-                Reserved(block[std::size_t(at) + 1])
-            ? 2
-            : 1;
+    const int length = block[std::size_t(at)] == kEscape && at + 1 < int(block.size()) &&
+                               Reserved(block[std::size_t(at) + 1])
+                           ? 2
+                           : 1;
     if (index < at + length) return {at, length};
     at += length;
   }

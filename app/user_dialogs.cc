@@ -17,7 +17,9 @@
 namespace pelmora {
 namespace {
 
-QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+QString Q(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 // A message box centred in the work area of its owner's screen rather than over the owner.
 class CentredMessageBox : public QMessageBox {
@@ -77,8 +79,10 @@ void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const
 // can still be moved and closed; closing it asks the work to stop, as Cancel does.
 class WorkProgressDialog final : public ProgressView {
  public:
-  WorkProgressDialog(QWidget* owner, const QString& title, const QString& label)
+  WorkProgressDialog(QWidget* owner, const QString& title, const QString& label,
+                     std::function<void()> cancel)
       : dialog_(label, Q(texts::kCancel), 0, kSteps, owner) {
+    QObject::connect(&dialog_, &QProgressDialog::canceled, &dialog_, std::move(cancel));
     dialog_.setWindowTitle(title);
     dialog_.setWindowModality(Qt::NonModal);
     dialog_.setAutoClose(false);
@@ -95,7 +99,6 @@ class WorkProgressDialog final : public ProgressView {
     dialog_.setMaximum(kSteps);
     dialog_.setValue(int(std::min<std::uint64_t>(done, total) * kSteps / total));
   }
-  bool CancelRequested() const override { return dialog_.wasCanceled(); }
 
  private:
   static constexpr int kSteps = 1000;
@@ -137,8 +140,9 @@ class QtDialogs final : public UserDialogs {
     return box.clickedButton() == yes;
   }
   std::unique_ptr<ProgressView> ShowProgress(QWidget* owner, const QString& title,
-                                             const QString& label) override {
-    return std::make_unique<WorkProgressDialog>(owner, title, label);
+                                             const QString& label,
+                                             std::function<void()> cancel) override {
+    return std::make_unique<WorkProgressDialog>(owner, title, label, std::move(cancel));
   }
 
   std::optional<OpenFileChoice> ChooseFileToOpen(QWidget* owner,

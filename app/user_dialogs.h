@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,8 +34,6 @@ class ProgressView {
   virtual ~ProgressView() = default;
   // `done` of `total`; a total of 0 says nothing of how far the work is.
   virtual void SetProgress(std::uint64_t done, std::uint64_t total) = 0;
-  // Whether the user asked the work to stop (Cancel, Escape, or closing the view).
-  virtual bool CancelRequested() const = 0;
 };
 
 class UserDialogs {
@@ -47,9 +46,11 @@ class UserDialogs {
                            const QString& informative = QString()) = 0;
   // A modal question with "はい" (the default) and "いいえ" (also Escape); true for "はい".
   virtual bool Ask(QWidget* owner, const QString& title, const QString& text) = 0;
-  // A window beside `owner`, not modal, with `label`, a bar and a "キャンセル" button.
+  // A window beside `owner`, not modal, with `label`, a bar and a "キャンセル" button;
+  // `cancel` is called when the user asks the work to stop (the button, Escape, or closing it).
   virtual std::unique_ptr<ProgressView> ShowProgress(QWidget* owner, const QString& title,
-                                                     const QString& label) = 0;
+                                                     const QString& label,
+                                                     std::function<void()> cancel) = 0;
   // The same with the error icon.
   virtual void ShowError(QWidget* owner, const QString& title, const QString& text) = 0;
   // The file to open, or nothing when the user cancelled.

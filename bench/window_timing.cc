@@ -32,8 +32,9 @@ class QuietDialogs final : public pelmora::UserDialogs {
   }
   bool Ask(QWidget*, const QString&, const QString&) override { return yes_; }
   std::unique_ptr<pelmora::ProgressView> ShowProgress(QWidget* owner, const QString& title,
-                                                      const QString& label) override {
-    return pelmora::QtDialogsOfTheSystem().ShowProgress(owner, title, label);
+                                                      const QString& label,
+                                                      std::function<void()> cancel) override {
+    return pelmora::QtDialogsOfTheSystem().ShowProgress(owner, title, label, std::move(cancel));
   }
   std::optional<pelmora::OpenFileChoice> ChooseFileToOpen(
       QWidget*, const pelmora::OpenFileRequest&) override {
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
 
   const Clock::time_point open_clicked = Clock::now();
-  form.Button1->click();       // returns once the box holds the text
+  form.Button1->click();          // returns once the box holds the text
   QApplication::processEvents();  // the box lays out and paints what it shows
   const double open_ply = Seconds(open_clicked, Clock::now());
   const bool opened = dialogs.last.isEmpty();

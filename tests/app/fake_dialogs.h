@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,15 +28,16 @@ class FakeDialogs final : public UserDialogs {
     bool question = false;
   };
 
-  // A progress window while it is shown: what it said, how far it went, and its Cancel.
+  // A progress window: what it said, how far it went, whether it is still shown, and its
+  // Cancel, which a test presses by calling it.
   struct Progress {
     QString title;
     QString label;
+    std::function<void()> cancel;
     std::uint64_t done = 0;
     std::uint64_t total = 0;
     int updates = 0;
     bool open = true;
-    bool cancel = false;  // set by a test: the user pressed Cancel
   };
 
   FakeDialogs() : previous_(ReplaceDialogs(this)) {}
@@ -56,10 +58,10 @@ class FakeDialogs final : public UserDialogs {
     ask_answers.pop_front();
     return yes;
   }
-  std::unique_ptr<ProgressView> ShowProgress(QWidget*, const QString& title,
-                                             const QString& label) override {
+  std::unique_ptr<ProgressView> ShowProgress(QWidget*, const QString& title, const QString& label,
+                                             std::function<void()> cancel) override {
     NoteCursor();
-    progress.push_back(std::make_shared<Progress>(Progress{title, label}));
+    progress.push_back(std::make_shared<Progress>(Progress{title, label, std::move(cancel)}));
     return std::make_unique<FakeProgressView>(progress.back());
   }
   void ShowError(QWidget*, const QString& title, const QString& text) override {
@@ -98,7 +100,6 @@ class FakeDialogs final : public UserDialogs {
       shown_->total = total;
       ++shown_->updates;
     }
-    bool CancelRequested() const override { return shown_->cancel; }
 
    private:
     std::shared_ptr<Progress> shown_;

@@ -1,10 +1,9 @@
 // How runs end: faults, failures to write, refused grids, and the threads that must not
 // change a byte.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -355,8 +354,8 @@ TEST_F(RunOutcomesTest, AnObserverSeesTheRunAndMayStopIt) {
           std::find_if(calls.begin(), calls.end(),
                        [](const RunProgress& p) { return p.FrameRecords != 0; }) -
           calls.begin());
-      for (const std::size_t stop_at : {std::size_t{0}, calls.size() / 2, sized,
-                                        calls.size() - 1}) {
+      for (const std::size_t stop_at :
+           {std::size_t{0}, calls.size() / 2, sized, calls.size() - 1}) {
         SCOPED_TRACE(stop_at);
         WriteFile(options_.OutputPath, "old DXF");
         std::size_t call = 0;
