@@ -12,7 +12,7 @@ namespace {
 
 // The text read at once on the window's thread, and how many such chunks are read ahead.
 constexpr std::size_t kUnitsPerChunk = std::size_t{1} << 18;
-constexpr std::size_t kChunksAhead = 8;
+constexpr std::size_t kChunksAhead = 32;
 
 }  // namespace
 
