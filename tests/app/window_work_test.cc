@@ -366,62 +366,50 @@ class WindowWorkTest : public QObject {
     QVERIFY(ReadAll(dxf) == expected);
   }
 
-  // A PLY file that breaks its format gets the reader's reason after today's refusal; the box
-  // gets the file's text as before. One whose body breaks after "はい" keeps the box as it was.
-  // A file that is no PLY file at all loads as it always has, saying nothing.
+  // A PLY file that breaks its format, in its header or in its body, gets the reader's reason
+  // after today's refusal, without a question; the box gets the file's text as before. A file
+  // that is no PLY file at all loads as it always has, saying nothing.
   void malformedPlyGetsTheReadersReason_data() {
+    using namespace texts;
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("asked");
-    QTest::addColumn<QString>("reasonStart");  // empty: no message
+    QTest::addColumn<QString>("reason");  // empty: no message
     QTest::newRow("a header keyword misspelt")
         << QByteArray(
                "ply\nformat ascii 1.0\nelemnt vertex 1\nproperty float x\n"
                "property float y\nproperty float z\nend_header\n1 2 3\n")
-        << false << "PLY header, line 3: \"elemnt\" is not a header keyword.";
+        << Q(PlyHeaderLineError(3, PlyNotAKeyword("elemnt")));
     QByteArray short_body = BinaryPly({{{1, 2, 3}}, {{4, 5, 6}}}, false);
     short_body.chop(7);
-    QTest::newRow("a binary body cut short")
-        << short_body << false << "the file ends early, in element \"vertex\" (1 of 2 read).";
-    // With a list the body's size is known only once it is read: asked first.
+    QTest::newRow("a binary body cut short") << short_body << Q(PlyBinaryEndsEarly("vertex", 1, 2));
+    // With a list the body's size is known only once it is read: it is read before asking.
     QByteArray short_mesh = BinaryPly({{{1, 2, 3}}, {{4, 5, 6}}});
     short_mesh.chop(20);
-    QTest::newRow("a binary body with a list cut short, はい")
-        << short_mesh << true << "the file ends early, in element \"vertex\" (1 of 2 read).";
-    QTest::newRow("an ASCII body that breaks, はい")
+    QTest::newRow("a binary body with a list cut short")
+        << short_mesh << Q(PlyBinaryEndsEarly("vertex", 1, 2));
+    QTest::newRow("an ASCII body that breaks")
         << QByteArray(
                "ply\nformat ascii 1.0\ncomment x\nelement vertex 2\nproperty float x\n"
                "property float y\nproperty float z\nend_header\n1 2 3\n4 five 6\n")
-        << true << "line 10: \"five\" is not a number of type float.";
-    QTest::newRow("no PLY file") << QByteArray("hello\nworld\n") << false << QString();
+        << Q(PlyBodyLineError(10, PlyNotANumberOfType("five", "float")));
+    QTest::newRow("no PLY file") << QByteArray("hello\nworld\n") << QString();
   }
   void malformedPlyGetsTheReadersReason() {
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, asked);
-    QFETCH(QString, reasonStart);
+    QFETCH(QString, reason);
     const QString first = WriteFile("first.ply", kWorkedExample);
     OpenThroughButton(first);
-    const std::u16string before = form_->BoxText();
     const QString path = WriteFile("odd.ply", bytes);
-    dialogs_->ask_answers.push_back(true);
     OpenThroughButton(path);
 
-    QList<FakeDialogs::Box> boxes = dialogs_->boxes;
-    if (asked) {
-      QVERIFY(!boxes.isEmpty() && boxes.front().question);
-      boxes.pop_front();
-    }
-    if (reasonStart.isEmpty()) {
-      QVERIFY(boxes.isEmpty());
+    if (reason.isEmpty()) {
+      QVERIFY(dialogs_->boxes.isEmpty());
     } else {
-      QCOMPARE(boxes.size(), 1);
-      QVERIFY(!boxes[0].error && !boxes[0].question);
-      QCOMPARE(boxes[0].text, Q(texts::UnsupportedFormatBecause(reasonStart.toStdU16String())));
+      QCOMPARE(dialogs_->boxes.size(), 1);
+      QVERIFY(!dialogs_->boxes[0].error && !dialogs_->boxes[0].question);
+      QCOMPARE(dialogs_->boxes[0].text,
+               Q(texts::UnsupportedFormatBecause(reason.toStdU16String())));
     }
-    if (asked) {
-      QVERIFY(form_->BoxText() == before);
-    } else {
-      QCOMPARE(Q(form_->BoxText()), TextOfFile(bytes));
-    }
+    QCOMPARE(Q(form_->BoxText()), TextOfFile(bytes));
   }
 
   // A DXF that cannot be written says why after today's message; in a folder where no file
