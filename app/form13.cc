@@ -416,8 +416,9 @@ bool TForm13::ReadVerticesIntoMemo(const QString& path) {
   });
   if (!ended || progress.Cancelled()) return false;
   if (!failure.empty()) {
+    // The box keeps what it had, and so does the name it is converted beside.
     ShowMessageBox(failure);
-    return true;
+    return false;
   }
   Memo1->TakeDocument(std::move(loaded));
   ShowFileInTitle(path);

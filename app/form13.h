@@ -87,7 +87,8 @@ class TForm13 : public QWidget {
 
  private:
   void BuildControls(double scale);
-  // Both false when the load was cancelled: the box stays as it was.
+  // Both false when the box stays as it was: the load was cancelled, or the vertices the
+  // question offered could not be read after all.
   bool LoadIntoMemo(const QString& path);
   bool ReadVerticesIntoMemo(const QString& path);
   // Runs `work` off the window's thread with the box read-only; false when it ended by

@@ -53,6 +53,7 @@ class FakeDialogs final : public UserDialogs {
   bool Ask(QWidget*, const QString& title, const QString& text) override {
     NoteCursor();
     boxes.push_back({title, text, false, QString(), true});
+    if (on_ask) on_ask();
     if (ask_answers.empty()) return false;
     const bool yes = ask_answers.front();
     ask_answers.pop_front();
@@ -88,6 +89,7 @@ class FakeDialogs final : public UserDialogs {
   std::deque<std::optional<OpenFileChoice>> open_answers;
   std::deque<std::optional<QString>> save_answers;
   std::deque<bool> ask_answers;  // "はい" or "いいえ"; an unexpected question: "いいえ"
+  std::function<void()> on_ask;  // called while a question is up, before it is answered
   int asked_under_wait_cursor = 0;
 
  private:

@@ -412,6 +412,30 @@ class WindowWorkTest : public QObject {
     QCOMPARE(Q(form_->BoxText()), TextOfFile(bytes));
   }
 
+  // A file that changes while the question is up, so that its vertices cannot be read after
+  // "はい" after all, gets the reader's reason; the box and the name it is converted beside
+  // stay as they were.
+  void fileBrokenWhileAsked() {
+    const QString first = WriteFile("first.ply", kWorkedExample);
+    OpenThroughButton(first);
+    const std::u16string before = form_->BoxText();
+    QByteArray bytes = BinaryPly({{{1, 2, 3}}, {{4, 5, 6}}, {{7, 8, 9}}}, false);
+    const QString path = WriteFile("changing.ply", bytes);
+    bytes.chop(7);
+    dialogs_->on_ask = [&] { WriteFile("changing.ply", bytes); };
+    dialogs_->ask_answers.push_back(true);
+    OpenThroughButton(path);
+
+    QCOMPARE(dialogs_->boxes.size(), 2);
+    QVERIFY(dialogs_->boxes[0].question);
+    QVERIFY(!dialogs_->boxes[1].question);
+    QVERIFY2(dialogs_->boxes[1].text.startsWith(Q(texts::kUnsupportedFormat)),
+             qPrintable(dialogs_->boxes[1].text));
+    QVERIFY(form_->BoxText() == before);
+    QCOMPARE(form_->OpenTextFileDialog1.FileName(), first);
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Pelmora - first.ply"));
+  }
+
   // A DXF that cannot be written says why after today's message; in a folder where no file
   // may be made, it asks whether to save elsewhere and, asked to, saves where the save dialog
   // says.
