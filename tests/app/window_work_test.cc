@@ -2,8 +2,6 @@
 // it while it works, real PLY files read as the command line reads them, and what it says when
 // a DXF cannot be written. The real window, the real engine and real files; the boxes, dialogs
 // and the progress window are FakeDialogs, and a test holds the work with the report observer.
-#include <unistd.h>
-
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,10 +12,10 @@
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <memory>
 
