@@ -79,6 +79,9 @@ BoxTextReader::BoxTextReader(const QTextDocument& document) : next_(document.fir
 bool BoxTextReader::Read(std::u16string& text, std::size_t units) {
   if (!next_.isValid()) return false;
   const std::size_t start = text.size();
+  // Room for the whole chunk at once: growing it by doubling copies it again and again, and
+  // each larger buffer is fresh memory to fault in.
+  text.reserve(start + units);
   while (next_.isValid() && text.size() - start < units) {
     const QString block = next_.text();
     AppendTextOfDocument(
