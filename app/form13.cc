@@ -1,6 +1,7 @@
 #include "app/form13.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -10,14 +11,22 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "app/application_title.h"
+#include "app/background_work.h"
+#include "app/box_document.h"
+#include "app/box_lines.h"
 #include "app/error_box.h"
 #include "app/memo_edit.h"
 #include "app/screen_layout.h"
@@ -25,10 +34,14 @@
 #include "app/wait_cursor.h"
 #include "conversion/files/safe_output_file.h"
 #include "conversion/input/line_source.h"
+#include "conversion/input/seven_line_source.h"
+#include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/readers/open_input.h"
+#include "conversion/readers/ply/ply_format.h"
 #include "conversion/run/conversion_options.h"
 #include "conversion/run/conversion_run.h"
+#include "conversion/run/run_progress.h"
 
 namespace pelmora {
 namespace {
@@ -39,8 +52,38 @@ constexpr int kClientHeight = 261;
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString ToQString(const std::u16string& text) {
+QString ToQString(std::u16string_view text) {
   return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// A run's drawing grows by about this many document units' worth for each record of the frame,
+// so that the progress of a large grid is weighed against that of the points.
+constexpr std::uint64_t kUnitsPerFrameRecord = 40;
+
+// The vertices a reader is asked for at once while a load looks for its reason.
+constexpr std::size_t kVerticesAtOnce = 8192;
+
+// Why the general PLY reader refuses a file the box's check refuses too: its error for a file
+// that is a PLY file (its first line says so) but breaks the format; nothing for any other.
+std::u16string ReaderRefusal(const std::string& path, int code_page, WorkProgress& progress) {
+  try {
+    std::unique_ptr<OpenedInput> input = OpenInput(path, Reading::kAnyPly, code_page);
+    const std::uint64_t size = input->Size();
+    input->ObserveReading([&](std::uint64_t read) { progress.Report(read, size); });
+    if (VertexSource* vertices = input->Vertices()) {
+      VertexBlock block;
+      while (vertices->NextBlock(block, kVerticesAtOnce)) {
+      }
+    }
+  } catch (const EPlyError& error) {
+    return error.Message();
+  }
+  return std::u16string();
+}
+
+// A folder in which no file may be made: the save dialog can offer another.
+bool FolderMayNotBeWritten(int error_number) {
+  return error_number == EACCES || error_number == EPERM || error_number == EROFS;
 }
 
 // Tahoma at 11 pixels (8 points at 96 dpi); Japanese captions come from Noto Sans CJK JP,
@@ -98,15 +141,20 @@ void FitCaption(QAbstractButton* control) {
 TForm13::TForm13(const TFormatSettings& format_settings, int code_page, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       format_settings_(format_settings),
       code_page_(code_page) {
   setObjectName(QStringLiteral("Form13"));
   setWindowTitle(QStringLiteral("Pelmora"));
   const double scale = DensityScale(QGuiApplication::primaryScreen());
   setFont(FormFont(scale));
-  setFixedSize(Scaled(kClientWidth, scale), Scaled(kClientHeight, scale));
+  // The design's size, and never smaller; a larger window gives the text box the room (a
+  // window manager may offer its maximise button whatever the window says, as openbox does).
+  resize(Scaled(kClientWidth, scale), Scaled(kClientHeight, scale));
+  setMinimumSize(size());
   BuildControls(scale);
+  memo_margins_ =
+      QSize(width() - Memo1->x() - Memo1->width(), height() - Memo1->y() - Memo1->height());
   setAcceptDrops(true);
   Memo1->viewport()->installEventFilter(this);
   FormCreate();
@@ -114,6 +162,15 @@ TForm13::TForm13(const TFormatSettings& format_settings, int code_page, QWidget*
 }
 
 TForm13::~TForm13() = default;
+
+// A window made larger than the design gives the room to the text box; the controls above it
+// stay where they are.
+void TForm13::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (Memo1 == nullptr) return;
+  Memo1->resize(std::max(width() - memo_margins_.width() - Memo1->x(), 0),
+                std::max(height() - memo_margins_.height() - Memo1->y(), 0));
+}
 
 void TForm13::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -187,8 +244,12 @@ void TForm13::BuildControls(double scale) {
   Label1 = new QLabel(QStringLiteral("mm"), this);
   place(Label1, "Label1", 303, 46, 16, 13);
 
-  // A static text is as wide as its text, as a label that sizes itself would be.
-  Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
+  // A static text is as wide as its text, as a label that sizes itself would be, and ends
+  // inside the window's margin, where the text box ends.
+  const int label_width = std::max(Label1->width(), Label1->sizeHint().width());
+  const int memo_right = Memo1->x() + Memo1->width();
+  Label1->setGeometry(std::min(Label1->x(), memo_right - label_width), Label1->y(), label_width,
+                      Label1->height());
   for (QCheckBox* option : {CheckBox1, CheckBox2, CheckBox3}) FitCaption(option);
 
   QWidget::setTabOrder(Button1, Memo1);
@@ -198,23 +259,38 @@ void TForm13::BuildControls(double scale) {
   QWidget::setTabOrder(CheckBox2, CheckBox3);
   QWidget::setTabOrder(CheckBox3, Edit1);
 
-  connect(Button1, &QPushButton::clicked, this,
-          [this] { RunGuarded(this, [this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this,
-          [this] { RunGuarded(this, [this] { Button2Click(); }); });
+  // A second action waits for the one under way: its click is not taken.
+  connect(Button1, &QPushButton::clicked, this, [this] {
+    if (!Working()) RunGuarded(this, [this] { Button1Click(); });
+  });
+  connect(Button2, &QPushButton::clicked, this, [this] {
+    if (!Working()) RunGuarded(this, [this] { Button2Click(); });
+  });
+  // Ctrl+O opens the dialog, as "Open PLY" does.
+  auto* open = new QShortcut(QKeySequence::Open, this);
+  connect(open, &QShortcut::activated, this, [this] {
+    if (!Working()) RunGuarded(this, [this] { Button1Click(); });
+  });
 }
 
 void TForm13::FormCreate() { Memo1->SetText(u""); }
 
 void TForm13::Button1Click() {
+  const QString file_name = OpenTextFileDialog1.FileName();
+  const int filter_index = OpenTextFileDialog1.FilterIndex();
   if (!OpenTextFileDialog1.Execute(this)) return;
-  LoadIntoMemo(OpenTextFileDialog1.FileName());
+  if (!LoadIntoMemo(OpenTextFileDialog1.FileName())) {
+    OpenTextFileDialog1.SetFileName(file_name);  // a cancelled load changes nothing
+    OpenTextFileDialog1.SetFilterIndex(filter_index);
+  }
 }
 
 void TForm13::OpenFile(const QString& path) {
+  if (Working()) return;
+  const QString file_name = OpenTextFileDialog1.FileName();
   const QString full_path = QFileInfo(path).absoluteFilePath();
   OpenTextFileDialog1.SetFileName(full_path);
-  LoadIntoMemo(full_path);
+  if (!LoadIntoMemo(full_path)) OpenTextFileDialog1.SetFileName(file_name);
 }
 
 void TForm13::OpenFromCommandLine(const QStringList& arguments) {
@@ -225,13 +301,133 @@ void TForm13::OpenFromCommandLine(const QStringList& arguments) {
       Qt::QueuedConnection);
 }
 
-void TForm13::LoadIntoMemo(const QString& path) {
-  WaitCursor busy(this);
-  WorkBegins();
-  UpdatesSuspended quiet(Memo1);
-  const std::u16string text =
-      OpenInput(LocalPath(path), Reading::kWindow, code_page_)->WholeText();
-  Memo1->SetText(text);
+bool TForm13::RunWork(std::u16string_view label, WorkProgress& progress,
+                      const std::function<void()>& work) {
+  // The box must hold still while the work reads it, or until a load replaces it.
+  const bool was_read_only = Memo1->isReadOnly();
+  Memo1->setReadOnly(true);
+  work_ = &progress;
+  bool ended = false;
+  try {
+    ended = RunOffTheWindowThread(this, ApplicationTitle(), ToQString(label), progress, work,
+                                  [this] { WorkBegins(); });
+  } catch (...) {
+    work_ = nullptr;
+    Memo1->setReadOnly(was_read_only);
+    if (closing_) {
+      QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+      return false;
+    }
+    throw;
+  }
+  work_ = nullptr;
+  Memo1->setReadOnly(was_read_only);
+  if (closing_) {
+    // Closed while it worked: nothing more is shown, and the window closes once the handler
+    // has returned.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return false;
+  }
+  return ended;
+}
+
+void TForm13::closeEvent(QCloseEvent* event) {
+  if (work_ == nullptr) {
+    QWidget::closeEvent(event);
+    return;
+  }
+  closing_ = true;
+  work_->Cancel();
+  event->ignore();
+}
+
+// The file's text into the box; a file whose text the box's check refuses asks first whether
+// its vertices go in instead, when the general PLY reader reads it, and names the reader's
+// reason when that refuses it too. Cancelled, everything stays as it was before the load.
+bool TForm13::LoadIntoMemo(const QString& path) {
+  std::unique_ptr<QTextDocument> loaded;
+  bool ask = false;
+  std::u16string reason;
+  WorkProgress progress(report_observer_);
+  const std::string local = LocalPath(path);
+  const qsizetype capacity = Memo1->Capacity();
+  QThread* const window_thread = thread();
+  const bool ended = RunWork(texts::kLoadingFile, progress, [&] {
+    std::unique_ptr<OpenedInput> input = OpenInput(local, Reading::kWindow, code_page_);
+    const std::uint64_t size = input->Size();
+    input->ObserveReading([&](std::uint64_t read) { progress.Report(read, size); });
+    BoxDocumentBuilder builder(capacity);
+    input->StreamText([&](std::u16string_view piece) { builder.Append(piece); });
+    if (builder.TooLong()) throw EInvalidOperation();
+    if (!builder.HeaderAccepted()) {
+      ask = input->ReadableAsAnyPly();
+      progress.ThrowIfCancelled();
+      if (!ask) reason = ReaderRefusal(local, code_page_, progress);
+    }
+    loaded = builder.Finish(window_thread);
+  });
+  // A load asked to stop just as it ended stops all the same: nothing has changed yet.
+  if (!ended || progress.Cancelled()) return false;
+  if (ask && Dialogs().Ask(this, ApplicationTitle(), ToQString(texts::kReadVerticesQuestion))) {
+    loaded.reset();  // the file's text is not wanted: its room goes to the vertices
+    return ReadVerticesIntoMemo(path);
+  }
+  Memo1->TakeDocument(std::move(loaded));
+  ShowFileInTitle(path);
+  if (!reason.empty()) ShowMessageBox(texts::UnsupportedFormatBecause(reason));
+  return true;
+}
+
+// The vertices the general PLY reader reads from the file, into the box as the seven-line text
+// that `pelmora-cli --any-ply` hands its run: the header, then one line "X Y Z" per vertex,
+// each line ending in CR LF.
+bool TForm13::ReadVerticesIntoMemo(const QString& path) {
+  std::unique_ptr<QTextDocument> loaded;
+  std::uint64_t left_out = 0;
+  std::u16string failure;
+  WorkProgress progress(report_observer_);
+  const std::string local = LocalPath(path);
+  const qsizetype capacity = Memo1->Capacity();
+  QThread* const window_thread = thread();
+  const bool ended = RunWork(texts::kLoadingFile, progress, [&] {
+    std::unique_ptr<OpenedInput> input = OpenInput(local, Reading::kAnyPly, code_page_);
+    const std::uint64_t size = input->Size();
+    input->ObserveReading([&](std::uint64_t read) { progress.Report(read, size); });
+    VertexSource* vertices = input->Vertices();
+    if (vertices == nullptr) {  // the file changed since it was looked at
+      failure = texts::kUnsupportedFormat;
+      return;
+    }
+    BoxDocumentBuilder builder(capacity);
+    SevenLineSource lines(*vertices, input->DeclaredVertices());
+    try {
+      std::u16string_view line;
+      while (lines.Next(line) && !builder.TooLong()) {
+        builder.Append(line);
+        builder.Append(u"\r\n");
+      }
+    } catch (const EPlyError& error) {
+      failure = texts::UnsupportedFormatBecause(error.Message());
+      return;
+    }
+    if (builder.TooLong()) throw EInvalidOperation();
+    left_out = vertices->LeftOut();
+    loaded = builder.Finish(window_thread);
+  });
+  if (!ended || progress.Cancelled()) return false;
+  if (!failure.empty()) {
+    // The box keeps what it had, and so does the name it is converted beside.
+    ShowMessageBox(failure);
+    return false;
+  }
+  Memo1->TakeDocument(std::move(loaded));
+  ShowFileInTitle(path);
+  if (left_out > 0) ShowMessageBox(texts::VerticesLeftOutOfBox(left_out));
+  return true;
+}
+
+void TForm13::ShowFileInTitle(const QString& path) {
+  setWindowTitle(QStringLiteral("Pelmora - ") + QFileInfo(path).fileName());
 }
 
 void TForm13::WorkBegins() {
@@ -256,16 +452,56 @@ void TForm13::Button2Click() {
     return;
   }
   options.OutputPath = OutputFileName(LocalPath(source));
-  ShowMessageBox(OutcomeMessage(Convert(options)));
+  ConvertAndTell(options);
 }
 
-// The run itself, under the wait cursor: the box's text as it stands now, converted.
-ConversionOutcome TForm13::Convert(const ConversionOptions& options) {
-  WaitCursor busy(this);
-  WorkBegins();
-  const std::u16string text = BoxText();
-  TextLineSource lines(text);
-  return RunConversion(lines, options);
+// The run itself, off the window's thread: the box's text as it stands now, converted. Nothing
+// when it was cancelled (no file written or changed) or the window is closing.
+std::optional<ConversionOutcome> TForm13::Convert(ConversionOptions& options, int& write_error) {
+  BoxLines lines(*Memo1->document());
+  WorkProgress progress(report_observer_);
+  progress.OnCancel([&lines] { lines.Cancel(); });
+  options.Observer = [&](const RunProgress& run) {
+    progress.Report(lines.UnitsTaken() + kUnitsPerFrameRecord * run.FrameRecordsAdded,
+                    lines.TotalUnits() + kUnitsPerFrameRecord * run.FrameRecords);
+  };
+  ConversionOutcome outcome = ConversionOutcome::kRefused;
+  RunReport report;
+  const bool ended = RunWork(texts::kWritingDxf, progress,
+                             [&] { outcome = RunConversion(lines, options, report); });
+  write_error = report.WriteError;
+  options.Observer = nullptr;
+  if (!ended) return std::nullopt;
+  return outcome;
+}
+
+// Converts into options.OutputPath and says how it went: where the DXF is, or why it is not
+// there, offering the save dialog when its folder may not be written.
+void TForm13::ConvertAndTell(ConversionOptions& options) {
+  int write_error = 0;
+  const std::optional<ConversionOutcome> outcome = Convert(options, write_error);
+  if (!outcome) return;
+  if (*outcome == ConversionOutcome::kWritten) {
+    ShowMessageBox(OutcomeMessage(*outcome), QFile::decodeName(options.OutputPath.c_str()));
+    return;
+  }
+  if (*outcome != ConversionOutcome::kNotWritten || write_error == 0) {
+    ShowMessageBox(OutcomeMessage(*outcome));
+    return;
+  }
+  const std::u16string failed = texts::DxfNotWrittenBecause(SystemErrorText(write_error));
+  if (!FolderMayNotBeWritten(write_error)) {
+    ShowMessageBox(failed);
+    return;
+  }
+  const QString question =
+      ToQString(failed) + QLatin1Char('\n') + ToQString(texts::kSaveElsewhereQuestion);
+  if (!Dialogs().Ask(this, ApplicationTitle(), question)) return;
+  const QString suggested = QFileInfo(QFile::decodeName(options.OutputPath.c_str())).fileName();
+  const std::optional<QString> target = Dialogs().ChooseFileToSave(this, suggested);
+  if (!target) return;
+  options.OutputPath = LocalPath(*target);
+  ConvertAndTell(options);
 }
 
 // With no file ever chosen there is nothing to write beside: the drawing is made first, and
@@ -278,9 +514,11 @@ void TForm13::ConvertToChosenFile(ConversionOptions& options) {
   }
   const QString drawing = scratch.filePath(QStringLiteral("drawing.dxf"));
   options.OutputPath = LocalPath(drawing);
-  const ConversionOutcome outcome = Convert(options);
-  if (outcome != ConversionOutcome::kWritten) {
-    ShowMessageBox(OutcomeMessage(outcome));
+  int write_error = 0;
+  const std::optional<ConversionOutcome> outcome = Convert(options, write_error);
+  if (!outcome) return;
+  if (*outcome != ConversionOutcome::kWritten) {
+    ShowMessageBox(OutcomeMessage(*outcome));
     return;
   }
   const std::optional<QString> target = Dialogs().ChooseFileToSave(this, save_file_name_);
@@ -291,23 +529,35 @@ void TForm13::ConvertToChosenFile(ConversionOptions& options) {
     WaitCursor busy(this);
     saved = CopyIntoPlace(drawing, *target);
   }
-  ShowMessageBox(
-      OutcomeMessage(saved ? ConversionOutcome::kWritten : ConversionOutcome::kNotWritten));
+  if (saved) {
+    ShowMessageBox(OutcomeMessage(ConversionOutcome::kWritten), *target);
+  } else {
+    ShowMessageBox(OutcomeMessage(ConversionOutcome::kNotWritten));
+  }
 }
 
 std::u16string TForm13::BoxText() const { return Memo1->Text(); }
 
-void TForm13::ShowMessageBox(const std::u16string& text) {
-  Dialogs().ShowMessage(this, ApplicationTitle(), ToQString(text));
+void TForm13::ShowMessageBox(const std::u16string& text, const QString& informative) {
+  Dialogs().ShowMessage(this, ApplicationTitle(), ToQString(text), informative);
 }
 
-void TForm13::dragEnterEvent(QDragEnterEvent* event) {
-  if (DroppedFile(event->mimeData())) event->acceptProposedAction();
+// A dropped file is only read: the drop is taken as a copy, never a move that would have the
+// source delete it. Nothing is taken while a load or a run is under way.
+static bool TakeAsCopy(QDropEvent* event, bool working) {
+  if (working || !DroppedFile(event->mimeData()) || !(event->possibleActions() & Qt::CopyAction)) {
+    return false;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  return true;
 }
+
+void TForm13::dragEnterEvent(QDragEnterEvent* event) { TakeAsCopy(event, Working()); }
 
 void TForm13::dropEvent(QDropEvent* event) {
+  if (!TakeAsCopy(event, Working())) return;
   if (const std::optional<QString> file = DroppedFile(event->mimeData())) {
-    event->acceptProposedAction();
     // Opened once the drag has ended, so that an error box does not hold up the drag source.
     QMetaObject::invokeMethod(
         this, [this, path = *file] { RunGuarded(this, [&] { OpenFile(path); }); },
@@ -324,7 +574,7 @@ bool TForm13::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
         if (DroppedFile(drag->mimeData())) {
-          drag->acceptProposedAction();
+          if (!TakeAsCopy(drag, Working())) drag->ignore();
           return true;
         }
         break;

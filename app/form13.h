@@ -1,11 +1,15 @@
 // The main window: two buttons, three options, the pitch box and the text box that holds the
-// PLY text. "Open PLY" loads a file into the box; "to DXF" converts the box's text.
+// PLY text. "Open PLY" loads a file into the box; "to DXF" converts the box's text. Both work
+// off the window's thread, with progress and Cancel once they take a while.
 #pragma once
 
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/open_text_file_dialog.h"
 #include "conversion/numbers/format_settings.h"
@@ -18,6 +22,7 @@ class QPushButton;
 namespace pelmora {
 
 class MemoEdit;
+class WorkProgress;
 struct ConversionOptions;
 enum class ConversionOutcome;
 
@@ -36,6 +41,8 @@ class TForm13 : public QWidget {
 
   // Opens `path` as a confirmed open dialog would: its full path becomes the file name, then
   // its text replaces the box's. Throws EFOpenError, EEncodingError or EInvalidOperation.
+  // A file the box's check refuses and the general PLY reader reads asks first whether its
+  // vertices go into the box as the seven-line text instead.
   void OpenFile(const QString& path);
 
   // `Pelmora FILE`: once the event loop runs, opens FILE (the first of `arguments` after the
@@ -48,33 +55,50 @@ class TForm13 : public QWidget {
   // Called as each load and each run begins, the wait cursor shown; lets a test look at the
   // window while it works.
   void SetWorkObserver(std::function<void()> observer) { work_observer_ = std::move(observer); }
+  // Called on the worker each time a load or a run tells how far it is; lets a test slow the
+  // work down or hold it.
+  void SetReportObserver(std::function<void()> observer) { report_observer_ = std::move(observer); }
+  // Whether a load or a run is under way.
+  bool Working() const { return work_ != nullptr; }
 
-  // A modal box titled with the application title; returns when it is dismissed.
-  void ShowMessageBox(const std::u16string& text);
+  // A modal box titled with the application title, `informative` under the text; returns when
+  // it is dismissed.
+  void ShowMessageBox(const std::u16string& text, const QString& informative = QString());
 
   // The controls, in tab order (Label1 takes no focus).
-  QPushButton* Button1;
-  MemoEdit* Memo1;
+  QPushButton* Button1 = nullptr;
+  MemoEdit* Memo1 = nullptr;
   TOpenTextFileDialog OpenTextFileDialog1;
-  QPushButton* Button2;
-  QCheckBox* CheckBox1;
-  QCheckBox* CheckBox2;
-  QCheckBox* CheckBox3;
-  QLineEdit* Edit1;
-  QLabel* Label1;
+  QPushButton* Button2 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QCheckBox* CheckBox3 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLabel* Label1 = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildControls(double scale);
-  void LoadIntoMemo(const QString& path);
-  ConversionOutcome Convert(const ConversionOptions& options);
+  // Both false when the box stays as it was: the load was cancelled, or the vertices the
+  // question offered could not be read after all.
+  bool LoadIntoMemo(const QString& path);
+  bool ReadVerticesIntoMemo(const QString& path);
+  // Runs `work` off the window's thread with the box read-only; false when it ended by
+  // ECancelled, or when the window is to close (it then closes once the handler has returned).
+  bool RunWork(std::u16string_view label, WorkProgress& progress,
+               const std::function<void()>& work);
+  std::optional<ConversionOutcome> Convert(ConversionOptions& options, int& write_error);
+  void ConvertAndTell(ConversionOptions& options);
   void ConvertToChosenFile(ConversionOptions& options);
+  void ShowFileInTitle(const QString& path);
   void CentreOnScreen();
   void WorkBegins();
 
@@ -82,8 +106,12 @@ class TForm13 : public QWidget {
   int code_page_;
   bool centred_ = false;
   bool centred_by_frame_ = false;  // the frame's size was known when it was centred
+  QSize memo_margins_;             // from the text box to the window's right and bottom edges
   std::function<void()> work_observer_;
+  std::function<void()> report_observer_;
   QString save_file_name_;  // where a text without a file was saved last
+  WorkProgress* work_ = nullptr;  // the work under way
+  bool closing_ = false;          // the window was closed while it worked
 };
 
 }  // namespace pelmora

@@ -1,11 +1,16 @@
-// Pelmora's entry: reads the user's language, decimal separator and code page, builds the
-// window, opens the file named on the command line if any (`Pelmora FILE`, as a desktop starts
-// it) and runs the event loop until the window is closed.
+// Pelmora's entry: answers --help and --version on the terminal; otherwise reads the user's
+// language, decimal separator and code page, builds the window, opens the file named on the
+// command line if any (`Pelmora FILE`, as a desktop starts it) and runs the event loop until the
+// window is closed.
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
+#include <optional>
+#include <string>
 
 #include "app/error_box.h"
 #include "app/form13.h"
+#include "app/terminal_answers.h"
 #include "conversion/messages/language.h"
 #include "conversion/numbers/format_settings.h"
 #include "conversion/text/locale_code_page.h"
@@ -28,6 +33,11 @@ class PelmoraApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before any window system is asked for.
+  if (const std::optional<std::string> answer = pelmora::TerminalAnswer(argc, argv)) {
+    std::fputs(answer->c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   // Read once, before the window exists; QApplication sets the C locale from the environment.
   pelmora::texts::SetLanguage(pelmora::texts::LanguageFromEnvironment());
   const pelmora::TFormatSettings format_settings = pelmora::FormatSettingsFromLocale("");

@@ -1,10 +1,16 @@
 #include "app/memo_edit.h"
 
+#include <QAccessible>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <limits>
 
+#include "app/box_document.h"
+#include "app/memo_accessible.h"
 #include "app/memo_text.h"
 #include "conversion/messages/user_texts.h"
 
@@ -27,15 +33,37 @@ bool NeedsStandIns(const QString& text) { return DocumentText(View(text)) != tex
 
 EInvalidOperation::EInvalidOperation() : Exception(std::u16string(texts::kMemoCapacityExceeded)) {}
 
-MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
+  // A screen reader reads the real characters (see memo_accessible.h).
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(MemoAccessibleFactory);
+    return true;
+  }();
+  (void)factory_installed;
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MemoEdit::KeepCharactersWhole);
+}
 
 void MemoEdit::SetText(std::u16string_view text) {
   text = text.substr(0, text.find(u'\0'));
   if (qsizetype(text.size()) > capacity_) throw EInvalidOperation();
-  if (Text() == text) return;
-  const QString shown = DocumentText(text);
+  BoxDocumentBuilder builder(std::numeric_limits<qsizetype>::max());
+  builder.Append(text);
+  TakeDocument(builder.Finish(thread()));
+}
+
+void MemoEdit::TakeDocument(std::unique_ptr<QTextDocument> document) {
+  QTextDocument* own = this->document();
+  if (SameText(*own, *document)) return;
+  // Set up as the box sets up its own, and owned where the box deletes it when it takes the
+  // next one.
+  document->setParent(own->parent());
+  document->setDefaultFont(own->defaultFont());
+  document->setDocumentMargin(own->documentMargin());
+  document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+  document->documentLayout()->setPaintDevice(viewport());
   UpdatesSuspended quiet(this);
-  setPlainText(shown);
+  setDocument(document.release());
+  last_position_ = 0;
 }
 
 std::u16string MemoEdit::Text() const {
@@ -59,7 +87,59 @@ void MemoEdit::insertFromMimeData(const QMimeData* source) {
   QPlainTextEdit::insertFromMimeData(&shown);
 }
 
+// An escape and the stand-in or escape it escapes are one character of the text: the cursor
+// never stops between them. A cursor that lands there goes on past the pair in the way it was
+// moving; the anchor of a selection moves so that the selection takes the whole pair.
+void MemoEdit::KeepCharactersWhole() {
+  QTextCursor cursor = textCursor();
+  const auto whole = [&](int position, bool forward) {
+    const QTextBlock block = document()->findBlock(position);
+    const QString text = block.text();
+    const int in_block = position - block.position();
+    const DocumentCharacter character = DocumentCharacterAt(
+        {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())}, in_block);
+    if (character.length == 1 || character.begin == in_block) return position;
+    return block.position() + character.begin + (forward ? character.length : 0);
+  };
+  const int position = whole(cursor.position(), cursor.position() > last_position_);
+  const int anchor =
+      cursor.hasSelection() ? whole(cursor.anchor(), cursor.anchor() > position) : position;
+  last_position_ = position;
+  if (position == cursor.position() && anchor == cursor.anchor()) return;
+  cursor.setPosition(anchor);
+  cursor.setPosition(position, QTextCursor::KeepAnchor);
+  setTextCursor(cursor);  // calls back here, and finds nothing more to do
+}
+
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
+  // Redo is Ctrl+Y too, as on the system the window comes from.
+  if (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) {
+    if (!isReadOnly()) redo();
+    event->accept();
+    return;
+  }
+  // Deleting next to a pair of an escape and what it escapes deletes the pair.
+  if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
+      event->modifiers() == Qt::NoModifier && !isReadOnly() && !textCursor().hasSelection()) {
+    QTextCursor cursor = textCursor();
+    const bool back = event->key() == Qt::Key_Backspace;
+    const int from = cursor.position() - (back ? 1 : 0);
+    const QTextBlock block = cursor.block();
+    const QString text = block.text();
+    const int in_block = from - block.position();
+    if (in_block >= 0 && in_block < text.size()) {
+      const DocumentCharacter character = DocumentCharacterAt(
+          {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())}, in_block);
+      if (character.length == 2) {
+        cursor.setPosition(block.position() + character.begin);
+        cursor.setPosition(block.position() + character.begin + 2, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+        event->accept();
+        return;
+      }
+    }
+  }
   const QString typed = event->text();
   // Enter and Shift+Enter stay the box's own line breaks; a typed break-like character is
   // a character.

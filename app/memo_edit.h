@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,10 @@ class MemoEdit : public QPlainTextEdit {
   // EInvalidOperation, the box unchanged, when the text is longer than Capacity().
   void SetText(std::u16string_view text);
 
+  // Shows `document`, made by a BoxDocumentBuilder, in place of the box's own, as SetText
+  // would show its text: a document whose text equals the box's leaves the box untouched.
+  void TakeDocument(std::unique_ptr<QTextDocument> document);
+
   // The box's text as the user sees it: every line break CR LF, every other character as it
   // was given, typed or pasted.
   std::u16string Text() const;
@@ -62,7 +67,10 @@ class MemoEdit : public QPlainTextEdit {
   void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
+  void KeepCharactersWhole();
+
   qsizetype capacity_ = kDefaultCapacity;
+  int last_position_ = 0;  // where the cursor stood before it last moved
 };
 
 }  // namespace pelmora

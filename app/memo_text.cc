@@ -30,32 +30,89 @@ bool Reserved(char16_t c) { return char16_t(c - kFirstStandIn) <= kEscape - kFir
 }  // namespace
 
 QString DocumentText(std::u16string_view text) {
-  const auto escapes = std::count_if(text.begin(), text.end(), Reserved);
-  QString shown(qsizetype(text.size() + escapes), Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(shown.data());
-  char16_t* const begin = out;
-  int lines = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      *out++ = ++lines % kLinesPerParagraph == 0 ? kParagraphBreak : kLineBreak;
-    } else if (TakenForBreak(c)) {
-      *out++ = StandInFor(c);
-    } else {
-      if (Reserved(c)) *out++ = kEscape;
-      *out++ = c;
-    }
-  }
-  shown.truncate(out - begin);
+  QString shown;
+  DocumentTextWriter().Append(text, shown);
   return shown;
 }
 
+void DocumentTextWriter::Append(std::u16string_view piece, QString& out) {
+  const auto escapes = std::count_if(piece.begin(), piece.end(), Reserved);
+  const qsizetype start = out.size();
+  out.resize(start + qsizetype(piece.size() + escapes));
+  char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + start;
+  char16_t* out_at = begin;
+  std::size_t i = 0;
+  if (after_cr_ && !piece.empty() && piece[0] == u'\n') i = 1;  // the LF of a CR LF pair
+  if (!piece.empty()) after_cr_ = false;
+  qsizetype breaks = 0;
+  for (; i < piece.size(); ++i) {
+    const char16_t c = piece[i];
+    if (c == u'\r' || c == u'\n') {
+      if (c == u'\r') {
+        if (i + 1 == piece.size()) {
+          after_cr_ = true;
+        } else if (piece[i + 1] == u'\n') {
+          ++i;
+        }
+      }
+      ++breaks;
+      *out_at++ = ++lines_ % kLinesPerParagraph == 0 ? kParagraphBreak : kLineBreak;
+    } else if (TakenForBreak(c)) {
+      *out_at++ = StandInFor(c);
+    } else {
+      if (Reserved(c)) *out_at++ = kEscape;
+      *out_at++ = c;
+    }
+  }
+  const qsizetype written = out_at - begin;
+  out.truncate(start + written);
+  // Every break shows as one unit and reads back as two; every escape shows as one unit more.
+  text_units_ += written + breaks - qsizetype(escapes);
+}
+
+DocumentCharacter DocumentCharacterAt(std::u16string_view block, int index) {
+  int at = 0;
+  while (at < int(block.size())) {
+    const int length = block[std::size_t(at)] == kEscape && at + 1 < int(block.size()) &&
+                               Reserved(block[std::size_t(at) + 1])
+                           ? 2
+                           : 1;
+    if (index < at + length) return {at, length};
+    at += length;
+  }
+  return {index, 1};
+}
+
+QString ReadableDocumentText(std::u16string_view document) {
+  QString readable(qsizetype(document.size()), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(readable.data());
+  for (std::size_t at = 0; at < document.size(); ++at) {
+    const char16_t c = document[at];
+    if (c == kLineBreak || c == kParagraphBreak) {
+      *out++ = u'\n';
+    } else if (c == kEscape && at + 1 < document.size() && Reserved(document[at + 1])) {
+      *out++ = u'\u2060';
+      *out++ = document[++at];
+    } else if (Reserved(c) && c != kEscape) {
+      *out++ = kStoodFor[c - kFirstStandIn];
+    } else {
+      *out++ = c;
+    }
+  }
+  return readable;
+}
+
 std::u16string TextOfDocument(std::u16string_view document, std::u16string_view line_break) {
+  std::u16string text;
+  text.reserve(document.size() + document.size() / 16);
+  AppendTextOfDocument(document, line_break, text);
+  return text;
+}
+
+void AppendTextOfDocument(std::u16string_view document, std::u16string_view line_break,
+                          std::u16string& text) {
   const char16_t* const units = document.data();
   const std::size_t size = document.size();
-  std::u16string text;
-  text.reserve(size + size / 16);
   std::size_t from = 0;  // start of the run not yet copied
   for (std::size_t at = 0; at < size; ++at) {
     const char16_t c = units[at];
@@ -74,7 +131,6 @@ std::u16string TextOfDocument(std::u16string_view document, std::u16string_view 
     }
   }
   text.append(units + from, size - from);
-  return text;
 }
 
 }  // namespace pelmora

@@ -20,9 +20,41 @@ inline constexpr int kLinesPerParagraph = 32;
 // characters as stand-ins; a stand-in or escape of the text escaped.
 QString DocumentText(std::u16string_view text);
 
+// The same for a text that comes in pieces (a CR LF pair may be cut between two): appends the
+// document text of each piece in turn to `out`, and counts the units of the text it shows
+// with every line break CR LF.
+class DocumentTextWriter {
+ public:
+  void Append(std::u16string_view piece, QString& out);
+  // Units of the text so far with its line breaks CR LF: the length the box reads back.
+  qsizetype TextUnits() const { return text_units_; }
+
+ private:
+  int lines_ = 0;
+  bool after_cr_ = false;  // the last piece ended in a CR, whose LF may begin the next
+  qsizetype text_units_ = 0;
+};
+
+// Units that a character at `index` of a document's block takes part in, as one character of
+// the text: 2 for an escape and the stand-in or escape it escapes, else 1. `block` is the whole
+// block's text, read from its start.
+struct DocumentCharacter {
+  int begin;   // where the character's units begin in the block
+  int length;  // 1 or 2
+};
+DocumentCharacter DocumentCharacterAt(std::u16string_view block, int index);
+
+// The text a document's unit shows, unit for unit: breaks as "\n", a stand-in as the character
+// it stands for, an escape that escapes something as U+2060 (word joiner, not read aloud).
+// For a reader of the screen, whose positions are the document's.
+QString ReadableDocumentText(std::u16string_view document);
+
 // The text that a document text shows: U+2028 and U+2029 become `line_break`, stand-ins the
 // characters they stand for, an escaped unit itself. An escape with nothing to escape after
 // it is kept as it is.
 std::u16string TextOfDocument(std::u16string_view document, std::u16string_view line_break);
+// The same appended to `text`.
+void AppendTextOfDocument(std::u16string_view document, std::u16string_view line_break,
+                          std::u16string& text);
 
 }  // namespace pelmora

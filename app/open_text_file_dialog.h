@@ -18,6 +18,7 @@ class TOpenTextFileDialog {
   const QString& FileName() const { return file_name_; }
   void SetFileName(const QString& file_name) { file_name_ = file_name; }
   int FilterIndex() const { return filter_index_; }
+  void SetFilterIndex(int filter_index) { filter_index_ = filter_index; }
 
   static const QStringList& Filters();  // "*.ply", then "*.*"
 

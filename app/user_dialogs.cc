@@ -2,25 +2,31 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTreeView>
+#include <algorithm>
 
 #include "app/screen_layout.h"
+#include "conversion/messages/user_texts.h"
 
 namespace pelmora {
 namespace {
+
+QString Q(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 // A message box centred in the work area of its owner's screen rather than over the owner.
 class CentredMessageBox : public QMessageBox {
  public:
   CentredMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& title,
                     const QString& text)
-      : QMessageBox(icon, title, text, QMessageBox::NoButton, owner), owner_(owner) {
-    QPushButton* ok = addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    setDefaultButton(ok);
-    setEscapeButton(ok);
-  }
+      : QMessageBox(icon, title, text, QMessageBox::NoButton, owner), owner_(owner) {}
 
  protected:
   void showEvent(QShowEvent* event) override {
@@ -58,19 +64,85 @@ QString NameFilter(const QString& caption) {
   return caption + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
-void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text) {
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
+             const QString& informative = QString()) {
   if (owner == nullptr) owner = QApplication::activeWindow();
   CentredMessageBox box(owner, icon, title, text);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  if (!informative.isEmpty()) box.setInformativeText(informative);
   box.exec();
+}
+
+// The progress of work under way: a window that is not modal, so that the window it belongs to
+// can still be moved and closed; closing it asks the work to stop, as Cancel does.
+class WorkProgressDialog final : public ProgressView {
+ public:
+  WorkProgressDialog(QWidget* owner, const QString& title, const QString& label,
+                     std::function<void()> cancel)
+      : dialog_(label, Q(texts::kCancel), 0, kSteps, owner) {
+    QObject::connect(&dialog_, &QProgressDialog::canceled, &dialog_, std::move(cancel));
+    dialog_.setWindowTitle(title);
+    dialog_.setWindowModality(Qt::NonModal);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+    dialog_.setMinimumDuration(0);
+    dialog_.show();
+  }
+
+  void SetProgress(std::uint64_t done, std::uint64_t total) override {
+    if (total == 0) {
+      dialog_.setMaximum(0);  // a busy bar
+      return;
+    }
+    dialog_.setMaximum(kSteps);
+    dialog_.setValue(int(std::min<std::uint64_t>(done, total) * kSteps / total));
+  }
+
+ private:
+  static constexpr int kSteps = 1000;
+  QProgressDialog dialog_;
+};
+
+// The file dialog's columns of sizes and types as wide as what they show, once the folder's
+// entries are known (the model reads them on a thread of its own).
+void FitDetailColumns(QFileDialog& dialog) {
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  auto* view = dialog.findChild<QTreeView*>();
+  if (model == nullptr || view == nullptr) return;
+  const auto fit = [view] {
+    for (int column = 1; column < view->header()->count(); ++column) {
+      view->resizeColumnToContents(column);
+    }
+  };
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, view, fit);
+  fit();
 }
 
 class QtDialogs final : public UserDialogs {
  public:
-  void ShowMessage(QWidget* owner, const QString& title, const QString& text) override {
-    ShowBox(owner, QMessageBox::NoIcon, title, text);
+  void ShowMessage(QWidget* owner, const QString& title, const QString& text,
+                   const QString& informative) override {
+    ShowBox(owner, QMessageBox::NoIcon, title, text, informative);
   }
   void ShowError(QWidget* owner, const QString& title, const QString& text) override {
     ShowBox(owner, QMessageBox::Critical, title, text);
+  }
+  bool Ask(QWidget* owner, const QString& title, const QString& text) override {
+    if (owner == nullptr) owner = QApplication::activeWindow();
+    CentredMessageBox box(owner, QMessageBox::Question, title, text);
+    QPushButton* yes = box.addButton(Q(texts::kYes), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(Q(texts::kNo), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+  }
+  std::unique_ptr<ProgressView> ShowProgress(QWidget* owner, const QString& title,
+                                             const QString& label,
+                                             std::function<void()> cancel) override {
+    return std::make_unique<WorkProgressDialog>(owner, title, label, std::move(cancel));
   }
 
   std::optional<OpenFileChoice> ChooseFileToOpen(QWidget* owner,
@@ -87,6 +159,7 @@ class QtDialogs final : public UserDialogs {
     }
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    FitDetailColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
@@ -102,6 +175,7 @@ class QtDialogs final : public UserDialogs {
     dialog.setNameFilters({QStringLiteral("*.dxf")});
     dialog.setDefaultSuffix(QStringLiteral("dxf"));
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
+    FitDetailColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
@@ -121,6 +195,8 @@ UserDialogs* replacement_in_use = nullptr;
 UserDialogs& Dialogs() {
   return replacement_in_use != nullptr ? *replacement_in_use : QtOwnDialogs();
 }
+
+UserDialogs& QtDialogsOfTheSystem() { return QtOwnDialogs(); }
 
 UserDialogs* ReplaceDialogs(UserDialogs* replacement) {
   UserDialogs* previous = replacement_in_use;

@@ -1,9 +1,13 @@
-// Every modal box and file dialog the window shows goes through one replaceable object, so
-// that a test can answer them and read their texts without blocking.
+// Every modal box and file dialog the window shows, and the progress shown while it works, go
+// through one replaceable object, so that a test can answer them and read their texts without
+// blocking.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -24,12 +28,29 @@ struct OpenFileChoice {
   int filterIndex = 1;  // the filter in use when confirmed
 };
 
+// Progress shown while work goes on, until the object goes.
+class ProgressView {
+ public:
+  virtual ~ProgressView() = default;
+  // `done` of `total`; a total of 0 says nothing of how far the work is.
+  virtual void SetProgress(std::uint64_t done, std::uint64_t total) = 0;
+};
+
 class UserDialogs {
  public:
   virtual ~UserDialogs() = default;
 
-  // A modal box with the text, one default "OK" button and no icon.
-  virtual void ShowMessage(QWidget* owner, const QString& title, const QString& text) = 0;
+  // A modal box with the text, one default "OK" button and no icon; `informative`, when not
+  // empty, under the text.
+  virtual void ShowMessage(QWidget* owner, const QString& title, const QString& text,
+                           const QString& informative = QString()) = 0;
+  // A modal question with "はい" (the default) and "いいえ" (also Escape); true for "はい".
+  virtual bool Ask(QWidget* owner, const QString& title, const QString& text) = 0;
+  // A window beside `owner`, not modal, with `label`, a bar and a "キャンセル" button;
+  // `cancel` is called when the user asks the work to stop (the button, Escape, or closing it).
+  virtual std::unique_ptr<ProgressView> ShowProgress(QWidget* owner, const QString& title,
+                                                     const QString& label,
+                                                     std::function<void()> cancel) = 0;
   // The same with the error icon.
   virtual void ShowError(QWidget* owner, const QString& title, const QString& text) = 0;
   // The file to open, or nothing when the user cancelled.
@@ -41,6 +62,8 @@ class UserDialogs {
 
 // The dialogs in use: Qt's own unless replaced.
 UserDialogs& Dialogs();
+// Qt's own, whatever is in use (a benchmark answers the boxes but shows the real progress).
+UserDialogs& QtDialogsOfTheSystem();
 
 // Puts `replacement` in use (nullptr: Qt's own again) and returns the one it replaces, or
 // nullptr when that was Qt's own. The caller keeps ownership.

@@ -1,29 +1,40 @@
-// Times the window on a large cloud: "Open PLY" into the text box and "to DXF" from it, each
-// beside the engine doing the same work without the window, in one run.
-// Usage: window_timing CLOUD.ply   (run offscreen: QT_QPA_PLATFORM=offscreen)
+// Times the real window on a large cloud, as a user drives it: "Open PLY" until the text is in
+// the box and painted, then "to DXF" from the click until the message box. The boxes are
+// answered at once; the progress window is Qt's own. Nothing else runs in the process, so its
+// peak memory is the window's.
+// Usage: window_timing [--any-ply] CLOUD.ply   (QT_QPA_PLATFORM=offscreen, or an X display)
+//   --any-ply answers "はい" when asked to read a file's vertices into the box.
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <cstring>
 
 #include "app/form13.h"
 #include "app/user_dialogs.h"
-#include "conversion/input/line_source.h"
-#include "conversion/run/conversion_run.h"
-#include "conversion/text/text_file.h"
 
 namespace {
 
-// Answers the open dialog with the cloud and keeps the last message.
+using Clock = std::chrono::steady_clock;
+
+// Answers the open dialog with the cloud and every question as told; keeps the last message
+// and when it came.
 class QuietDialogs final : public pelmora::UserDialogs {
  public:
-  explicit QuietDialogs(QString file) : file_(std::move(file)) {}
-  void ShowMessage(QWidget*, const QString&, const QString& text) override { last = text; }
+  QuietDialogs(QString file, bool yes) : file_(std::move(file)), yes_(yes) {}
+  void ShowMessage(QWidget*, const QString&, const QString& text, const QString&) override {
+    last = text;
+    shown = Clock::now();
+  }
   void ShowError(QWidget*, const QString&, const QString& text) override {
     last = "error: " + text;
+    shown = Clock::now();
+  }
+  bool Ask(QWidget*, const QString&, const QString&) override { return yes_; }
+  std::unique_ptr<pelmora::ProgressView> ShowProgress(QWidget* owner, const QString& title,
+                                                      const QString& label,
+                                                      std::function<void()> cancel) override {
+    return pelmora::QtDialogsOfTheSystem().ShowProgress(owner, title, label, std::move(cancel));
   }
   std::optional<pelmora::OpenFileChoice> ChooseFileToOpen(
       QWidget*, const pelmora::OpenFileRequest&) override {
@@ -33,60 +44,44 @@ class QuietDialogs final : public pelmora::UserDialogs {
     return std::nullopt;
   }
   QString last;
+  Clock::time_point shown;
 
  private:
   QString file_;
+  bool yes_;
 };
 
-template <class F>
-double Seconds(F&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: window_timing CLOUD.ply\n");
+  const bool any_ply = argc == 3 && std::strcmp(argv[1], "--any-ply") == 0;
+  if (argc != 2 && !any_ply) {
+    std::fprintf(stderr, "usage: window_timing [--any-ply] CLOUD.ply\n");
     return 2;
   }
-  const QString cloud = QString::fromLocal8Bit(argv[1]);
-  const std::string path = argv[1];
-  QuietDialogs dialogs(cloud);
+  QuietDialogs dialogs(QString::fromLocal8Bit(argv[argc - 1]), any_ply);
   pelmora::ReplaceDialogs(&dialogs);
   pelmora::TForm13 form(pelmora::TFormatSettings{u'.'}, 1252);
   form.show();
   QApplication::processEvents();
 
-  std::u16string text;
-  const double read_only = Seconds([&] { text = pelmora::LoadTextFile(path, 1252); });
-  const double open_ply = Seconds([&] {
-    form.Button1->click();
-    QApplication::processEvents();  // the box lays out and paints what it shows
-  });
+  const Clock::time_point open_clicked = Clock::now();
+  form.Button1->click();          // returns once the box holds the text
+  QApplication::processEvents();  // the box lays out and paints what it shows
+  const double open_ply = Seconds(open_clicked, Clock::now());
+  const bool opened = dialogs.last.isEmpty();
 
-  pelmora::ConversionOptions options;
-  options.Choices.MakeMesh = true;
-  options.OutputPath = pelmora::OutputFileName(path) + ".engine.dxf";
-  options.Process.Cores = std::max(1u, std::thread::hardware_concurrency());
-  const double engine = Seconds([&] {
-    pelmora::TextLineSource lines(text);
-    pelmora::RunConversion(lines, options);
-  });
-  const double to_dxf = Seconds([&] {
-    form.Button2->click();
-    QApplication::processEvents();
-  });
+  const Clock::time_point dxf_clicked = Clock::now();
+  form.Button2->click();  // returns once the message box was answered
+  const double to_dxf = Seconds(dxf_clicked, dialogs.shown);
 
-  std::printf("characters in the box: %zu\n", form.BoxText().size());
-  std::printf("Open PLY (load into the box): %.2f s   file decoding alone: %.2f s   ratio %.1f\n",
-              open_ply, read_only, open_ply / read_only);
-  std::printf("to DXF from the window:       %.2f s   engine alone:        %.2f s   ratio %.1f\n",
-              to_dxf, engine, to_dxf / engine);
+  std::printf("open_ply_s %.3f\nto_dxf_s %.3f\n", open_ply, to_dxf);
   std::printf("message: %s\n", qPrintable(dialogs.last));
   pelmora::ReplaceDialogs(nullptr);
-  return dialogs.last.startsWith("error") ? 1 : 0;
+  return opened && !dialogs.last.startsWith("error") ? 0 : 1;
 }

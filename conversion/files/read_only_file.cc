@@ -33,6 +33,7 @@ std::size_t ReadOnlyFile::Read(char* buffer, std::size_t size) {
     done += n;
   }
   position_ += done;
+  if (observer_ && done > 0) observer_(position_);
   return done;
 }
 

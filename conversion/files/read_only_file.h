@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace pelmora {
 
@@ -42,6 +44,13 @@ class ReadOnlyFile {
   // Rewind can hand them out again, up to `limit` bytes; past that it keeps none. A regular
   // file keeps nothing: it can always seek.
   void KeepBytesRead(std::size_t limit);
+  // Calls `observer` with Position() after every read that got bytes, on the reading thread,
+  // for a caller that shows progress. It may throw, to stop the reading: the read then throws
+  // that error, its bytes counted as read.
+  void ObserveReads(std::function<void(std::uint64_t position)> observer) {
+    observer_ = std::move(observer);
+  }
+
   // Keeps no more bytes: no second reading is needed.
   void ForgetKeptBytes();
   // Makes the next Read start again from the first byte. False, changing nothing, when that
@@ -72,6 +81,7 @@ class ReadOnlyFile {
   std::string kept_;
   std::size_t replay_at_ = 0;
   bool replaying_ = false;
+  std::function<void(std::uint64_t)> observer_;
 };
 
 }  // namespace pelmora

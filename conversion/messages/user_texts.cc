@@ -70,6 +70,8 @@ constexpr LocalText kNoteAtVertexForm{"NoteAtVertex", u"{vertex} 番目の頂点
 constexpr LocalText kLongVertexLinesCutText{
     "LongVertexLinesCut",
     u"行 \"X Y Z\" が 4096 文字を超えています．4096 文字目までを読みました．"};
+constexpr LocalText kVerticesLeftOutOfBoxForm{
+    "VerticesLeftOutOfBox", u"座標が数でない頂点 {count} 個は読み込みませんでした．"};
 constexpr LocalText kMoreLongVertexLinesForm{"LongVertexLinesCutMore",
                                              u"同じく長すぎる頂点は全部で {count} 個です．"};
 
@@ -333,6 +335,16 @@ std::u16string LongVertexLinesCut(std::uint64_t count) {
   std::u16string text(kLongVertexLinesCutText.Text());
   if (count > 1) text.append(FillIn(kMoreLongVertexLinesForm, {{u"count", Number(count)}}));
   return text;
+}
+
+std::u16string UnsupportedFormatBecause(std::u16string_view reason) {
+  std::u16string text(kUnsupportedFormat.Text());
+  text.append(u" ").append(reason);
+  return text;
+}
+
+std::u16string VerticesLeftOutOfBox(std::uint64_t count) {
+  return FillIn(kVerticesLeftOutOfBoxForm, {{u"count", Number(count)}});
 }
 
 }  // namespace pelmora::texts

@@ -172,4 +172,25 @@ inline constexpr LocalText kNotPlyEmpty{"kNotPlyEmpty",
 inline constexpr LocalText kNotPlyFirstLine{
     "kNotPlyFirstLine", u"PLY ファイルではありません: 1 行目が \"ply\" ではありません"};
 
+// The window's own questions, notes and progress, beside the run's outcomes.
+// The refusal of a file the general PLY reader refuses too, with the reader's reason.
+std::u16string UnsupportedFormatBecause(std::u16string_view reason);
+// Asked of a file the window's check refuses and the general PLY reader reads.
+inline constexpr LocalText kReadVerticesQuestion{
+    "kReadVerticesQuestion",
+    u"このファイルはこのままでは変換できませんが，PLY ファイルとして読めます．"
+    u"頂点を「X Y Z」の行にしてテキストボックスに読み込みますか？"};
+// The vertices left out of the box's text for a coordinate that is not a number.
+std::u16string VerticesLeftOutOfBox(std::uint64_t count);
+// Asked after a DXF could not be written in a folder that may not be written.
+inline constexpr LocalText kSaveElsewhereQuestion{"kSaveElsewhereQuestion",
+                                                  u"別の場所に保存しますか？"};
+// The progress window's label while a file is loaded or a DXF made, and its button.
+inline constexpr LocalText kLoadingFile{"kLoadingFile", u"ファイルを読み込んでいます…"};
+inline constexpr LocalText kWritingDxf{"kWritingDxf", u"DXF ファイルを作成しています…"};
+inline constexpr LocalText kCancel{"kCancel", u"キャンセル"};
+// The buttons of a question.
+inline constexpr LocalText kYes{"kYes", u"はい"};
+inline constexpr LocalText kNo{"kNo", u"いいえ"};
+
 }  // namespace pelmora::texts

@@ -88,6 +88,14 @@ OpenedInput::~OpenedInput() = default;
 
 std::u16string OpenedInput::WholeText() { return LoadTextFile(*file_, code_page_); }
 
+void OpenedInput::StreamText(const std::function<void(std::u16string_view piece)>& piece) {
+  DecodeTextFile(*file_, code_page_, piece);
+}
+
+void OpenedInput::ObserveReading(std::function<void(std::uint64_t bytes_read)> observer) {
+  file_->ObserveReads(std::move(observer));
+}
+
 bool OpenedInput::ReadableAsAnyPly() {
   if (!file_->IsRegular() || !file_->Rewind()) return false;
   return PlyFileReadable(*file_);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,14 @@ class OpenedInput {
   // The whole text of the file as the window's box holds it (see LoadTextFile), for the window's
   // reading before any line was taken. Throws EFOpenError or EEncodingError.
   std::u16string WholeText();
+  // The same text a block at a time, as DecodeTextFile hands it out, for a caller that builds
+  // its own copy of it. Throws what WholeText throws, possibly after pieces were handed out.
+  void StreamText(const std::function<void(std::u16string_view piece)>& piece);
+
+  // Calls `observer` with BytesRead() after every block read from the file, on the reading
+  // thread, by whichever reading is under way. It may throw (ECancelled) to stop the reading,
+  // which then throws that error.
+  void ObserveReading(std::function<void(std::uint64_t bytes_read)> observer);
 
   // Whether the file, read from its start once more, is a PLY file that Reading::kAnyPly reads
   // (see PlyHeaderReadable); false when it cannot be read again (a pipe). Never throws.

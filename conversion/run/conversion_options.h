@@ -7,6 +7,7 @@
 #include <string>
 
 #include "conversion/numbers/format_settings.h"
+#include "conversion/run/run_progress.h"
 
 namespace pelmora {
 
@@ -32,6 +33,8 @@ struct ConversionOptions {
   std::string OutputPath;  // the DXF to write (see OutputFileName)
   // If set, the DXF goes straight into this open descriptor instead (standard output).
   std::optional<int> OutputDescriptor;
+  // If set, told how far the run has come; it may stop the run (see RunObserver).
+  RunObserver Observer;
 };
 
 // The settings of the user's locale (LC_ALL, LC_NUMERIC, LC_CTYPE, LANG; on Windows, the

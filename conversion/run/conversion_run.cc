@@ -2,13 +2,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "conversion/dxf/dxf_writer.h"
+#include "conversion/files/byte_sink.h"
 #include "conversion/files/safe_output_file.h"
 #include "conversion/input/header_check.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/numbers/fp_flags.h"
 #include "conversion/run/reference_frame.h"
+#include "conversion/run/run_progress.h"
 #include "conversion/run/vertex_phase.h"
 
 namespace pelmora {
@@ -37,20 +40,41 @@ std::optional<std::uint64_t> DeclaredCount(std::u16string_view line) {
   return count;
 }
 
+// The file of a run that is observed: tells the observer of every block handed to the file.
+class ObservedSink : public ByteSink {
+ public:
+  ObservedSink(ByteSink& file, const RunObserver& observer, RunProgress& progress)
+      : file_(file), observer_(observer), progress_(progress) {}
+
+  void Write(std::string_view bytes) override {
+    file_.Write(bytes);
+    progress_.BytesWritten += bytes.size();
+    observer_(progress_);
+  }
+
+ private:
+  ByteSink& file_;
+  const RunObserver& observer_;
+  RunProgress& progress_;
+};
+
 // Writes the drawing whose vertices `read_vertices` adds to the writer it is given, returning
 // what it read: the document's beginning, the pitch, the vertices, the frame, the end.
 template <class ReadVertices>
 ConversionOutcome WriteDrawing(const ConversionOptions& options, RunReport& report,
                                ReadVertices read_vertices) {
   // The document goes to a temporary file while it is made. Every way out but a commit
-  // removes it: a fault, the source's error, a refused grid.
+  // removes it: a fault, the source's error, a refused grid, the observer's cancellation.
   std::optional<SafeOutputFile> file;
   if (options.OutputDescriptor) {
     file.emplace(SafeOutputFile::Descriptor{*options.OutputDescriptor});
   } else {
     file.emplace(options.OutputPath);
   }
-  DxfWriter dxf(options.Process.CodePage, &*file);
+  RunProgress progress;
+  const RunObserver& observer = options.Observer;
+  ObservedSink observed(*file, observer, progress);
+  DxfWriter dxf(options.Process.CodePage, observer ? static_cast<ByteSink*>(&observed) : &*file);
   AddDxfHeader(dxf);
   AddLineTypeTable(dxf);
   BeginEntities(dxf);
@@ -63,10 +87,15 @@ ConversionOutcome WriteDrawing(const ConversionOptions& options, RunReport& repo
   if (options.Choices.MakeMesh && !GridIsBounded(frame)) {
     return ConversionOutcome::kTooManyMeshLines;
   }
-  AddReferenceFrame(dxf, frame, options.Choices.MakeMesh);
+  if (observer) {
+    progress.FrameRecords = FrameRecordCount(frame, options.Choices.MakeMesh);
+    observer(progress);
+  }
+  AddReferenceFrame(dxf, frame, options.Choices.MakeMesh, &progress.FrameRecordsAdded);
   AddDxfTrailer(dxf);
 
   dxf.Flush();
+  if (observer) observer(progress);  // the last moment the run can still be stopped
   if (file->Commit()) return ConversionOutcome::kWritten;
   report.WriteError = file->Error();
   return ConversionOutcome::kNotWritten;

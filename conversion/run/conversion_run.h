@@ -34,7 +34,8 @@ struct RunReport {
 };
 
 // Runs the whole conversion. Throws EZeroDivide, EInvalidOp or EOverflow for a floating-point
-// fault, and passes on whatever the line source throws; no file is written or changed then.
+// fault, and passes on whatever the line source or options.Observer throws; no file is written
+// or changed then.
 ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options);
 ConversionOutcome RunConversion(LineSource& lines, const ConversionOptions& options,
                                 RunReport& report);

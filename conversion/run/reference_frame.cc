@@ -49,13 +49,17 @@ bool GridIsBounded(const ReferenceFrame& frame) {
   return lines <= kMaxGridLines;
 }
 
-void AddReferenceFrame(DxfWriter& dxf, const ReferenceFrame& frame, bool make_mesh) {
+void AddReferenceFrame(DxfWriter& dxf, const ReferenceFrame& frame, bool make_mesh,
+                       std::uint64_t* records_added) {
+  std::uint64_t ignored = 0;
+  std::uint64_t& added = records_added != nullptr ? *records_added : ignored;
   const double half_x = frame.HalfX;
   const double half_y = frame.HalfY;
   const double level = frame.Level;
   const Extended pitch = frame.Pitch;
   AddLine(dxf, "3", "0.0", -half_y, level, "0.0", half_y, level);
   AddLine(dxf, "4", -half_x, "0.0", level, half_x, "0.0", level);
+  added += 2;
   if (make_mesh) {
     // Positions are extended products, written without rounding to a double first.
     const auto count_x = static_cast<std::int32_t>(frame.CountX);
@@ -63,14 +67,27 @@ void AddReferenceFrame(DxfWriter& dxf, const ReferenceFrame& frame, bool make_me
     for (std::int32_t i = 1; i <= count_x; ++i) {
       AddLine(dxf, "5", i * pitch, -half_y, level, i * pitch, half_y, level);
       AddLine(dxf, "5", -pitch * i, -half_y, level, -pitch * i, half_y, level);
+      added += 2;
     }
     for (std::int32_t i = 1; i <= count_y; ++i) {
       AddLine(dxf, "5", -half_x, i * pitch, level, half_x, i * pitch, level);
       AddLine(dxf, "5", -half_x, -pitch * i, level, half_x, -pitch * i, level);
+      added += 2;
     }
   }
   AddCircle(dxf, "5", frame.Pitch);
   AddLine(dxf, "5", "0.0", "0.0", "0.0", "0.0", "0.0", level);
+  added += 2;
+}
+
+std::uint64_t FrameRecordCount(const ReferenceFrame& frame, bool make_mesh) {
+  std::uint64_t records = 4;
+  if (make_mesh) {
+    for (const Extended count : {frame.CountX, frame.CountY}) {
+      if (count > 0) records += 2 * static_cast<std::uint64_t>(static_cast<std::int32_t>(count));
+    }
+  }
+  return records;
 }
 
 }  // namespace pelmora

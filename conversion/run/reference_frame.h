@@ -3,6 +3,7 @@
 // pole from the origin to the plane. Sized from the extents, symmetric about the origin.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "conversion/dxf/dxf_writer.h"
@@ -43,6 +44,12 @@ bool GridIsBounded(const ReferenceFrame& frame);
 // Adds the frame's records in their order: the Y axis (colour 3), the X axis (colour 4), with
 // `make_mesh` the grid lines parallel to Y and then to X (colour 5; the grid must be bounded),
 // the circle and the pole (colour 5).
-void AddReferenceFrame(DxfWriter& dxf, const ReferenceFrame& frame, bool make_mesh);
+// `records_added`, if given, counts each record as it is added.
+void AddReferenceFrame(DxfWriter& dxf, const ReferenceFrame& frame, bool make_mesh,
+                       std::uint64_t* records_added = nullptr);
+
+// The records AddReferenceFrame adds: the axes, the circle, the pole, and with `make_mesh` the
+// grid lines (the grid must be bounded).
+std::uint64_t FrameRecordCount(const ReferenceFrame& frame, bool make_mesh);
 
 }  // namespace pelmora

@@ -74,4 +74,25 @@ std::u16string LoadTextFile(ReadOnlyFile& file, int legacy_code_page) {
   return text;
 }
 
+void DecodeTextFile(ReadOnlyFile& file, int legacy_code_page,
+                    const std::function<void(std::u16string_view piece)>& piece,
+                    std::size_t block_size) {
+  std::string block(std::max<std::size_t>(block_size, 1), '\0');
+  std::u16string text;
+  TextDecoder decoder(legacy_code_page);
+  bool ended = false;  // at a U+0000: nothing more is handed out
+  for (;;) {
+    const std::size_t n = file.Read(block.data(), block.size());
+    text.clear();
+    if (!decoder.Decode(std::string_view(block.data(), n), n == 0, text)) throw EEncodingError();
+    if (!ended) {
+      const std::size_t nul = text.find(u'\0');
+      ended = nul != std::u16string::npos;
+      if (ended) text.resize(nul);
+      if (!text.empty()) piece(text);
+    }
+    if (n == 0 || (ended && !decoder.MayStillFail())) break;
+  }
+}
+
 }  // namespace pelmora

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -156,8 +157,12 @@ class Form13Test : public QObject {
       QTest::keyClick(memo,
                       rest == u"Delete"      ? Qt::Key_Delete
                       : rest == u"Backspace" ? Qt::Key_Backspace
+                      : rest == u"Left"      ? Qt::Key_Left
+                      : rest == u"Right"     ? Qt::Key_Right
                                              : Qt::Key_Return,
                       rest == u"ShiftReturn" ? Qt::ShiftModifier : Qt::NoModifier);
+    } else if (verb == u"ctrl-y") {
+      QTest::keyClick(memo, Qt::Key_Y, Qt::ControlModifier);
     } else if (verb == u"all") {
       QTest::keySequence(memo, QKeySequence::SelectAll);
     } else if (verb == u"undo") {
@@ -256,11 +261,14 @@ class Form13Test : public QObject {
                          Scaled(designGeometry.width(), scale),
                          Scaled(designGeometry.height(), scale));
     if (name == "Label1") {
-      // The static text grows to its text, from where it stands, and stays in the window.
-      QCOMPARE(control->geometry().topLeft(), expected.topLeft());
+      // The static text grows to its text, and ends where the text box ends: inside the
+      // window's margin, clear of the pitch box.
+      QCOMPARE(control->y(), expected.y());
       QCOMPARE(control->height(), expected.height());
       QVERIFY(control->width() >= qMax(expected.width(), control->sizeHint().width()));
-      QVERIFY(control->geometry().right() < form_->width());
+      QVERIFY(control->x() <= expected.x());
+      QVERIFY(control->geometry().right() <= form_->Memo1->geometry().right());
+      QVERIFY(control->x() > form_->Edit1->geometry().right());
     } else {
       QCOMPARE(control->geometry(), expected);
     }
@@ -286,8 +294,8 @@ class Form13Test : public QObject {
     const QSize client(Scaled(325, scale), Scaled(261, scale));
     QCOMPARE(form.size(), client);
     QCOMPARE(form.minimumSize(), client);
-    QCOMPARE(form.maximumSize(), client);
-    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(form.pos(), CentredTopLeft(WorkAreaOf(&form), form.frameGeometry().size()));
@@ -361,6 +369,13 @@ class Form13Test : public QObject {
     // Nor does Enter in the pitch box.
     QTest::keyClick(form.Edit1, Qt::Key_Return);
     QCOMPARE(dialogs_->boxes.size(), 3);
+
+    // Ctrl+O opens the dialog of "Open PLY", wherever the focus is.
+    for (QWidget* focus : {static_cast<QWidget*>(form.Memo1), static_cast<QWidget*>(form.Edit1)}) {
+      focus->setFocus();
+      QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+    }
+    QCOMPARE(dialogs_->open_requests.size(), 2);
   }
 
   void emptyBoxIsRefused() {
@@ -381,9 +396,12 @@ class Form13Test : public QObject {
     QTest::mouseClick(form_->CheckBox3, Qt::LeftButton);
     QVERIFY(!form_->CheckBox3->isChecked());
 
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Pelmora - scan.ply"));  // the box's file
+
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->boxes.size(), 1);
     QCOMPARE(dialogs_->boxes[0].text, kWritten);
+    QCOMPARE(dialogs_->boxes[0].informative, dir_->filePath("scan.dxf"));  // where it is
     QVERIFY(!dialogs_->boxes[0].error);
     QVERIFY(dialogs_->save_requests.isEmpty());
 
@@ -482,6 +500,7 @@ class Form13Test : public QObject {
     QVERIFY(form_->BoxText() == before);
     QCOMPARE(form_->OpenTextFileDialog1.FileName(), path);
     QCOMPARE(form_->OpenTextFileDialog1.FilterIndex(), 2);
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Pelmora - first.ply"));  // the box's file
 
     // The window goes on: a conversion now writes beside the new name.
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
@@ -613,6 +632,24 @@ class Form13Test : public QObject {
                                   << QString();
     QTest::newRow("delete, undo, redo") << kept << QStringList{"at 5", "key Delete", "undo", "redo"}
                                         << u"1 2 34 5 6\r\n7 8 9"_qs << QString();
+    QTest::newRow("delete, undo, redo by Ctrl+Y")
+        << kept << QStringList{"at 5", "key Delete", "undo", "ctrl-y"} << u"1 2 34 5 6\r\n7 8 9"_qs
+        << QString();
+    // A text that holds a stand-in itself: the document holds it behind an escape, and the two
+    // are one character to delete and to step over.
+    const QString escaped = u"a\uFDD2b"_qs;  // document: a, escape, U+FDD2, b
+    QTest::newRow("Backspace after an escaped character deletes it whole")
+        << escaped << QStringList{"at 3", "key Backspace"} << u"ab"_qs << QString();
+    QTest::newRow("Delete before an escaped character deletes it whole, undo")
+        << escaped << QStringList{"at 1", "key Delete", "undo"} << escaped << QString();
+    QTest::newRow("Delete before an escaped character deletes it whole")
+        << escaped << QStringList{"at 1", "key Delete"} << u"ab"_qs << QString();
+    QTest::newRow("the cursor steps over an escaped character to the right")
+        << escaped << QStringList{"at 1", "key Right", "type x"} << u"a\uFDD2xb"_qs << QString();
+    QTest::newRow("the cursor steps over an escaped character to the left")
+        << escaped << QStringList{"at 3", "key Left", "type x"} << u"ax\uFDD2b"_qs << QString();
+    QTest::newRow("a cursor put inside an escaped character goes past it")
+        << escaped << QStringList{"at 0", "at 2", "type x"} << u"a\uFDD2xb"_qs << QString();
     QTest::newRow("backspace over a line break, undo")
         << kept << QStringList{"at 12", "key Backspace", "undo"} << kept << QString();
     QTest::newRow("select all, cut, paste")
@@ -909,15 +946,79 @@ class Form13Test : public QObject {
     mime.setUrls({QUrl::fromLocalFile(path)});
     QWidget* target = onTheTextBox ? form_->Memo1->viewport() : static_cast<QWidget*>(form_.get());
     const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    // A drag that may only move the file is refused: the file is read, never taken away.
+    QDragEnterEvent move_only(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move_only);
+    QVERIFY(!move_only.isAccepted());
+    // One that may copy or move it is taken as a copy, also when Shift proposes a move.
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(enter.proposedAction(), Qt::MoveAction);
     QApplication::sendEvent(target, &enter);
     QVERIFY(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(at, actions, &mime, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(target, &drop);
     QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
     QTRY_COMPARE(form_->OpenTextFileDialog1.FileName(), path);
     QCOMPARE(Q(form_->BoxText()), QString::fromLatin1(kWorkedExample).replace("\n", "\r\n"));
     QVERIFY(dialogs_->open_requests.isEmpty());
+  }
+
+  // A screen reader reads the text's own characters where the document holds stand-ins and
+  // escapes, at the document's positions, and what it writes goes in as typing would.
+  void screenReadersGetTheRealCharacters() {
+    // Document: a, stand-in of U+2028, b, escape, U+FDD2, c, line break, d.
+    form_->Memo1->SetText(u"a\u2028b\uFDD2c\r\nd");
+    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(form_->Memo1);
+    QVERIFY(memo != nullptr);
+    QAccessibleTextInterface* text = memo->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->characterCount(), 8);
+    const QString readable = u"a\u2028b\u2060\uFDD2c\nd"_qs;
+    QCOMPARE(text->text(0, 8), readable);
+    QCOMPARE(memo->text(QAccessible::Value), readable);
+    QCOMPARE(text->text(3, 5), u"\u2060\uFDD2"_qs);
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end), u"\u2028"_qs);
+    QCOMPARE(start, 1);
+    QCOMPARE(end, 2);
+    QCOMPARE(text->textAtOffset(7, QAccessible::LineBoundary, &start, &end), u"d"_qs);
+    QVERIFY(memo->state().multiLine && memo->state().editable);
+
+    text->setSelection(0, 0, 3);
+    QCOMPARE(form_->Memo1->textCursor().selectedText(), u"a\uFDD2b"_qs);
+    memo->editableTextInterface()->insertText(0, u"x\u2028"_qs);
+    QCOMPARE(Q(form_->BoxText()), u"x\u2028a\u2028b\uFDD2c\r\nd"_qs);
+  }
+
+  // A window made larger gives the room to the text box; the controls above stay where they
+  // are, and the window is never smaller than its design.
+  void aLargerWindowGivesTheTextBoxTheRoom() {
+    QList<QRect> above;
+    for (QWidget* control :
+         {static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2),
+          static_cast<QWidget*>(form_->CheckBox3), static_cast<QWidget*>(form_->Edit1),
+          static_cast<QWidget*>(form_->Label1)}) {
+      above << control->geometry();
+    }
+    const QSize design = form_->size();
+    const QRect memo = form_->Memo1->geometry();
+    form_->resize(design + QSize(200, 120));
+    QCOMPARE(form_->Memo1->geometry(), memo.adjusted(0, 0, 200, 120));
+    QList<QRect> after;
+    for (QWidget* control :
+         {static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2),
+          static_cast<QWidget*>(form_->CheckBox3), static_cast<QWidget*>(form_->Edit1),
+          static_cast<QWidget*>(form_->Label1)}) {
+      after << control->geometry();
+    }
+    QCOMPARE(after, above);
+    form_->resize(10, 10);
+    QCOMPARE(form_->size(), design);
+    QCOMPARE(form_->Memo1->geometry(), memo);
   }
 };
 

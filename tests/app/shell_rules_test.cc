@@ -6,16 +6,21 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QListView>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include "app/application_title.h"
 #include "app/error_box.h"
 #include "app/screen_layout.h"
+#include "app/terminal_answers.h"
 #include "app/user_dialogs.h"
 #include "conversion/messages/errors.h"
 
@@ -145,12 +150,15 @@ class ShellRulesTest : public QObject {
     for (const char* name : {"scan.ply", "README", "notes.txt"}) {
       QFile file(dir.filePath(name));
       QVERIFY(file.open(QIODevice::WriteOnly));
+      // A size in KiB with a fraction, wider than a small one.
+      if (QByteArray(name) == "scan.ply") QVERIFY(file.write(QByteArray(150000, '1')) == 150000);
     }
     QWidget owner;
     owner.resize(325, 261);
     owner.show();
     QStringList types, listed_under_ply, listed_under_all;
     bool on_screen = false;
+    bool columns_fit = true;
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr) return;
@@ -176,6 +184,18 @@ class ShellRulesTest : public QObject {
       type_list->activated(0);
       (void)QTest::qWaitFor([&] { return listed().size() == 1; }, 3000);
       listed_under_ply = listed();
+      // In the detailed view, the sizes and types show whole.
+      dialog->setViewMode(QFileDialog::Detail);
+      if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        for (int column : {1, 2}) {
+          columns_fit = columns_fit &&
+                        details->columnWidth(column) >=
+                            static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column) &&
+                        details->columnWidth(column) >= details->header()->sectionSizeHint(column);
+        }
+      } else {
+        columns_fit = false;
+      }
       dialog->reject();
     });
     const std::optional<OpenFileChoice> choice = Dialogs().ChooseFileToOpen(
@@ -185,6 +205,7 @@ class ShellRulesTest : public QObject {
     QCOMPARE(listed_under_all, (QStringList{"README", "notes.txt", "scan.ply"}));
     QCOMPARE(listed_under_ply, QStringList{"scan.ply"});
     QVERIFY(on_screen);
+    QVERIFY(columns_fit);
   }
 
   // The real boxes: title, text, one default "OK", the icon; Enter, Escape and the close
@@ -193,24 +214,28 @@ class ShellRulesTest : public QObject {
     QTest::addColumn<bool>("error");
     QTest::addColumn<int>("dismissal");  // 0 Enter, 1 Escape, 2 close
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("informative");
     const QString written = QStringLiteral("DXF ファイルを作成しました．");
-    QTest::newRow("message, Enter") << false << 0 << written;
-    QTest::newRow("message, Escape") << false << 1 << written;
-    QTest::newRow("message, close") << false << 2 << written;
-    QTest::newRow("error, Enter") << true << 0 << "0 による浮動小数点数除算";
-    QTest::newRow("error, Escape") << true << 1 << "0 による浮動小数点数除算";
+    QTest::newRow("message, Enter") << false << 0 << written << QString();
+    QTest::newRow("message, Escape") << false << 1 << written << QString();
+    QTest::newRow("message, close") << false << 2 << written << QString();
+    QTest::newRow("message naming the DXF") << false << 0 << written << "/scans/room.dxf";
+    QTest::newRow("error, Enter") << true << 0 << "0 による浮動小数点数除算" << QString();
+    QTest::newRow("error, Escape") << true << 1 << "0 による浮動小数点数除算" << QString();
     QTest::newRow("error, a long path")
         << true << 0
-        << "ファイル /" + QString("deep/").repeated(60) + "scan.ply は開けません。 No such file ";
+        << "ファイル /" + QString("deep/").repeated(60) + "scan.ply は開けません。 No such file "
+        << QString();
   }
   void realBoxes() {
     QFETCH(bool, error);
     QFETCH(int, dismissal);
     QFETCH(QString, message);
+    QFETCH(QString, informative);
     QWidget owner;
     owner.resize(200, 100);
     owner.show();
-    QString title, text;
+    QString title, text, shown_informative;
     QMessageBox::Icon icon = QMessageBox::Question;
     QStringList buttons;
     bool ok_is_default = false;
@@ -221,6 +246,7 @@ class ShellRulesTest : public QObject {
       if (box == nullptr) return;
       title = box->windowTitle();
       text = box->text();
+      shown_informative = box->informativeText();
       icon = box->icon();
       for (QAbstractButton* b : box->buttons()) buttons << b->text();
       ok_is_default = box->defaultButton() != nullptr && box->defaultButton()->text() == "OK";
@@ -235,16 +261,128 @@ class ShellRulesTest : public QObject {
     if (error) {
       ShowException(&owner, message);
     } else {
-      Dialogs().ShowMessage(&owner, ApplicationTitle(), message);
+      Dialogs().ShowMessage(&owner, ApplicationTitle(), message, informative);
     }
     // Reaching here at all means the box was dismissed.
     QCOMPARE(title, ApplicationTitle());
     QCOMPARE(text, error ? ErrorBoxText(message) : message);
+    QCOMPARE(shown_informative, informative);
     QCOMPARE(icon, error ? QMessageBox::Critical : QMessageBox::NoIcon);
     QCOMPARE(buttons, QStringList{"OK"});
     QVERIFY(ok_is_default);
     QVERIFY(centred);
     QVERIFY(on_screen);
+  }
+
+  // The real question: "はい" and "いいえ" with the question icon; Enter answers "はい",
+  // Escape and the close button "いいえ".
+  void realQuestion_data() {
+    QTest::addColumn<int>("answer");  // 0 Enter, 1 Escape, 2 close, 3 a click on "いいえ"
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Enter") << 0 << true;
+    QTest::newRow("Escape") << 1 << false;
+    QTest::newRow("close") << 2 << false;
+    QTest::newRow("いいえ") << 3 << false;
+  }
+  void realQuestion() {
+    QFETCH(int, answer);
+    QFETCH(bool, yes);
+    QWidget owner;
+    owner.resize(200, 100);
+    owner.show();
+    QString title, text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      title = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      for (QAbstractButton* b : box->buttons()) buttons << b->text();
+      if (answer == 2) {
+        box->close();
+      } else if (answer == 3) {
+        for (QAbstractButton* b : box->buttons()) {
+          if (b->text() == QStringLiteral("いいえ")) b->click();
+        }
+      } else {
+        QTest::keyClick(box, answer == 0 ? Qt::Key_Return : Qt::Key_Escape);
+      }
+    });
+    QCOMPARE(Dialogs().Ask(&owner, ApplicationTitle(), QStringLiteral("読み込みますか？")), yes);
+    QCOMPARE(title, ApplicationTitle());
+    QCOMPARE(text, QStringLiteral("読み込みますか？"));
+    QCOMPARE(icon, QMessageBox::Question);
+    QCOMPARE(buttons, (QStringList{"はい", "いいえ"}));
+  }
+
+  // The real progress window: titled, labelled, not modal, a bar that shows how far the work
+  // is (or that it is busy, when that is not known), and a "キャンセル" that asks the work to
+  // stop, as Escape and closing the window do.
+  void realProgress_data() {
+    QTest::addColumn<int>("stop");  // 0 the button, 1 Escape, 2 close
+    QTest::newRow("キャンセル") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("close") << 2;
+  }
+  void realProgress() {
+    QFETCH(int, stop);
+    QWidget owner;
+    owner.resize(200, 100);
+    owner.show();
+    int cancels = 0;
+    std::unique_ptr<ProgressView> view = Dialogs().ShowProgress(
+        &owner, ApplicationTitle(), QStringLiteral("読み込んでいます…"), [&] { ++cancels; });
+    QProgressDialog* dialog = owner.findChild<QProgressDialog*>();
+    QVERIFY(dialog != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCOMPARE(dialog->windowTitle(), ApplicationTitle());
+    QCOMPARE(dialog->labelText(), QStringLiteral("読み込んでいます…"));
+    QCOMPARE(dialog->windowModality(), Qt::NonModal);
+    auto* bar = dialog->findChild<QProgressBar*>();
+    QVERIFY(bar != nullptr);
+    view->SetProgress(3, 4);
+    QCOMPARE(double(bar->value()) / bar->maximum(), 0.75);
+    view->SetProgress(5, 0);
+    QCOMPARE(bar->maximum(), 0);
+    QPushButton* cancel = dialog->findChild<QPushButton*>();
+    QVERIFY(cancel != nullptr);
+    QCOMPARE(cancel->text(), QStringLiteral("キャンセル"));
+    QCOMPARE(cancels, 0);
+    if (stop == 0) {
+      cancel->click();
+    } else if (stop == 1) {
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    } else {
+      dialog->close();
+    }
+    QCOMPARE(cancels, 1);
+    view.reset();
+    QVERIFY(owner.findChild<QProgressDialog*>() == nullptr);
+  }
+
+  // `Pelmora --help` and `--version` answer on the terminal; anything else starts the window.
+  void terminalAnswers_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("answerStart");  // null: the window starts
+    QTest::newRow("--help") << QStringList{"--help"} << "Usage: Pelmora [FILE]\n";
+    QTest::newRow("-h") << QStringList{"-h"} << "Usage: Pelmora [FILE]\n";
+    QTest::newRow("--version") << QStringList{"--version"} << "Pelmora " PELMORA_VERSION "\n";
+    QTest::newRow("--help after a file") << QStringList{"scan.ply", "--help"} << QString();
+    QTest::newRow("a file") << QStringList{"scan.ply"} << QString();
+    QTest::newRow("nothing") << QStringList{} << QString();
+  }
+  void terminalAnswers() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, answerStart);
+    std::vector<QByteArray> words{"Pelmora"};
+    for (const QString& argument : arguments) words.push_back(argument.toUtf8());
+    std::vector<const char*> argv;
+    for (const QByteArray& word : words) argv.push_back(word.constData());
+    const std::optional<std::string> answer = TerminalAnswer(int(argv.size()), argv.data());
+    QCOMPARE(answer.has_value(), !answerStart.isNull());
+    if (answer) QVERIFY2(QString::fromStdString(*answer).startsWith(answerStart), answer->c_str());
   }
 
   void applicationTitleOfThisProgram() {

@@ -1,11 +1,11 @@
 // How runs end: faults, failures to write, refused grids, and the threads that must not
 // change a byte.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "conversion/messages/errors.h"
 #include "conversion/messages/utf.h"
 #include "conversion/run/conversion_run.h"
+#include "conversion/run/run_progress.h"
 #include "conversion/text/text_file.h"
 #include "tests/conversion/run_test_support.h"
 
@@ -316,6 +317,55 @@ TEST_F(RunOutcomesTest, StreamedFilesGiveTheSameBytesOnAnyNumberOfThreads) {
     EXPECT_THROW(run_file(damaged, 4093), EEncodingError);
     WriteFile(damaged, "\xEF\xBB\xBF" + cloud + "1 1e400 2\r\n1 2 3\r\n\xFF\r\n");
     EXPECT_THROW(run_file(damaged, 4093), EOverflow);
+  }
+}
+
+// An observer sees the drawing grow block by block and the frame sized and added, changes no
+// byte, and may stop the run at any of its calls: the old output stays as it was and no
+// temporary is left, on one thread or several, in the vertices or in a large grid.
+TEST_F(RunOutcomesTest, AnObserverSeesTheRunAndMayStopIt) {
+  const std::u16string cloud = Cloud(60000);
+  for (const std::u16string_view pitch : {u"50.0", u"1"}) {  // a small frame, then a large one
+    SCOPED_TRACE(ToUtf8(pitch));
+    options_.Choices.PitchText = pitch;
+    for (unsigned threads : {1u, 2u}) {
+      SCOPED_TRACE(threads);
+      options_.Process.Cores = threads;
+      options_.Observer = nullptr;
+      ASSERT_EQ(Run(cloud), ConversionOutcome::kWritten);
+      const std::string unobserved = ReadFile(options_.OutputPath);
+
+      std::vector<RunProgress> calls;
+      options_.Observer = [&](const RunProgress& progress) { calls.push_back(progress); };
+      ASSERT_EQ(Run(cloud), ConversionOutcome::kWritten);
+      EXPECT_TRUE(ReadFile(options_.OutputPath) == unobserved);
+      ASSERT_GT(calls.size(), 5u);
+      for (std::size_t i = 1; i < calls.size(); ++i) {
+        EXPECT_GE(calls[i].BytesWritten, calls[i - 1].BytesWritten);
+        EXPECT_GE(calls[i].FrameRecordsAdded, calls[i - 1].FrameRecordsAdded);
+      }
+      EXPECT_EQ(calls.back().BytesWritten, unobserved.size());
+      const std::size_t frame_records = Entities(unobserved).size() - 60000;  // after the POINTs
+      EXPECT_EQ(calls.back().FrameRecords, frame_records);
+      EXPECT_EQ(calls.back().FrameRecordsAdded, frame_records);
+
+      // Stopped at the first call, in the middle, when the frame is sized, at the last.
+      const std::size_t sized = static_cast<std::size_t>(
+          std::find_if(calls.begin(), calls.end(),
+                       [](const RunProgress& p) { return p.FrameRecords != 0; }) -
+          calls.begin());
+      for (const std::size_t stop_at :
+           {std::size_t{0}, calls.size() / 2, sized, calls.size() - 1}) {
+        SCOPED_TRACE(stop_at);
+        WriteFile(options_.OutputPath, "old DXF");
+        std::size_t call = 0;
+        options_.Observer = [&](const RunProgress&) {
+          if (call++ == stop_at) throw ECancelled();
+        };
+        EXPECT_THROW(Run(cloud), ECancelled);
+        ExpectOldOutputIntact();
+      }
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,31 @@ TextLosses LongLinesOf(std::u16string_view text) {
     begin = end + 2;
   }
   return losses;
+}
+
+// The text DecodeTextFile hands out, its pieces joined and its line breaks made CR LF, or
+// nothing when it threw EEncodingError.
+std::optional<std::u16string> DecodedPieces(const std::string& path, int code_page,
+                                            std::size_t block_size) {
+  std::u16string joined;
+  ReadOnlyFile file(path);
+  try {
+    DecodeTextFile(
+        file, code_page, [&](std::u16string_view piece) { joined.append(piece); }, block_size);
+  } catch (const EEncodingError&) {
+    return std::nullopt;
+  }
+  std::u16string text;
+  for (std::size_t i = 0; i < joined.size(); ++i) {
+    const char16_t c = joined[i];
+    if (c != u'\r' && c != u'\n') {
+      text.push_back(c);
+      continue;
+    }
+    if (c == u'\r' && i + 1 < joined.size() && joined[i + 1] == u'\n') ++i;
+    text.append(u"\r\n");
+  }
+  return text;
 }
 
 TEST_F(TextFileTest, DecodesByMarkOrCodePageWithUniformLineBreaks) {
@@ -262,6 +288,37 @@ TEST_F(TextFileTest, ProgressCountsTheBytesRead) {
   EXPECT_EQ(source.BytesRead(), 12u);
 }
 
+// An observer of the reads sees the bytes read grow to the file's size, and may stop the
+// reading by throwing: loading then throws its error.
+TEST_F(TextFileTest, AnObserverOfTheReadsSeesProgressAndMayStopIt) {
+  const std::string path = Write("observed.ply", std::string(3 * kTextFileBlockSize + 5, 'x'));
+  std::vector<std::uint64_t> seen;
+  {
+    ReadOnlyFile file(path);
+    file.ObserveReads([&](std::uint64_t position) { seen.push_back(position); });
+    EXPECT_EQ(LoadTextFile(file, 1252).size(), 3 * kTextFileBlockSize + 5);
+  }
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), 3 * kTextFileBlockSize + 5);
+
+  struct Stop {};
+  for (const bool pieces : {false, true}) {
+    SCOPED_TRACE(pieces);
+    ReadOnlyFile file(path);
+    int reads = 0;
+    file.ObserveReads([&](std::uint64_t) {
+      if (++reads == 2) throw Stop();
+    });
+    if (pieces) {
+      EXPECT_THROW(DecodeTextFile(file, 1252, [](std::u16string_view) {}), Stop);
+    } else {
+      EXPECT_THROW(LoadTextFile(file, 1252), Stop);
+    }
+    EXPECT_EQ(reads, 2);
+  }
+}
+
 // Random files of line breaks, ASCII, legacy and UTF-8 bytes, U+0000 and marks, read in
 // blocks that cut CR LF pairs and multi-byte sequences anywhere: the stream always yields
 // exactly the lines of the whole loaded text, or fails exactly when loading fails.
@@ -287,8 +344,10 @@ TEST_F(TextFileTest, StreamedLinesEqualTheLinesOfTheLoadedText) {
     const int code_page = round % 2 == 0 ? 1252 : 932;
     const std::string path = Write("random.ply", bytes);
     std::optional<Lines> expected;
+    std::optional<std::u16string> whole;
     try {
-      expected = LinesOf(LoadTextFile(path, code_page));
+      whole = LoadTextFile(path, code_page);
+      expected = LinesOf(*whole);
     } catch (const EEncodingError&) {
     }
     for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3},
@@ -299,6 +358,10 @@ TEST_F(TextFileTest, StreamedLinesEqualTheLinesOfTheLoadedText) {
           << testing::PrintToString(bytes);
       ASSERT_EQ(ChunkedLines(path, code_page, block, random, &chunked), expected)
           << "chunked, round " << round << ", block " << block << ", bytes "
+          << testing::PrintToString(bytes);
+      // Handed out in pieces, the text is the loaded one, or fails where loading fails.
+      ASSERT_EQ(DecodedPieces(path, code_page, block), whole)
+          << "pieces, round " << round << ", block " << block << ", bytes "
           << testing::PrintToString(bytes);
       if (!expected) continue;
       // Long lines are those of the loaded text; a U+0000 is found either way alike.

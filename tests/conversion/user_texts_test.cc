@@ -244,6 +244,23 @@ TEST(UserTextsTest, EveryTextIsItsLiteralInBothLanguages) {
       {"kNotPlyFirstLine", Of(kNotPlyFirstLine),
        u"PLY ファイルではありません: 1 行目が \"ply\" ではありません",
        u"not a PLY file: its first line is not \"ply\""},
+      {"UnsupportedFormatBecause", [] { return UnsupportedFormatBecause(u"reason"); },
+       u"対応していないファイル形式です． reason", u"This file format is not supported. reason"},
+      {"kReadVerticesQuestion", Of(kReadVerticesQuestion),
+       u"このファイルはこのままでは変換できませんが，PLY ファイルとして読めます．"
+       u"頂点を「X Y Z」の行にしてテキストボックスに読み込みますか？",
+       u"This file cannot be converted as it is, but it can be read as a PLY file. Read its "
+       u"vertices into the text box as \"X Y Z\" lines?"},
+      {"VerticesLeftOutOfBox", [] { return VerticesLeftOutOfBox(2); },
+       u"座標が数でない頂点 2 個は読み込みませんでした．",
+       u"2 vertices with a coordinate that is not a number were not read."},
+      {"kSaveElsewhereQuestion", Of(kSaveElsewhereQuestion), u"別の場所に保存しますか？",
+       u"Save it somewhere else?"},
+      {"kLoadingFile", Of(kLoadingFile), u"ファイルを読み込んでいます…", u"Loading the file…"},
+      {"kWritingDxf", Of(kWritingDxf), u"DXF ファイルを作成しています…", u"Making the DXF file…"},
+      {"kCancel", Of(kCancel), u"キャンセル", u"Cancel"},
+      {"kYes", Of(kYes), u"はい", u"Yes"},
+      {"kNo", Of(kNo), u"いいえ", u"No"},
   };
   for (const TextRow& row : rows) {
     SCOPED_TRACE(row.key);
