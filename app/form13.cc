@@ -38,7 +38,9 @@
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/readers/open_input.h"
+#include "conversion/readers/las/las_header.h"
 #include "conversion/readers/ply/ply_format.h"
+#include "conversion/readers/table/table_vertex_source.h"
 #include "conversion/run/conversion_options.h"
 #include "conversion/run/conversion_run.h"
 #include "conversion/run/run_progress.h"
@@ -79,6 +81,38 @@ std::u16string ReaderRefusal(const std::string& path, int code_page, WorkProgres
     return error.Message();
   }
   return std::u16string();
+}
+
+// A file that the box's check refuses and that is no PLY file, read as a text table or a LAS
+// file (by its signature): the reading that reads it whole and its vertices, when one does. A
+// text that is no table gives nothing, so it keeps the plain refusal; a LAS or E57 file that
+// cannot be read gives its reason.
+struct TableOrLas {
+  std::optional<Reading> reading;
+  std::uint64_t vertices = 0;
+  std::u16string reason;
+};
+
+TableOrLas ReadAsTableOrLas(const std::string& path, int code_page, WorkProgress& progress) {
+  TableOrLas found;
+  try {
+    std::unique_ptr<OpenedInput> input = OpenInput(path, Reading::kAny, code_page);
+    VertexSource* vertices = input->Vertices();
+    if (vertices == nullptr || input->VerticesReading() == Reading::kAnyPly) return found;
+    const std::uint64_t size = input->Size();
+    input->ObserveReading([&](std::uint64_t read) { progress.Report(read, size); });
+    VertexBlock block;
+    std::uint64_t count = 0;
+    while (vertices->NextBlock(block, kVerticesAtOnce)) count += block.Count();
+    found.reading = input->VerticesReading();
+    found.vertices = count;
+  } catch (const ETableError&) {
+  } catch (const ELasError& error) {
+    found.reason = error.Message();
+  } catch (const EFormatNotRead& error) {
+    found.reason = error.Message();
+  }
+  return found;
 }
 
 // A folder in which no file may be made: the save dialog can offer another.
@@ -342,11 +376,13 @@ void TForm13::closeEvent(QCloseEvent* event) {
 }
 
 // The file's text into the box; a file whose text the box's check refuses asks first whether
-// its vertices go in instead, when the general PLY reader reads it, and names the reader's
-// reason when that refuses it too. Cancelled, everything stays as it was before the load.
+// its vertices go in instead, when the general PLY reader, the text table reader or the LAS
+// reader reads it, and names the reader's reason when a PLY or LAS file cannot be read.
+// Cancelled, everything stays as it was before the load.
 bool TForm13::LoadIntoMemo(const QString& path) {
   std::unique_ptr<QTextDocument> loaded;
-  bool ask = false;
+  std::optional<Reading> offered;
+  std::uint64_t counted = 0;
   std::u16string reason;
   WorkProgress progress(report_observer_);
   const std::string local = LocalPath(path);
@@ -360,17 +396,28 @@ bool TForm13::LoadIntoMemo(const QString& path) {
     input->StreamText([&](std::u16string_view piece) { builder.Append(piece); });
     if (builder.TooLong()) throw EInvalidOperation();
     if (!builder.HeaderAccepted()) {
-      ask = input->ReadableAsAnyPly();
+      if (input->ReadableAsAnyPly()) offered = Reading::kAnyPly;
       progress.ThrowIfCancelled();
-      if (!ask) reason = ReaderRefusal(local, code_page_, progress);
+      if (!offered) reason = ReaderRefusal(local, code_page_, progress);
+      if (!offered && reason.empty()) {
+        TableOrLas other = ReadAsTableOrLas(local, code_page_, progress);
+        offered = other.reading;
+        counted = other.vertices;
+        reason = std::move(other.reason);
+      }
     }
     loaded = builder.Finish(window_thread);
   });
   // A load asked to stop just as it ended stops all the same: nothing has changed yet.
   if (!ended || progress.Cancelled()) return false;
-  if (ask && Dialogs().Ask(this, ApplicationTitle(), ToQString(texts::kReadVerticesQuestion))) {
-    loaded.reset();  // the file's text is not wanted: its room goes to the vertices
-    return ReadVerticesIntoMemo(path);
+  if (offered) {
+    const texts::LocalText& question = *offered == Reading::kTable ? texts::kReadTableVerticesQuestion
+                                       : *offered == Reading::kLas ? texts::kReadLasVerticesQuestion
+                                                                   : texts::kReadVerticesQuestion;
+    if (Dialogs().Ask(this, ApplicationTitle(), ToQString(question))) {
+      loaded.reset();  // the file's text is not wanted: its room goes to the vertices
+      return ReadVerticesIntoMemo(path, *offered, counted);
+    }
   }
   Memo1->TakeDocument(std::move(loaded));
   ShowFileInTitle(path);
@@ -378,10 +425,10 @@ bool TForm13::LoadIntoMemo(const QString& path) {
   return true;
 }
 
-// The vertices the general PLY reader reads from the file, into the box as the seven-line text
-// that `pelmora-cli --any-ply` hands its run: the header, then one line "X Y Z" per vertex,
-// each line ending in CR LF.
-bool TForm13::ReadVerticesIntoMemo(const QString& path) {
+// The vertices `reading`'s reader reads from the file, into the box as the seven-line text that
+// `pelmora-cli --read` hands its run: the header, then one line "X Y Z" per vertex, each line
+// ending in CR LF. A table's header names the `counted` vertices, as it declares none itself.
+bool TForm13::ReadVerticesIntoMemo(const QString& path, Reading reading, std::uint64_t counted) {
   std::unique_ptr<QTextDocument> loaded;
   std::uint64_t left_out = 0;
   std::u16string failure;
@@ -390,7 +437,7 @@ bool TForm13::ReadVerticesIntoMemo(const QString& path) {
   const qsizetype capacity = Memo1->Capacity();
   QThread* const window_thread = thread();
   const bool ended = RunWork(texts::kLoadingFile, progress, [&] {
-    std::unique_ptr<OpenedInput> input = OpenInput(local, Reading::kAnyPly, code_page_);
+    std::unique_ptr<OpenedInput> input = OpenInput(local, reading, code_page_);
     const std::uint64_t size = input->Size();
     input->ObserveReading([&](std::uint64_t read) { progress.Report(read, size); });
     VertexSource* vertices = input->Vertices();
@@ -399,7 +446,8 @@ bool TForm13::ReadVerticesIntoMemo(const QString& path) {
       return;
     }
     BoxDocumentBuilder builder(capacity);
-    SevenLineSource lines(*vertices, input->DeclaredVertices());
+    SevenLineSource lines(*vertices,
+                          reading == Reading::kTable ? counted : input->DeclaredVertices());
     try {
       std::u16string_view line;
       while (lines.Next(line) && !builder.TooLong()) {
@@ -407,6 +455,12 @@ bool TForm13::ReadVerticesIntoMemo(const QString& path) {
         builder.Append(u"\r\n");
       }
     } catch (const EPlyError& error) {
+      failure = texts::UnsupportedFormatBecause(error.Message());
+      return;
+    } catch (const ETableError& error) {
+      failure = texts::UnsupportedFormatBecause(error.Message());
+      return;
+    } catch (const ELasError& error) {
       failure = texts::UnsupportedFormatBecause(error.Message());
       return;
     }

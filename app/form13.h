@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace pelmora {
+
+enum class Reading;  // conversion/readers/open_input.h
 
 class MemoEdit;
 class WorkProgress;
@@ -90,7 +93,7 @@ class TForm13 : public QWidget {
   // Both false when the box stays as it was: the load was cancelled, or the vertices the
   // question offered could not be read after all.
   bool LoadIntoMemo(const QString& path);
-  bool ReadVerticesIntoMemo(const QString& path);
+  bool ReadVerticesIntoMemo(const QString& path, Reading reading, std::uint64_t counted);
   // Runs `work` off the window's thread with the box read-only; false when it ended by
   // ECancelled, or when the window is to close (it then closes once the handler has returned).
   bool RunWork(std::u16string_view label, WorkProgress& progress,

@@ -5,7 +5,11 @@
 namespace pelmora {
 
 const QStringList& TOpenTextFileDialog::Filters() {
-  static const QStringList filters{QStringLiteral("*.ply"), QStringLiteral("*.*")};
+  // PLY files first, as always; then the tables and LAS files the window reads through its
+  // question; then every file.
+  static const QStringList filters{QStringLiteral("*.ply"),
+                                   QStringLiteral("*.xyz *.csv *.txt *.asc *.pts"),
+                                   QStringLiteral("*.las"), QStringLiteral("*.*")};
   return filters;
 }
 

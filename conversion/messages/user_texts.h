@@ -180,6 +180,15 @@ inline constexpr LocalText kReadVerticesQuestion{
     "kReadVerticesQuestion",
     u"このファイルはこのままでは変換できませんが，PLY ファイルとして読めます．"
     u"頂点を「X Y Z」の行にしてテキストボックスに読み込みますか？"};
+// The same for a text table of points and for a LAS file.
+inline constexpr LocalText kReadTableVerticesQuestion{
+    "kReadTableVerticesQuestion",
+    u"このファイルはこのままでは変換できませんが，点の表として読めます．"
+    u"頂点を「X Y Z」の行にしてテキストボックスに読み込みますか？"};
+inline constexpr LocalText kReadLasVerticesQuestion{
+    "kReadLasVerticesQuestion",
+    u"このファイルはこのままでは変換できませんが，LAS ファイルとして読めます．"
+    u"頂点を「X Y Z」の行にしてテキストボックスに読み込みますか？"};
 // The vertices left out of the box's text for a coordinate that is not a number.
 std::u16string VerticesLeftOutOfBox(std::uint64_t count);
 // Asked after a DXF could not be written in a folder that may not be written.

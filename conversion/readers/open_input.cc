@@ -103,6 +103,8 @@ bool OpenedInput::ReadableAsAnyPly() {
 
 void OpenedInput::ReadWith(Reading reading) {
   ReadOnlyFile& file = *file_;
+  vertices_reading_ = reading == Reading::kLas || reading == Reading::kTable ? reading
+                                                                               : Reading::kAnyPly;
   if (reading == Reading::kLas) {
     std::unique_ptr<LasVertexSource> las = LasVertexSource::Open(file);
     declared_vertices_ = las->DeclaredVertices();

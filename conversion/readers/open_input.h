@@ -48,6 +48,8 @@ class OpenedInput {
   TextFileLineSource* Text() { return text_.get(); }
   // A reader's vertices, or nullptr.
   VertexSource* Vertices() { return vertices_.get(); }
+  // The reader behind Vertices(): kAnyPly (the PLY reader), kTable or kLas.
+  Reading VerticesReading() const { return vertices_reading_; }
   // The declared vertex count of a reader that has one (the seven-line text's header names it);
   // 0 for a text table, whose count is known only once it is read.
   std::uint64_t DeclaredVertices() const { return declared_vertices_; }
@@ -89,6 +91,7 @@ class OpenedInput {
   std::unique_ptr<LineSource> lines_;  // text_ itself, or its lines behind those already read
   std::unique_ptr<VertexSource> vertices_;
   std::uint64_t declared_vertices_ = 0;
+  Reading vertices_reading_ = Reading::kAnyPly;
   std::u16string_view refusal_;
   int code_page_ = 1252;
 };

@@ -512,10 +512,11 @@ class Form13Test : public QObject {
 
   void openDialogSettingsAndMemory() {
     const QString first = WriteFile("first.ply", kWorkedExample);
-    OpenThroughButton(first, 2);
+    OpenThroughButton(first, 4);
     QCOMPARE(dialogs_->open_requests.size(), 1);
     const OpenFileRequest& opening = dialogs_->open_requests[0];
-    QCOMPARE(opening.filters, (QStringList{"*.ply", "*.*"}));
+    QCOMPARE(opening.filters,
+             (QStringList{"*.ply", "*.xyz *.csv *.txt *.asc *.pts", "*.las", "*.*"}));
     QCOMPARE(opening.filterIndex, 1);
     QVERIFY(opening.fileName.isEmpty());
     QCOMPARE(opening.defaultSuffix, QStringLiteral("ply"));
@@ -527,7 +528,7 @@ class Form13Test : public QObject {
     QTest::mouseClick(form_->Button1, Qt::LeftButton);  // no answer queued: cancelled
     QCOMPARE(dialogs_->open_requests.size(), 2);
     QCOMPARE(dialogs_->open_requests[1].fileName, first);
-    QCOMPARE(dialogs_->open_requests[1].filterIndex, 2);
+    QCOMPARE(dialogs_->open_requests[1].filterIndex, 4);
     QVERIFY(form_->BoxText() == edited);
     QCOMPARE(form_->OpenTextFileDialog1.FileName(), first);
     QVERIFY(dialogs_->boxes.isEmpty());

@@ -25,6 +25,7 @@
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
 #include "fake_dialogs.h"
+#include "tests/conversion/las_fixtures.h"
 
 namespace pelmora {
 namespace {
@@ -298,29 +299,56 @@ class WindowWorkTest : public QObject {
     QTRY_VERIFY(!form_->isVisible());
   }
 
-  // A file the box's check refuses and the general PLY reader reads asks first; "はい" fills
-  // the box with the seven-line text of its vertices, says how many were left out, and "to DXF"
-  // then writes the bytes `pelmora-cli --any-ply` writes for the file; "いいえ" loads the text
-  // as it always has, which "to DXF" refuses.
+  // A file the box's check refuses and the general PLY reader, the table reader or the LAS
+  // reader reads asks first; "はい" fills the box with the seven-line text of its vertices, says
+  // how many were left out, and "to DXF" then writes the bytes `pelmora-cli --any-ply` (or
+  // `--read any`) writes for the file; "いいえ" loads the text as it always has, which "to DXF"
+  // refuses.
   void anyPlyQuestion_data() {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QString>("boxText");  // after "はい"
     QTest::addColumn<int>("leftOut");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("reading");  // pelmora-cli's options for the same file
+    const QString ply_question = Q(texts::kReadVerticesQuestion);
+    const QStringList any_ply{"--any-ply"};
     const QByteArray binary =
         BinaryPly({{{1.5f, -2.25f, 300.125f}}, {{0.5f, 10, -7}}, {{1e-3f, 65504, -0.0f}}});
     const QString binary_text = SevenLineText({"1.5 -2.25 300.125", "0.5 10 -7", "0.001 65504 -0"});
-    QTest::newRow("binary, はい") << "binary.ply" << binary << true << binary_text << 0;
+    QTest::newRow("binary, はい") << "binary.ply" << binary << true << binary_text << 0
+                                << ply_question << any_ply;
     QTest::newRow("comments and faces, はい")
         << "mesh.ply" << kCommentsAndFaces << true
-        << SevenLineText({"1.25 -2.5e3 0.001", "-7 8.000 9", "100 200 300"}) << 0;
+        << SevenLineText({"1.25 -2.5e3 0.001", "-7 8.000 9", "100 200 300"}) << 0 << ply_question
+        << any_ply;
     QTest::newRow("a coordinate that is no number, はい")
         << "nan.ply" << BinaryPly({{{1, 2, 3}}, {{std::nanf(""), 5, 6}}, {{7, 8, 9}}}) << true
-        << SevenLineText({"1 2 3", "7 8 9"}).replace("element vertex 2", "element vertex 3") << 1;
-    QTest::newRow("binary, いいえ") << "binary.ply" << binary << false << QString() << 0;
+        << SevenLineText({"1 2 3", "7 8 9"}).replace("element vertex 2", "element vertex 3") << 1
+        << ply_question << any_ply;
+    QTest::newRow("binary, いいえ")
+        << "binary.ply" << binary << false << QString() << 0 << ply_question << any_ply;
     QTest::newRow("comments and faces, いいえ")
-        << "mesh.ply" << kCommentsAndFaces << false << QString() << 0;
+        << "mesh.ply" << kCommentsAndFaces << false << QString() << 0 << ply_question << any_ply;
+
+    // Text tables and LAS files come through the same question.
+    const QByteArray table = "X,Y,Z\n1.5,-2.25,300.125\n0.5,10,-7\n";
+    const QString table_question = Q(texts::kReadTableVerticesQuestion);
+    const QStringList any{"--read", "any"};
+    QTest::newRow("table, はい") << "cloud.xyz" << table << true
+                               << SevenLineText({"1.5 -2.25 300.125", "0.5 10 -7"}) << 0
+                               << table_question << any;
+    QTest::newRow("table, いいえ")
+        << "cloud.xyz" << table << false << QString() << 0 << table_question << any;
+    testing::LasFileForTest las;
+    las.Scale[0] = las.Scale[1] = las.Scale[2] = 0.01;
+    las.Offset[0] = 5000;
+    las.Points = {{150, -225, 30012}, {5, 1000, -700}};
+    const QByteArray las_bytes = QByteArray::fromStdString(las.Bytes());
+    QTest::newRow("LAS, はい") << "cloud.las" << las_bytes << true
+                             << SevenLineText({"5001.50 -2.25 300.12", "5000.05 10.00 -7.00"})
+                             << 0 << Q(texts::kReadLasVerticesQuestion) << any;
   }
   void anyPlyQuestion() {
     QFETCH(QString, fileName);
@@ -328,13 +356,15 @@ class WindowWorkTest : public QObject {
     QFETCH(bool, yes);
     QFETCH(QString, boxText);
     QFETCH(int, leftOut);
+    QFETCH(QString, question);
+    QFETCH(QStringList, reading);
     const QString path = WriteFile(fileName, bytes);
     dialogs_->ask_answers.push_back(yes);
     OpenThroughButton(path);
     QVERIFY(!dialogs_->boxes.isEmpty());
     QVERIFY(dialogs_->boxes[0].question);
     QCOMPARE(dialogs_->boxes[0].title, ApplicationTitle());
-    QCOMPARE(dialogs_->boxes[0].text, Q(texts::kReadVerticesQuestion));
+    QCOMPARE(dialogs_->boxes[0].text, question);
     QCOMPARE(form_->OpenTextFileDialog1.FileName(), path);
     QCOMPARE(form_->windowTitle(), "Pelmora - " + fileName);
     const QString dxf = dir_->filePath(QFileInfo(fileName).completeBaseName() + ".dxf");
@@ -358,7 +388,7 @@ class WindowWorkTest : public QObject {
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->boxes.last().text, Q(texts::kDxfWritten));
     const QString cli_dxf = dir_->filePath("cli.dxf");
-    QCOMPARE(Run(PELMORA_CLI, {"--any-ply", "-q", "-o", cli_dxf, path}), 0);
+    QCOMPARE(Run(PELMORA_CLI, reading + QStringList{"-q", "-o", cli_dxf, path}), 0);
     const QByteArray expected = ReadAll(cli_dxf);
     QVERIFY(!expected.isEmpty());
     QVERIFY(ReadAll(dxf) == expected);

@@ -251,6 +251,16 @@ TEST(UserTextsTest, EveryTextIsItsLiteralInBothLanguages) {
        u"頂点を「X Y Z」の行にしてテキストボックスに読み込みますか？",
        u"This file cannot be converted as it is, but it can be read as a PLY file. Read its "
        u"vertices into the text box as \"X Y Z\" lines?"},
+      {"kReadTableVerticesQuestion", Of(kReadTableVerticesQuestion),
+       u"このファイルはこのままでは変換できませんが，点の表として読めます．"
+       u"頂点を「X Y Z」の行にしてテキストボックスに読み込みますか？",
+       u"This file cannot be converted as it is, but it can be read as a table of points. Read "
+       u"its points into the text box as \"X Y Z\" lines?"},
+      {"kReadLasVerticesQuestion", Of(kReadLasVerticesQuestion),
+       u"このファイルはこのままでは変換できませんが，LAS ファイルとして読めます．"
+       u"頂点を「X Y Z」の行にしてテキストボックスに読み込みますか？",
+       u"This file cannot be converted as it is, but it can be read as a LAS file. Read its "
+       u"points into the text box as \"X Y Z\" lines?"},
       {"VerticesLeftOutOfBox", [] { return VerticesLeftOutOfBox(2); },
        u"座標が数でない頂点 2 個は読み込みませんでした．",
        u"2 vertices with a coordinate that is not a number were not read."},
