@@ -5,6 +5,8 @@
 # test programs do not each start one.
 # Usage: cmake/run-under-wine.sh PROGRAM.exe [ARGS...]
 #        cmake/run-under-wine.sh            (only makes the prefix and starts the server)
+#        cmake/run-under-wine.sh --start    (also keeps the server and wine's own services up
+#                                            until `wineserver -k`, for a whole test run)
 set -euo pipefail
 export WINEPREFIX=${WINEPREFIX:-$(cd "$(dirname "$0")/.." && pwd)/build-windows/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -26,6 +28,14 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   fi
   flock -u 9
   exec 9>&-
+fi
+if [[ ${1-} == --start ]]; then
+  "$wineserver" -p 2>/dev/null || true  # already running: it stays
+  # The first program a server runs starts wine's services, which keep its standard output
+  # and error open as long as they live: started here with neither, so that a test runner
+  # reading a test's output sees it end when the test does.
+  "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  exit 0
 fi
 "$wineserver" -p 30 2>/dev/null || true  # already running: it stays
 [[ $# -eq 0 ]] && exit 0

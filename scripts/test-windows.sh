@@ -13,5 +13,6 @@ fi
 scripts/build-windows.sh -DPELMORA_LINUX_BUILD_DIR="$PWD/build"
 # The wine server, kept for the tests' sake, ends with this script.
 trap 'WINEPREFIX=$PWD/build-windows/wineprefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT
+cmake/run-under-wine.sh --start
 (cd build-windows && ctest --output-on-failure -j "$(nproc)")
 scripts/package-windows.sh

@@ -112,12 +112,15 @@ std::string ExpectedLines(const LasFileForTest& file) {
       const double scale = file.Scale[axis];
       const double offset = file.Offset[axis];
       // The tests' scales and offsets are few: 10^-d is exact enough here, and so are their
-      // offsets times 10^d.
+      // offsets times 10^d. The powers are literals: not every C library's pow() gives the
+      // double nearest 10^-d.
+      constexpr double kTenths[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6};
+      constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
       int decimals = -1;
       double units = 0;
       for (int d = 0; d <= 6; ++d) {
-        units = offset * std::pow(10.0, d);
-        if (scale == std::pow(10.0, -d) && units == std::round(units)) {
+        units = offset * kTens[d];
+        if (scale == kTenths[d] && units == std::round(units)) {
           decimals = d;
           break;
         }
