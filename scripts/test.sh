@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal build and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then, with clang, the engine's tests
-# and the fuzz targets.
+# and the fuzz targets; then the Windows build's, under wine (scripts/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -22,3 +22,6 @@ if scripts/configure-clang.sh; then
 else
   echo "Skipping the clang build and the fuzz targets." >&2
 fi
+
+# The Windows build, cross-built beside build/, its tests under wine, and its downloads.
+scripts/test-windows.sh
