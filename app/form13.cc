@@ -65,13 +65,20 @@ constexpr std::uint64_t kUnitsPerFrameRecord = 40;
 // The vertices a reader is asked for at once while a load looks for its reason.
 constexpr std::size_t kVerticesAtOnce = 8192;
 
+// `path` opened with `reading`, with every block it reads reported to `progress`.
+std::unique_ptr<OpenedInput> OpenReported(const std::string& path, Reading reading, int code_page,
+                                          WorkProgress& progress) {
+  std::unique_ptr<OpenedInput> input = OpenInput(path, reading, code_page);
+  const std::uint64_t size = input->Size();
+  input->ObserveReading([&progress, size](std::uint64_t read) { progress.Report(read, size); });
+  return input;
+}
+
 // Why the general PLY reader refuses a file the box's check refuses too: its error for a file
 // that is a PLY file (its first line says so) but breaks the format; nothing for any other.
 std::u16string ReaderRefusal(const std::string& path, int code_page, WorkProgress& progress) {
   try {
-    std::unique_ptr<OpenedInput> input = OpenInput(path, Reading::kAnyPly, code_page);
-    const std::uint64_t size = input->Size();
-    input->ObserveReading([&](std::uint64_t read) { progress.Report(read, size); });
+    std::unique_ptr<OpenedInput> input = OpenReported(path, Reading::kAnyPly, code_page, progress);
     if (VertexSource* vertices = input->Vertices()) {
       VertexBlock block;
       while (vertices->NextBlock(block, kVerticesAtOnce)) {
@@ -96,11 +103,9 @@ struct TableOrLas {
 TableOrLas ReadAsTableOrLas(const std::string& path, int code_page, WorkProgress& progress) {
   TableOrLas found;
   try {
-    std::unique_ptr<OpenedInput> input = OpenInput(path, Reading::kAny, code_page);
+    std::unique_ptr<OpenedInput> input = OpenReported(path, Reading::kAny, code_page, progress);
     VertexSource* vertices = input->Vertices();
     if (vertices == nullptr || input->VerticesReading() == Reading::kAnyPly) return found;
-    const std::uint64_t size = input->Size();
-    input->ObserveReading([&](std::uint64_t read) { progress.Report(read, size); });
     VertexBlock block;
     std::uint64_t count = 0;
     while (vertices->NextBlock(block, kVerticesAtOnce)) count += block.Count();
@@ -389,9 +394,8 @@ bool TForm13::LoadIntoMemo(const QString& path) {
   const qsizetype capacity = Memo1->Capacity();
   QThread* const window_thread = thread();
   const bool ended = RunWork(texts::kLoadingFile, progress, [&] {
-    std::unique_ptr<OpenedInput> input = OpenInput(local, Reading::kWindow, code_page_);
-    const std::uint64_t size = input->Size();
-    input->ObserveReading([&](std::uint64_t read) { progress.Report(read, size); });
+    std::unique_ptr<OpenedInput> input =
+        OpenReported(local, Reading::kWindow, code_page_, progress);
     BoxDocumentBuilder builder(capacity);
     input->StreamText([&](std::u16string_view piece) { builder.Append(piece); });
     if (builder.TooLong()) throw EInvalidOperation();
@@ -411,7 +415,8 @@ bool TForm13::LoadIntoMemo(const QString& path) {
   // A load asked to stop just as it ended stops all the same: nothing has changed yet.
   if (!ended || progress.Cancelled()) return false;
   if (offered) {
-    const texts::LocalText& question = *offered == Reading::kTable ? texts::kReadTableVerticesQuestion
+    const texts::LocalText& question = *offered == Reading::kTable
+                                           ? texts::kReadTableVerticesQuestion
                                        : *offered == Reading::kLas ? texts::kReadLasVerticesQuestion
                                                                    : texts::kReadVerticesQuestion;
     if (Dialogs().Ask(this, ApplicationTitle(), ToQString(question))) {
@@ -437,9 +442,7 @@ bool TForm13::ReadVerticesIntoMemo(const QString& path, Reading reading, std::ui
   const qsizetype capacity = Memo1->Capacity();
   QThread* const window_thread = thread();
   const bool ended = RunWork(texts::kLoadingFile, progress, [&] {
-    std::unique_ptr<OpenedInput> input = OpenInput(local, reading, code_page_);
-    const std::uint64_t size = input->Size();
-    input->ObserveReading([&](std::uint64_t read) { progress.Report(read, size); });
+    std::unique_ptr<OpenedInput> input = OpenReported(local, reading, code_page_, progress);
     VertexSource* vertices = input->Vertices();
     if (vertices == nullptr) {  // the file changed since it was looked at
       failure = texts::kUnsupportedFormat;
