@@ -18,7 +18,6 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -28,6 +27,7 @@
 #include "app/box_document.h"
 #include "app/box_lines.h"
 #include "app/error_box.h"
+#include "app/local_files.h"
 #include "app/memo_edit.h"
 #include "app/screen_layout.h"
 #include "app/user_dialogs.h"
@@ -51,8 +51,6 @@ namespace {
 // Client size at the design density.
 constexpr int kClientWidth = 325;
 constexpr int kClientHeight = 261;
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString ToQString(std::u16string_view text) {
   return QString::fromUtf16(text.data(), qsizetype(text.size()));
@@ -118,11 +116,6 @@ TableOrLas ReadAsTableOrLas(const std::string& path, int code_page, WorkProgress
     found.reason = error.Message();
   }
   return found;
-}
-
-// A folder in which no file may be made: the save dialog can offer another.
-bool FolderMayNotBeWritten(int error_number) {
-  return error_number == EACCES || error_number == EPERM || error_number == EROFS;
 }
 
 // Tahoma at 11 pixels (8 points at 96 dpi); Japanese captions come from Noto Sans CJK JP,
@@ -539,7 +532,7 @@ void TForm13::ConvertAndTell(ConversionOptions& options) {
   const std::optional<ConversionOutcome> outcome = Convert(options, write_error);
   if (!outcome) return;
   if (*outcome == ConversionOutcome::kWritten) {
-    ShowMessageBox(OutcomeMessage(*outcome), QFile::decodeName(options.OutputPath.c_str()));
+    ShowMessageBox(OutcomeMessage(*outcome), PathFromLocal(options.OutputPath));
     return;
   }
   if (*outcome != ConversionOutcome::kNotWritten || write_error == 0) {
@@ -554,7 +547,7 @@ void TForm13::ConvertAndTell(ConversionOptions& options) {
   const QString question =
       ToQString(failed) + QLatin1Char('\n') + ToQString(texts::kSaveElsewhereQuestion);
   if (!Dialogs().Ask(this, ApplicationTitle(), question)) return;
-  const QString suggested = QFileInfo(QFile::decodeName(options.OutputPath.c_str())).fileName();
+  const QString suggested = QFileInfo(PathFromLocal(options.OutputPath)).fileName();
   const std::optional<QString> target = Dialogs().ChooseFileToSave(this, suggested);
   if (!target) return;
   options.OutputPath = LocalPath(*target);

@@ -12,8 +12,7 @@
 #include "app/form13.h"
 #include "app/terminal_answers.h"
 #include "conversion/messages/language.h"
-#include "conversion/numbers/format_settings.h"
-#include "conversion/text/locale_code_page.h"
+#include "conversion/run/conversion_options.h"
 
 namespace {
 
@@ -40,14 +39,14 @@ int main(int argc, char** argv) {
   }
   // Read once, before the window exists; QApplication sets the C locale from the environment.
   pelmora::texts::SetLanguage(pelmora::texts::LanguageFromEnvironment());
-  const pelmora::TFormatSettings format_settings = pelmora::FormatSettingsFromLocale("");
-  const int code_page = pelmora::LegacyCodePageForLocale(pelmora::UserCtypeLocaleName());
+  // The decimal separator and the legacy code page, as the platform gives them.
+  const pelmora::ProcessSettings process = pelmora::ProcessSettingsFromEnvironment();
 
   PelmoraApplication app(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pelmora.png")));
   QGuiApplication::setDesktopFileName(QStringLiteral("pelmora"));
 
-  pelmora::TForm13 form(format_settings, code_page);
+  pelmora::TForm13 form(process.Format, process.CodePage);
   form.show();
   form.OpenFromCommandLine(QCoreApplication::arguments());
   return app.exec();  // closing the window ends the loop: nothing to ask, nothing to save

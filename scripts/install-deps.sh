@@ -5,7 +5,8 @@
 #   screenshot tool, to look at the window on a virtual X server with real window frames;
 #   --package the package checker lintian and hardening-check (in devscripts); --windows the
 #   mingw-w64 cross compiler (posix threads, for std::thread), GoogleTest's sources for it, wine
-#   to run what it builds, and NSIS and zip for the Windows downloads.
+#   to run what it builds (and xdotool to click its window), and NSIS and zip for the Windows
+#   downloads.
 set -euo pipefail
 
 packages=(
@@ -27,7 +28,8 @@ for option in "$@"; do
     --bench) packages+=(time hyperfine imagemagick cloudcompare linux-perf) ;;
     --screen) packages+=(openbox imagemagick x11-utils) ;;
     --package) packages+=(lintian devscripts) ;;
-    --windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip unzip) ;;
+    --windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip unzip
+                          xdotool) ;;
   esac
 done
 
