@@ -164,8 +164,14 @@ void FitCaption(QAbstractButton* control) {
   const int room = control->width() - (needed - text);
   if (needed <= control->width() || text <= 0 || room <= 0) return;
   QFont font = control->font();
-  font.setStretch(std::max(50, 100 * room / text));
-  control->setFont(font);
+  // Glyphs keep whole-pixel widths, so the stretch in proportion can leave a pixel or two over
+  // (the Windows style's box takes more room): a little narrower until it fits.
+  constexpr int kNarrowest = 50;
+  for (int stretch = std::max(kNarrowest, 100 * room / text);; --stretch) {
+    font.setStretch(stretch);
+    control->setFont(font);
+    if (control->sizeHint().width() <= control->width() || stretch <= kNarrowest) return;
+  }
 }
 
 }  // namespace

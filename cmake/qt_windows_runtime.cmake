@@ -3,7 +3,7 @@
 # Qt DLLs TARGET links and the named Qt plugins (imported targets such as
 # Qt6::QWindowsIntegrationPlugin) into TARGET's folder after each build, each plugin in the
 # subfolder Qt looks in for its kind. Nothing on other platforms.
-if(WIN32)
+if(WIN32 AND NOT PELMORA_MINGW_RUNTIME_DLLS)
   set(PELMORA_MINGW_RUNTIME_DLLS)
   foreach(name libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${name}
@@ -13,6 +13,8 @@ if(WIN32)
     endif()
     list(APPEND PELMORA_MINGW_RUNTIME_DLLS ${path})
   endforeach()
+  # For every folder's programs, not only the one that includes this file.
+  set(PELMORA_MINGW_RUNTIME_DLLS ${PELMORA_MINGW_RUNTIME_DLLS} CACHE INTERNAL "")
 endif()
 
 function(pelmora_use_qt_runtime target)

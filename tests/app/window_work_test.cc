@@ -14,7 +14,6 @@
 #include <QtTest>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -25,6 +24,7 @@
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
 #include "fake_dialogs.h"
+#include "save_errors.h"
 #include "tests/conversion/las_fixtures.h"
 
 namespace pelmora {
@@ -493,11 +493,11 @@ class WindowWorkTest : public QObject {
         if (sys_probe.open(QIODevice::WriteOnly)) QSKIP("no folder here that cannot be written");
       }
       source = folder + "/scan.ply";
-      error_number = EACCES;
+      error_number = SaveErrorsHere().folder_not_writable;
     } else {
       QVERIFY(QDir(dir_->path()).mkdir("scan.dxf"));
       source = dir_->filePath("scan.ply");
-      error_number = EISDIR;
+      error_number = SaveErrorsHere().name_is_a_folder;
     }
     form_->Memo1->SetText(QString::fromLatin1(kWorkedExample).toStdU16String());
     form_->OpenTextFileDialog1.SetFileName(source);
@@ -510,7 +510,7 @@ class WindowWorkTest : public QObject {
     const QString failed = Q(texts::DxfNotWrittenBecause(SystemErrorText(error_number)));
     QVERIFY(!dialogs_->boxes.isEmpty());
     const FakeDialogs::Box& said = dialogs_->boxes[0];
-    if (where == "folder") {
+    if (where == "folder" && !SaveErrorsHere().folder_in_the_way_offers_elsewhere) {
       QCOMPARE(dialogs_->boxes.size(), 1);
       QCOMPARE(said.text, failed);
       QVERIFY(!said.question);
