@@ -4,13 +4,13 @@
 // window is closed.
 #include <QApplication>
 #include <QIcon>
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "app/error_box.h"
 #include "app/form13.h"
 #include "app/terminal_answers.h"
+#include "app/terminal_output.h"
 #include "conversion/messages/language.h"
 #include "conversion/run/conversion_options.h"
 
@@ -34,8 +34,7 @@ class PelmoraApplication : public QApplication {
 int main(int argc, char** argv) {
   // Answered before any window system is asked for.
   if (const std::optional<std::string> answer = pelmora::TerminalAnswer(argc, argv)) {
-    std::fputs(answer->c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return pelmora::PrintOnTerminal(*answer) ? 0 : 1;
   }
   // Read once, before the window exists; QApplication sets the C locale from the environment.
   pelmora::texts::SetLanguage(pelmora::texts::LanguageFromEnvironment());
