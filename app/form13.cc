@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -538,7 +539,9 @@ void TForm13::ConvertAndTell(ConversionOptions& options) {
   const std::optional<ConversionOutcome> outcome = Convert(options, write_error);
   if (!outcome) return;
   if (*outcome == ConversionOutcome::kWritten) {
-    ShowMessageBox(OutcomeMessage(*outcome), PathFromLocal(options.OutputPath));
+    // The path as the system writes it: with backslashes on Windows.
+    ShowMessageBox(OutcomeMessage(*outcome),
+                   QDir::toNativeSeparators(PathFromLocal(options.OutputPath)));
     return;
   }
   if (*outcome != ConversionOutcome::kNotWritten || write_error == 0) {

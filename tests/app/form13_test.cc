@@ -401,7 +401,8 @@ class Form13Test : public QObject {
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->boxes.size(), 1);
     QCOMPARE(dialogs_->boxes[0].text, kWritten);
-    QCOMPARE(dialogs_->boxes[0].informative, dir_->filePath("scan.dxf"));  // where it is
+    QCOMPARE(dialogs_->boxes[0].informative,  // where it is, as the system writes paths
+             QDir::toNativeSeparators(dir_->filePath("scan.dxf")));
     QVERIFY(!dialogs_->boxes[0].error);
     QVERIFY(dialogs_->save_requests.isEmpty());
 
@@ -412,6 +413,23 @@ class Form13Test : public QObject {
   }
 
   // A floating-point fault reaches the error box and the window goes on.
+  // A file named in any script is read, and its drawing written beside it under its own name:
+  // on Windows too, where the ANSI code page would make question marks of such a name.
+  void fileNamedInAnyScript() {
+    const QString name = QStringLiteral("点群 скан");
+    const QString ply = WriteFile(name + ".ply", kWorkedExample);
+    OpenThroughButton(ply);
+    QVERIFY(dialogs_->boxes.isEmpty());
+    QCOMPARE(form_->windowTitle(), "Pelmora - " + name + ".ply");
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.size(), 1);
+    QCOMPARE(dialogs_->boxes[0].text, kWritten);
+    const QString dxf = dir_->filePath(name + ".dxf");
+    QCOMPARE(dialogs_->boxes[0].informative, QDir::toNativeSeparators(dxf));
+    QCOMPARE(ReadAll(dxf),
+             ReadAll(QStringLiteral(PELMORA_TEST_DATA_DIR "/worked_example_mesh_on.dxf")));
+  }
+
   void zeroPitchShowsTheErrorBox() {
     const QString ply = WriteFile("scan.ply", kWorkedExample);
     OpenThroughButton(ply);

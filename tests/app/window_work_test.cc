@@ -250,7 +250,7 @@ class WindowWorkTest : public QObject {
     } else {
       QCOMPARE(dialogs_->boxes.size(), 1);
       QCOMPARE(dialogs_->boxes[0].text, Q(texts::kDxfWritten));
-      QCOMPARE(dialogs_->boxes[0].informative, dxf);
+      QCOMPARE(dialogs_->boxes[0].informative, QDir::toNativeSeparators(dxf));
       QVERIFY(ReadAll(dxf).startsWith("  0\r\nSECTION\r\n"));
     }
     // Nothing else in the folder: no temporary of the run.
@@ -528,7 +528,7 @@ class WindowWorkTest : public QObject {
     QCOMPARE(dialogs_->save_requests, QList<QString>{"scan.dxf"});
     QCOMPARE(dialogs_->boxes.size(), 2);
     QCOMPARE(dialogs_->boxes[1].text, Q(texts::kDxfWritten));
-    QCOMPARE(dialogs_->boxes[1].informative, elsewhere);
+    QCOMPARE(dialogs_->boxes[1].informative, QDir::toNativeSeparators(elsewhere));
     QCOMPARE(ReadAll(elsewhere),
              ReadAll(QStringLiteral(PELMORA_TEST_DATA_DIR "/worked_example_mesh_on.dxf")));
     // The next run still writes beside the file the box came from.
