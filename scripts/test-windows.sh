@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build, after the Linux one (scripts/test.sh, which builds build/): cross-builds
-# pelmora-cli and its tests, runs them under wine, compares the Windows program's drawings with
-# build/'s, and makes the downloads and installs and uninstalls them under wine.
+# pelmora-cli, the window and their tests, runs them under wine, compares the drawings of
+# pelmora-cli.exe and of the window walked on a virtual display with build/'s, and makes the
+# downloads and installs and uninstalls them under wine.
 # Usage: scripts/test-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
