@@ -24,6 +24,7 @@
 #include "app/screen_layout.h"
 #include "conversion/messages/user_texts.h"
 #include "fake_dialogs.h"
+#include "scratch_places.h"
 
 namespace pelmora {
 namespace {
@@ -51,18 +52,21 @@ long long DeviceOf(const QString& path) {
 class TemporaryFolderSetting {
  public:
   explicit TemporaryFolderSetting(const QString& folder)
-      : had_(qEnvironmentVariableIsSet("TMPDIR")), previous_(qgetenv("TMPDIR")) {
-    qputenv("TMPDIR", QFile::encodeName(folder));
+      : variable_(ScratchPlacesHere().temporary_folder_variable),
+        had_(qEnvironmentVariableIsSet(variable_)),
+        previous_(qgetenv(variable_)) {
+    qputenv(variable_, QFile::encodeName(QDir::toNativeSeparators(folder)));
   }
   ~TemporaryFolderSetting() {
     if (had_) {
-      qputenv("TMPDIR", previous_);
+      qputenv(variable_, previous_);
     } else {
-      qunsetenv("TMPDIR");
+      qunsetenv(variable_);
     }
   }
 
  private:
+  const char* variable_;
   bool had_;
   QByteArray previous_;
 };
@@ -905,12 +909,12 @@ class Form13Test : public QObject {
   void saveAcrossFileSystems_data() {
     QTest::addColumn<QString>("scratchBase");
     QTest::addColumn<QString>("targetBase");
-    QTest::newRow("one file system") << "/tmp"
-                                     << "/tmp";
-    QTest::newRow("made in /tmp, saved to /dev/shm") << "/tmp"
-                                                     << "/dev/shm";
-    QTest::newRow("made in /dev/shm, saved to /tmp") << "/dev/shm"
-                                                     << "/tmp";
+    const ScratchPlaces places = ScratchPlacesHere();
+    QTest::newRow(qPrintable("one file system: " + places.one)) << places.one << places.one;
+    QTest::newRow(qPrintable("made in " + places.one + ", saved to " + places.other))
+        << places.one << places.other;
+    QTest::newRow(qPrintable("made in " + places.other + ", saved to " + places.one))
+        << places.other << places.one;
   }
   void saveAcrossFileSystems() {
     QFETCH(QString, scratchBase);
