@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Makes the Windows downloads of pelmora-cli from build-windows/ (scripts/build-windows.sh):
-#   build-windows/pelmora-cli-VERSION-windows-x64.zip        the program, its manual, the licence
-#   build-windows/pelmora-cli-VERSION-windows-x64-setup.exe  an installer (NSIS) into Program Files
-# The manual and the licence get Windows' line breaks. The files' times are the last commit's,
-# so two runs on one commit give the same zip.
+# Makes the Windows downloads from build-windows/ (scripts/build-windows.sh), then checks them
+# under wine (tests/windows/check_package.sh). With the window built (build-windows/app/):
+#   build-windows/pelmora-VERSION-windows-x64.zip        Pelmora.exe and pelmora-cli.exe, the Qt
+#                                                        and mingw DLLs beside them, manuals,
+#                                                        licences (Qt's in Qt/, the mingw
+#                                                        run-time's in mingw-runtime/)
+#   build-windows/pelmora-VERSION-windows-x64-setup.exe  an installer (NSIS) into Program Files
+# Without it (no Qt for mingw-w64), pelmora-cli alone, its program, manual and licence:
+#   build-windows/pelmora-cli-VERSION-windows-x64.zip
+#   build-windows/pelmora-cli-VERSION-windows-x64-setup.exe
+# The programs and the mingw run-time are stripped; Qt's DLLs ship unchanged, as its notice says.
+# Text files get Windows' line breaks. The files' times are the last commit's, so two runs on
+# one commit give the same zip.
 # Usage: scripts/package-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
 exe=build-windows/cli/pelmora-cli.exe
+app=build-windows/app
 [[ -f $exe ]] || { echo "No $exe: run scripts/build-windows.sh first." >&2; exit 1; }
 version=$(cmake/run-under-wine.sh "$exe" --version | tr -d '\r' | awk '{print $NF}')
 [[ -n $version ]] || { echo "pelmora-cli.exe gave no version" >&2; exit 1; }
@@ -19,24 +28,80 @@ else
 fi
 export SOURCE_DATE_EPOCH
 
-name=pelmora-cli-$version-windows-x64
+with_window=false
+[[ -f $app/Pelmora.exe ]] && with_window=true
+if $with_window; then
+  name=pelmora-$version-windows-x64
+  nsi=packaging/windows/pelmora.nsi
+  # Qt's licence texts, and the fixes and recipe its notice points to, kept beside the tarball.
+  qt=$(scripts/qt-mingw.sh)
+  tarball=${PELMORA_QT_MINGW_TARBALL:-../shared/windows/qt6-mingw-6.4.2-x86_64.tar.xz}
+  qt_sources=$(dirname "$tarball")
+  for f in qt6-base-6.4.2-mingw.patch build-qt-mingw.sh; do
+    [[ -f $qt_sources/$f ]] || { echo "No $qt_sources/$f, which Qt's notice ships." >&2; exit 1; }
+  done
+else
+  echo "No $app/Pelmora.exe (no Qt for mingw-w64): packaging pelmora-cli alone." >&2
+  name=pelmora-cli-$version-windows-x64
+  nsi=packaging/windows/pelmora-cli.nsi
+fi
+
 staging=build-windows/package/$name
-rm -rf build-windows/package
+# Only this run's downloads stay: none of an older version, nor of the other kind.
+rm -rf build-windows/package build-windows/pelmora-*-windows-x64.zip \
+  build-windows/pelmora-*-windows-x64-setup.exe
 mkdir -p "$staging"
-x86_64-w64-mingw32-strip -o "$staging/pelmora-cli.exe" "$exe"  # its debug information stays in the build
 crlf() { sed 's/$/\r/'; }
-mandoc -T html -O style=none packaging/pelmora-cli.1 >"$staging/pelmora-cli.html"
-MANWIDTH=78 mandoc -T ascii packaging/pelmora-cli.1 | col -bx | crlf >"$staging/pelmora-cli.txt"
+# A manual page as HTML (with mandoc's own small style sheet in it) and as UTF-8 text, marked so
+# by a byte-order mark for Windows' editors: its examples show the programs' Japanese messages.
+manual() {
+  mandoc -T html "packaging/$1.1" >"$staging/$1.html"
+  { printf '\xef\xbb\xbf'
+    MANWIDTH=78 mandoc -T utf8 "packaging/$1.1" | LC_ALL=C.UTF-8 col -bx | crlf
+  } >"$staging/$1.txt"
+}
+# Stripped: their debug information stays in the build.
+x86_64-w64-mingw32-strip -o "$staging/pelmora-cli.exe" "$exe"
+manual pelmora-cli
 crlf <LICENSE >"$staging/LICENSE.txt"
-touch -d "@$SOURCE_DATE_EPOCH" "$staging"/*
+
+if $with_window; then
+  x86_64-w64-mingw32-strip -o "$staging/Pelmora.exe" "$app/Pelmora.exe"
+  manual Pelmora
+  # The run-time DLLs without their debug information (libstdc++'s is nine tenths of it).
+  for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    x86_64-w64-mingw32-strip -o "$staging/$dll" "$app/$dll"
+  done
+  for dll in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
+             styles/qwindowsvistastyle.dll; do
+    qt_dll=$qt/bin/$dll
+    [[ $dll == */* ]] && qt_dll=$qt/plugins/$dll
+    cmp -s "$app/$dll" "$qt_dll" || { echo "$app/$dll is not Qt's own $qt_dll" >&2; exit 1; }
+    mkdir -p "$(dirname "$staging/$dll")"
+    cp "$app/$dll" "$staging/$dll"
+  done
+  mkdir "$staging/Qt"
+  crlf <packaging/windows/qt-notice.txt >"$staging/Qt/README.txt"
+  crlf <"$qt/LICENSES/LGPL-3.0-only.txt" >"$staging/Qt/LGPL-3.0.txt"
+  crlf <"$qt/LICENSES/GPL-3.0-only.txt" >"$staging/Qt/GPL-3.0.txt"
+  # As they are, so that the patch still applies and the script still runs.
+  cp "$qt_sources"/{qt6-base-6.4.2-mingw.patch,build-qt-mingw.sh} "$staging/Qt"
+  # The mingw run-time DLLs' own terms (GCC's run-time library exception, winpthreads' notice),
+  # as the Debian packages they come from state them.
+  mkdir "$staging/mingw-runtime"
+  crlf </usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright \
+    >"$staging/mingw-runtime/libstdc++-libgcc-copyright.txt"
+  crlf </usr/share/doc/mingw-w64-x86-64-dev/copyright \
+    >"$staging/mingw-runtime/libwinpthread-copyright.txt"
+fi
+find "$staging" -exec touch -d "@$SOURCE_DATE_EPOCH" {} +
 
 zip_file=build-windows/$name.zip
-rm -f "$zip_file"
 (cd build-windows/package && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D "../$name.zip" -@)
 
 installer=build-windows/$name-setup.exe
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DFILES="$(pwd)/$staging" \
-  -DOUTFILE="$(pwd)/$installer" packaging/windows/pelmora-cli.nsi
+  -DOUTFILE="$(pwd)/$installer" "$nsi"
 
 tests/windows/check_package.sh "$zip_file" "$installer"
 printf '%s\n' "$zip_file" "$installer"
