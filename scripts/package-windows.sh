@@ -28,8 +28,13 @@ else
 fi
 export SOURCE_DATE_EPOCH
 
+# The build's own setting, not a file that may be left from an earlier build with Qt.
 with_window=false
-[[ -f $app/Pelmora.exe ]] && with_window=true
+if grep -qx 'PELMORA_BUILD_APP:BOOL=ON' build-windows/CMakeCache.txt; then
+  [[ -f $app/Pelmora.exe ]] ||
+    { echo "No $app/Pelmora.exe: run scripts/build-windows.sh first." >&2; exit 1; }
+  with_window=true
+fi
 if $with_window; then
   name=pelmora-$version-windows-x64
   nsi=packaging/windows/pelmora.nsi
@@ -41,7 +46,7 @@ if $with_window; then
     [[ -f $qt_sources/$f ]] || { echo "No $qt_sources/$f, which Qt's notice ships." >&2; exit 1; }
   done
 else
-  echo "No $app/Pelmora.exe (no Qt for mingw-w64): packaging pelmora-cli alone." >&2
+  echo "build-windows/ has no window (no Qt for mingw-w64): packaging pelmora-cli alone." >&2
   name=pelmora-cli-$version-windows-x64
   nsi=packaging/windows/pelmora-cli.nsi
 fi
