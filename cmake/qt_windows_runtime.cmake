@@ -2,8 +2,9 @@
 # links TARGET to the shared mingw run-times that Qt's DLLs use, and copies those run-times, the
 # Qt DLLs TARGET links and the named Qt plugins (imported targets such as
 # Qt6::QWindowsIntegrationPlugin) into TARGET's folder after each build, each plugin in the
-# subfolder Qt looks in for its kind. Nothing on other platforms.
-if(WIN32 AND NOT PELMORA_MINGW_RUNTIME_DLLS)
+# subfolder Qt looks in for its kind. Nothing on other platforms. Included once, by the top
+# CMakeLists.txt, so that every folder's programs can use it.
+if(WIN32)
   set(PELMORA_MINGW_RUNTIME_DLLS)
   foreach(name libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${name}
@@ -13,8 +14,6 @@ if(WIN32 AND NOT PELMORA_MINGW_RUNTIME_DLLS)
     endif()
     list(APPEND PELMORA_MINGW_RUNTIME_DLLS ${path})
   endforeach()
-  # For every folder's programs, not only the one that includes this file.
-  set(PELMORA_MINGW_RUNTIME_DLLS ${PELMORA_MINGW_RUNTIME_DLLS} CACHE INTERNAL "")
 endif()
 
 function(pelmora_use_qt_runtime target)

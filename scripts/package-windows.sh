@@ -40,8 +40,7 @@ if $with_window; then
   nsi=packaging/windows/pelmora.nsi
   # Qt's licence texts, and the fixes and recipe its notice points to, kept beside the tarball.
   qt=$(scripts/qt-mingw.sh)
-  tarball=${PELMORA_QT_MINGW_TARBALL:-../shared/windows/qt6-mingw-6.4.2-x86_64.tar.xz}
-  qt_sources=$(dirname "$tarball")
+  qt_sources=$(dirname "$(scripts/qt-mingw.sh --tarball)")
   for f in qt6-base-6.4.2-mingw.patch build-qt-mingw.sh; do
     [[ -f $qt_sources/$f ]] || { echo "No $qt_sources/$f, which Qt's notice ships." >&2; exit 1; }
   done

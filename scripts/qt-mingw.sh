@@ -3,7 +3,9 @@
 # PELMORA_QT_MINGW_TARBALL), checks it against the sha256 the README gives, unpacks it once into
 # a cache outside the tree and prints the folder of the unpacked Qt. Says why on standard error
 # and exits 1 when there is no tarball; exits 2 when the tarball is not the one the README names.
-# Usage: scripts/qt-mingw.sh
+# With --tarball it prints the checked tarball's path instead (its folder also holds the patch and
+# the recipe it was built with).
+# Usage: scripts/qt-mingw.sh [--tarball]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 name=qt6-mingw-6.4.2-x86_64.tar.xz
@@ -17,6 +19,10 @@ have=$(sha256sum "$tarball" | cut -d ' ' -f 1)
 if [[ -z $want || $have != "$want" ]]; then
   echo "$tarball has sha256 $have, not the ${want:-(none)} that README.md names." >&2
   exit 2
+fi
+if [[ ${1-} == --tarball ]]; then
+  echo "$tarball"
+  exit 0
 fi
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/pelmora/qt6-mingw-$want
 if [[ ! -f $cache/unpacked ]]; then
