@@ -100,7 +100,6 @@ bool RunBatch(const Batch& batch) {
   // Cores not needed for whole files go to the vertex phase of each run.
   const unsigned threads_per_run = std::max(1u, jobs / std::max(1u, workers));
 
-  ReportInterruptionFor(batch.Inputs);
   ProgressMeter meter(batch.ShowProgress, total_bytes, count);
   std::vector<std::optional<FileResult>> results(count);
   std::mutex results_mutex;
@@ -110,6 +109,7 @@ bool RunBatch(const Batch& batch) {
   auto work = [&] {
     for (std::size_t u; (u = next_unit.fetch_add(1)) < units.size();) {
       for (const std::size_t i : units[u]) {
+        ConversionStarts(i);
         std::optional<FileResult> result =
             RefuseOverwritingAnInput(batch.Outputs[i], batch.OutputDescriptor, input_ids);
         if (!result) {
@@ -119,7 +119,7 @@ bool RunBatch(const Batch& batch) {
           options.Process.Cores = threads_per_run;
           result = ConvertFile(batch.Inputs[i], options, meter, sizes[i], batch.InputReading);
         }
-        ConversionEnded(i);
+        ConversionEnded(i, *result);
         {
           std::lock_guard lock(results_mutex);
           results[i] = std::move(result);
@@ -145,15 +145,17 @@ bool RunBatch(const Batch& batch) {
     }
     all_written = all_written && result.Written;
     const std::string name = QuoteControlCharacters(batch.Inputs[i]);
-    for (const std::string& note : result.Notes) {
-      meter.PrintNote(name + ": " + QuoteControlCharacters(note));
-    }
-    if (result.Written && !batch.PrintWritten) continue;
-    if (!meter.PrintLine(name + ": " + QuoteControlCharacters(result.Message)) && !lines_lost) {
-      lines_lost = true;
-      const int error = LastWriteError();
-      meter.PrintNote("pelmora-cli: " + ToUtf8(texts::ResultLinesLost(SystemErrorText(error))));
-    }
+    PrintResult(i, [&] {
+      for (const std::string& note : result.Notes) {
+        meter.PrintNote(name + ": " + QuoteControlCharacters(note));
+      }
+      if (result.Written && !batch.PrintWritten) return;
+      if (!meter.PrintLine(name + ": " + QuoteControlCharacters(result.Message)) && !lines_lost) {
+        lines_lost = true;
+        const int error = LastWriteError();
+        meter.PrintNote("pelmora-cli: " + ToUtf8(texts::ResultLinesLost(SystemErrorText(error))));
+      }
+    });
   }
   for (std::thread& thread : threads) thread.join();
   return all_written && !lines_lost;

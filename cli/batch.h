@@ -32,7 +32,9 @@ Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process)
 // Converts every input and prints "<input>: <outcome>" for each on standard output, after its
 // notes on what its text lost ("<input>: line N: ...") on standard error; control characters in
 // the names are quoted (QuoteControlCharacters). Returns true when every input was written and
-// its result line printed; every input is converted even when standard output fails.
+// its result line printed; every input is converted even when standard output fails. An
+// interruption tells what it did not print (interruption.h): ReportInterruptionFor the same
+// inputs first.
 bool RunBatch(const Batch& batch);
 
 }  // namespace pelmora::cli

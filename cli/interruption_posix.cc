@@ -39,31 +39,44 @@ void WriteAll(int fd, std::string_view text) {
 
 // Runs on the waiting thread, an ordinary thread: it may lock and allocate. The other threads
 // go on until _exit, but none creates, renames or prints about an input any more: the locks
-// taken here are never given back.
+// taken here are never given back. The temporaries' lock comes first: a commit under way ends
+// its rename before it, and the report then knows its target was replaced.
 [[noreturn]] void EndOnSignal(int signal_number) {
   RemoveTemporaryFilesForExit();
   if (signal_number == SIGQUIT) EndByDefaultAction(signal_number);
-  WriteAll(STDERR_FILENO, TakeInterruptedInputsReport());
-  ::_exit(128 + signal_number);
+  const InterruptionReport report = TakeInterruptionReport();
+  for (const InterruptionReport::Line& line : report.Lines) {
+    WriteAll(line.ToStandardOutput ? STDOUT_FILENO : STDERR_FILENO, line.Text);
+  }
+  ::_exit(ExitStatusOf(report, 128 + signal_number));
+}
+
+sigset_t& HeldSignals() {
+  static sigset_t signals;
+  return signals;
 }
 
 }  // namespace
 
-void WatchForInterruption() {
-  sigset_t signals;
+void HoldInterruptions() {
+  sigset_t& signals = HeldSignals();
   sigemptyset(&signals);
-  bool any = false;
   for (const int signal_number : kInterruptions) {
     struct sigaction current;
     if (::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
       continue;
     }
     sigaddset(&signals, signal_number);
-    any = true;
   }
+  ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+void WatchForInterruption() {
+  const sigset_t signals = HeldSignals();
+  bool any = false;
+  for (const int signal_number : kInterruptions) any = any || sigismember(&signals, signal_number);
   if (!any) return;
   SetReportErasesTerminalLine(::isatty(STDERR_FILENO) == 1);
-  ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::thread([signals] {
     int signal_number = 0;
     while (::sigwait(&signals, &signal_number) != 0) {

@@ -47,11 +47,17 @@ BOOL WINAPI EndOnConsoleEvent(DWORD event) {
       return FALSE;
   }
   RemoveTemporaryFilesForExit();
-  WriteAll(reinterpret_cast<HANDLE>(::_get_osfhandle(2)), TakeInterruptedInputsReport());
-  ::ExitProcess(status);
+  const InterruptionReport report = TakeInterruptionReport();
+  for (const InterruptionReport::Line& line : report.Lines) {
+    WriteAll(reinterpret_cast<HANDLE>(::_get_osfhandle(line.ToStandardOutput ? 1 : 2)), line.Text);
+  }
+  ::ExitProcess(static_cast<UINT>(ExitStatusOf(report, static_cast<int>(status))));
 }
 
 }  // namespace
+
+// Console events wait for no mask: before the handler is set, one ends the program at once.
+void HoldInterruptions() {}
 
 // A program started with Ctrl+C ignored (a new process group, "start /b") is not called for it
 // and keeps ignoring it; Ctrl+Break and closing still reach it.

@@ -17,11 +17,11 @@
 int main(int argc, char** argv) {
   using namespace pelmora;
   cli::PrepareProcess();  // before anything opens a file
+  // Before any thread starts: Ctrl+C, SIGTERM, SIGHUP and SIGQUIT must find no temporary left
+  // behind. Held from here, they are acted on once the inputs they name are known.
+  cli::HoldInterruptions();
   // Our own lines in the message locale's language: Japanese under Japanese and C, as always.
   texts::SetLanguage(texts::LanguageFromEnvironment());
-  // Before any thread starts: Ctrl+C, SIGTERM, SIGHUP and SIGQUIT must find no temporary left
-  // behind.
-  cli::WatchForInterruption();
 
   cli::CommandLine command_line;
   int exit_status = cli::kExitUsage;
@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
   }
 
   cli::Batch batch = cli::MakeBatch(command_line, process);
+  cli::ReportInterruptionFor(batch.Inputs, batch.PrintWritten);
+  cli::WatchForInterruption();
   if (command_line.Output == cli::kStandardOutputName) {
     batch.OutputDescriptor = cli::TakeStandardOutputForDrawing();
   }

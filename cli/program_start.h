@@ -11,7 +11,8 @@ namespace pelmora::cli {
 // the null device, opened for reading, in its place: no file opened later can take its number
 // (result lines must never land in a DXF), and writing to it fails, so lost result lines are
 // noticed. On Linux, the system's error texts follow the user's language and a reader that
-// closes standard output (| head -1) no longer ends the program; on Windows, the standard
+// closes standard output (| head -1) no longer ends the program, nor does a write past the
+// file size limit (ulimit -f), which fails with its reason instead; on Windows, the standard
 // streams are binary (a line ends in LF, a DXF keeps its CR LF) and a console shows the
 // progress meter's escapes.
 void PrepareProcess();

@@ -20,6 +20,9 @@ void PrepareProcess() {
   // A reader that closes our standard output (| head -1) must not kill a conversion half way;
   // the remaining inputs are still converted.
   std::signal(SIGPIPE, SIG_IGN);
+  // Under a file size limit (ulimit -f) a write past it must fail with EFBIG and its reason,
+  // the temporary removed, instead of ending the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {

@@ -1,9 +1,13 @@
 // Saving a file so that nothing is lost: the bytes go to a new temporary file beside the
 // target, which replaces the target in one rename only once it is complete and on disk. On any
 // failure, or when the file is dropped before it is committed, the target stays byte for byte
-// as it was. The temporary has no name until then, so that nothing is left beside the target
-// however the program ends, even killed; where the file system cannot make unnamed files, it is
-// a hidden ".NAME.XXXXXX" instead, which an interruption removes (temporary_files.h).
+// as it was; however the program ends, even killed, the target holds the old file or the whole
+// new one. The temporary has no name until then, so that nothing is left beside the target
+// however the program ends, but for one case: killed (SIGKILL) inside the naming step over an
+// existing target, between its link to a hidden ".NAME.XXXXXX" and the rename over the target,
+// it leaves that hidden name holding a complete copy of the new file (temporary_files.h).
+// Where the file system cannot make unnamed files, the temporary is such a hidden name from
+// the start, which an interruption removes and a kill leaves.
 // A target that is not a regular file (a FIFO, a terminal or other character device, a socket,
 // or standard output) is written into directly instead: it can neither be replaced nor given
 // back its old content, so a failure part way leaves there what was written.

@@ -40,6 +40,7 @@ int NameUnnamedFile(int fd, const std::string& target, const std::string& patter
   std::lock_guard lock(list.Lock);
   const std::string file = DescriptorPath(fd);
   int error = Link(file, target);
+  if (error == 0) TellTargetReplaced(list);
   if (error != EEXIST) return error;
   std::string hidden;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
@@ -51,11 +52,14 @@ int NameUnnamedFile(int fd, const std::string& target, const std::string& patter
     }
   }
   if (error != 0) return error;
+  // A kill from here to the rename leaves `hidden`, holding the whole new file.
   if (::rename(hidden.c_str(), target.c_str()) != 0) {
     error = errno != 0 ? errno : EIO;
     ::unlink(hidden.c_str());
+    return error;
   }
-  return error;
+  TellTargetReplaced(list);
+  return 0;
 }
 
 int CreateTemporaryFile(std::string& pattern) {
@@ -75,6 +79,7 @@ int RenameTemporaryFile(const std::string& temporary, const std::string& target)
   std::lock_guard lock(list.Lock);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return errno != 0 ? errno : EIO;
   list.Paths.erase(temporary);
+  TellTargetReplaced(list);
   return 0;
 }
 
@@ -83,6 +88,12 @@ void RemoveTemporaryFile(const std::string& temporary) {
   std::lock_guard lock(list.Lock);
   ::unlink(temporary.c_str());
   list.Paths.erase(temporary);
+}
+
+void ObserveTargetsReplaced(void (*observer)()) {
+  TemporaryList& list = List();
+  std::lock_guard lock(list.Lock);
+  list.TargetReplaced = observer;
 }
 
 void RemoveTemporaryFilesForExit() {

@@ -59,6 +59,7 @@ int RenameTemporaryFile(const std::string& temporary, const std::string& target)
     return error != 0 ? static_cast<int>(error) : ERROR_GEN_FAILURE;
   }
   list.Paths.erase(temporary);
+  TellTargetReplaced(list);
   return 0;
 }
 
@@ -67,6 +68,12 @@ void RemoveTemporaryFile(const std::string& temporary) {
   std::lock_guard lock(list.Lock);
   ::DeleteFileW(ToWide(temporary).c_str());
   list.Paths.erase(temporary);
+}
+
+void ObserveTargetsReplaced(void (*observer)()) {
+  TemporaryList& list = List();
+  std::lock_guard lock(list.Lock);
+  list.TargetReplaced = observer;
 }
 
 void RemoveTemporaryFilesForExit() {
