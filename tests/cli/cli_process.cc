@@ -28,6 +28,10 @@ pid_t StartCli(const CliStart& start) {
     preload += (preload.empty() ? "" : ":") + std::string(PELMORA_INJECT_FILE_FAULTS_PATH);
     env_text.push_back("PELMORA_INJECT_FAULT=" + start.InjectedFault);
   }
+  for (const std::string& library : start.Preloads) {
+    preload += (preload.empty() ? "" : ":") + library;
+  }
+  env_text.insert(env_text.end(), start.Environment.begin(), start.Environment.end());
   if (!preload.empty()) {
     // The sanitizers' runtime wants to come first; these small libraries may come before it.
     std::string sanitizer_options = "verify_asan_link_order=0";
@@ -63,7 +67,6 @@ pid_t StartCli(const CliStart& start) {
   const rlimit no_core{0, 0};
   ::setrlimit(RLIMIT_CORE, &no_core);
   if (start.FileSizeLimit) {
-    ::sigaction(SIGXFSZ, &action, nullptr);  // the write fails instead of ending the program
     const rlimit limit{static_cast<rlim_t>(*start.FileSizeLimit),
                        static_cast<rlim_t>(*start.FileSizeLimit)};
     ::setrlimit(RLIMIT_FSIZE, &limit);

@@ -16,13 +16,16 @@ struct CliStart {
   std::vector<std::string> Args;
   int Out = -1;  // descriptors for its standard output and error; -1: /dev/null
   int Err = -1;
-  std::optional<long> FileSizeLimit;  // RLIMIT_FSIZE in bytes; writes beyond fail with EFBIG
+  // RLIMIT_FSIZE in bytes, SIGXFSZ left at its default as `ulimit -f` in a shell leaves it.
+  std::optional<long> FileSizeLimit;
   std::vector<int> IgnoredSignals;    // ignored from the start, as nohup does for SIGHUP
   // Every open of an unnamed file (O_TMPFILE) fails, as on a file system that has none: the
   // drawing's temporary is a named one then.
   bool RefuseUnnamedFiles = false;
   // "CALL N ERRNO": the Nth call of CALL fails with ERRNO (see inject_file_faults.cc).
   std::string InjectedFault;
+  std::vector<std::string> Preloads;     // more libraries to preload
+  std::vector<std::string> Environment;  // more "NAME=VALUE" variables
 };
 
 // Starts pelmora-cli with standard input empty and every other signal at its default, as
