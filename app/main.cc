@@ -11,6 +11,7 @@
 #include "app/form13.h"
 #include "app/terminal_answers.h"
 #include "app/terminal_output.h"
+#include "app/window_signals.h"
 #include "conversion/messages/language.h"
 #include "conversion/run/conversion_options.h"
 
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
   if (const std::optional<std::string> answer = pelmora::TerminalAnswer(argc, argv)) {
     return pelmora::PrintOnTerminal(*answer) ? 0 : 1;
   }
+  // Before any thread starts: a signal or a lost display must leave no temporary of a save.
+  pelmora::RemoveTemporariesWhenEnded();
   // Read once, before the window exists; QApplication sets the C locale from the environment.
   pelmora::texts::SetLanguage(pelmora::texts::LanguageFromEnvironment());
   // The decimal separator and the legacy code page, as the platform gives them.
