@@ -1,10 +1,12 @@
-// The window ended by a signal while it saves onto a file system without unnamed temporaries
+// The window ended while it saves onto a file system without unnamed temporaries
 // (refuse_unnamed_files preloaded): the save is held inside its commit (hold_file_calls
-// preloaded), the named temporary beside the drawing, when SIGTERM or SIGHUP comes. The window
-// must remove it before it ends, by the signal as before, and leave the old drawing as it was.
+// preloaded), the named temporary beside the drawing, when SIGTERM or SIGHUP comes or its
+// display goes away. The window must remove it before it ends, by the signal as before, and
+// leave the old drawing as it was.
 // The window runs in a child: this program itself, started again with the folder to save in.
 #include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -40,10 +42,19 @@ QString Cloud(int points) {
   return text;
 }
 
-// The child: the window, as main starts it, converting the box into FOLDER/cloud.dxf.
+volatile std::sig_atomic_t display_gone = 0;
+
+// The child: the window, as main starts it, converting the box into FOLDER/cloud.dxf. SIGUSR1
+// stands for its display going away: Qt then calls exit() on the window's thread.
 int SaveInTheWindow(int argc, char** argv, const QString& folder) {
   RemoveTemporariesWhenEnded();
+  std::signal(SIGUSR1, [](int) { display_gone = 1; });
   QApplication app(argc, argv);
+  QTimer display_watch;
+  QObject::connect(&display_watch, &QTimer::timeout, [] {
+    if (display_gone) std::exit(1);
+  });
+  display_watch.start(1);
   FakeDialogs dialogs;
   TForm13 form(TFormatSettings{u'.'}, 1252);
   form.show();
@@ -73,11 +84,14 @@ class WindowSignalTest : public QObject {
  private slots:
   void aSignalDuringASaveLeavesNoTemporary_data() {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::addColumn<int>("exitStatus");  // minus the signal's number: ended by it
+    QTest::newRow("SIGTERM") << SIGTERM << -SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP << -SIGHUP;
+    QTest::newRow("the display gone") << SIGUSR1 << 1;
   }
   void aSignalDuringASaveLeavesNoTemporary() {
     QFETCH(int, signalNumber);
+    QFETCH(int, exitStatus);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QByteArray old_drawing = "  0\r\nSECTION\r\n  0\r\nEOF\r\n";
@@ -120,7 +134,7 @@ class WindowSignalTest : public QObject {
     // The named temporary was there, beside the old drawing.
     QCOMPARE(during.size(), 2);
     QVERIFY2(during[0].startsWith(".cloud.dxf."), qPrintable(during.join(' ')));
-    QCOMPARE(status, -signalNumber);
+    QCOMPARE(status, exitStatus);
     QCOMPARE(Names(dir.path()), QStringList{"cloud.dxf"});
     QFile drawing(dir.filePath("cloud.dxf"));
     QVERIFY(drawing.open(QIODevice::ReadOnly));
