@@ -295,6 +295,83 @@ TEST_F(CliInterruptionTest, ASignalDuringTheCommitTellsTheTruthAboutTheTarget) {
   }
 }
 
+// Ctrl+C, SIGTERM and SIGHUP at random moments over the run's length, for a few seconds, as a
+// user's come: each time the result line and the exit status say what the target holds, the
+// old drawing (or nothing at all, ended by the signal before the program could act on it) or
+// the whole new one. What each told is counted.
+TEST_F(CliInterruptionTest, ASignalAtAnyMomentTellsTheTruthAboutTheTarget) {
+  const std::string kOldDrawing = "old drawing";
+  const fs::path cloud = Path("cloud.ply");
+  const fs::path drawing = Path("cloud.dxf");
+  WriteBytes(cloud, MakeCloud(100000, 5, false, LineBreaks::kLf));
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunCli({"-o", Path("new.dxf").string(), cloud.string()}).ExitStatus, 0);
+  const auto run_length = std::chrono::steady_clock::now() - started;
+  const std::string new_drawing = ReadBytes(Path("new.dxf"));
+  const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+  std::mt19937 random(27);
+  for (const bool refuse_unnamed : {false, true}) {
+    SCOPED_TRACE(refuse_unnamed ? "named temporaries" : "unnamed temporaries where possible");
+    int interrupted = 0;
+    int written = 0;
+    int ended_by_the_signal = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    for (int run = 0; std::chrono::steady_clock::now() < deadline || run < 12; ++run) {
+      const int signal_number = kSignals[run % 3];
+      WriteBytes(drawing, kOldDrawing);
+      char out_name[] = "/tmp/pelmora-cli-out-XXXXXX";
+      char err_name[] = "/tmp/pelmora-cli-err-XXXXXX";
+      const int out = ::mkstemp(out_name);
+      const int err = ::mkstemp(err_name);
+      ASSERT_GE(out, 0);
+      ASSERT_GE(err, 0);
+      CliStart start;
+      start.Args = {cloud.string()};
+      start.Out = out;
+      start.Err = err;
+      start.RefuseUnnamedFiles = refuse_unnamed;
+      const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(
+          run_length * std::uniform_real_distribution<double>(0.0, 1.1)(random));
+      const pid_t pid = StartCli(start);
+      std::this_thread::sleep_for(delay);
+      ::kill(pid, signal_number);
+      const int status = WaitForCli(pid);
+      ::close(out);
+      ::close(err);
+      const std::string bytes = ReadBytes(drawing);
+      const std::string told = ReadBytes(out_name);
+      const std::string noted = ReadBytes(err_name);
+      ::unlink(out_name);
+      ::unlink(err_name);
+      SCOPED_TRACE("signal " + std::to_string(signal_number) + " after " +
+                   std::to_string(delay.count()) + " us");
+      if (bytes == kOldDrawing) {
+        if (status == -signal_number) {
+          ++ended_by_the_signal;
+          EXPECT_EQ(told + noted, "");
+        } else {
+          ++interrupted;
+          EXPECT_EQ(status, 128 + signal_number);
+          EXPECT_EQ(told, "");
+          EXPECT_EQ(noted, ResultLine(cloud, texts::kInterrupted));
+        }
+      } else {
+        ++written;
+        ASSERT_TRUE(SameBytes(bytes, new_drawing));
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(told, ResultLine(cloud, texts::kDxfWritten));
+        EXPECT_EQ(noted, "");
+      }
+      ASSERT_EQ(HiddenNames(dir_), std::vector<std::string>{});
+    }
+    const std::string prefix = refuse_unnamed ? "named_" : "unnamed_";
+    RecordProperty(prefix + "interrupted", interrupted);
+    RecordProperty(prefix + "written", written);
+    RecordProperty(prefix + "ended_by_the_signal", ended_by_the_signal);
+  }
+}
+
 // Whether process `pid` blocks `signal_number` on its main thread: it holds it for its own
 // handling.
 bool Blocks(pid_t pid, int signal_number) {
