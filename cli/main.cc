@@ -35,11 +35,12 @@ int main(int argc, char** argv) {
   }
 
   cli::Batch batch = cli::MakeBatch(command_line, process);
-  cli::ReportInterruptionFor(batch.Inputs, batch.PrintWritten);
-  cli::WatchForInterruption();
   if (command_line.Output == cli::kStandardOutputName) {
     batch.OutputDescriptor = cli::TakeStandardOutputForDrawing();
   }
+  // Once standard output is no drawing: an interruption may print result lines there.
+  cli::ReportInterruptionFor(batch.Inputs, batch.PrintWritten);
+  cli::WatchForInterruption();
   batch.ShowProgress = !command_line.Quiet && cli::IsTerminal(stderr);
 
   return cli::RunBatch(batch) ? cli::kExitAllWritten : cli::kExitSomeNotWritten;

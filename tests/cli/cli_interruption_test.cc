@@ -295,6 +295,64 @@ TEST_F(CliInterruptionTest, ASignalDuringTheCommitTellsTheTruthAboutTheTarget) {
   }
 }
 
+// A batch signalled during its second input's commit: the first input, written, gets its
+// result line whether or not it was printed before the signal, and the second the line its
+// target calls for; the exit status is the signal's only while an input is left unconverted.
+TEST_F(CliInterruptionTest, ASignalDuringABatchTellsEveryInputsTarget) {
+  const std::string kOldDrawing = "old drawing";
+  const std::string cloud_bytes = MakeCloud(3000, 5, false, LineBreaks::kLf);
+  const fs::path first = Path("first.ply");
+  const fs::path second = Path("second.ply");
+  WriteBytes(first, cloud_bytes);
+  WriteBytes(second, cloud_bytes);
+  const struct {
+    const char* hold;
+    bool second_written;
+  } cases[] = {{"fdatasync 2 before", false}, {"rename 2 before", true}};
+  for (const bool refuse_unnamed : {false, true}) {
+    SCOPED_TRACE(refuse_unnamed ? "named temporaries" : "unnamed temporaries where possible");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.hold);
+      WriteBytes(Path("first.dxf"), kOldDrawing);
+      WriteBytes(Path("second.dxf"), kOldDrawing);
+      char out_name[] = "/tmp/pelmora-cli-out-XXXXXX";
+      char err_name[] = "/tmp/pelmora-cli-err-XXXXXX";
+      const int out = ::mkstemp(out_name);
+      const int err = ::mkstemp(err_name);
+      ASSERT_GE(out, 0);
+      ASSERT_GE(err, 0);
+      const HeldFileCall held(c.hold);
+      CliStart start;
+      start.Args = {"-j", "1", first.string(), second.string()};
+      start.Out = out;
+      start.Err = err;
+      start.RefuseUnnamedFiles = refuse_unnamed;
+      start.Preloads = {HoldFileCallsLibrary()};
+      start.Environment = held.Environment();
+      const pid_t pid = StartCli(start);
+      const bool was_held = held.WaitUntilHeld(120s);
+      EXPECT_TRUE(was_held);
+      ::kill(pid, was_held ? SIGTERM : SIGKILL);
+      EXPECT_TRUE(WaitUntilSignalTaken(pid, SIGTERM, 120s));
+      held.LetGo();
+      const int status = WaitForCli(pid);
+      ::close(out);
+      ::close(err);
+      EXPECT_NE(ReadBytes(Path("first.dxf")), kOldDrawing);
+      EXPECT_EQ(ReadBytes(Path("second.dxf")) != kOldDrawing, c.second_written);
+      EXPECT_EQ(status, c.second_written ? 0 : 143);
+      EXPECT_EQ(ReadBytes(out_name),
+                ResultLine(first, texts::kDxfWritten) +
+                    (c.second_written ? ResultLine(second, texts::kDxfWritten) : ""));
+      EXPECT_EQ(ReadBytes(err_name),
+                c.second_written ? "" : ResultLine(second, texts::kInterrupted));
+      EXPECT_EQ(HiddenNames(dir_), std::vector<std::string>{});
+      ::unlink(out_name);
+      ::unlink(err_name);
+    }
+  }
+}
+
 // Ctrl+C, SIGTERM and SIGHUP at random moments over the run's length, for a few seconds, as a
 // user's come: each time the result line and the exit status say what the target holds, the
 // old drawing (or nothing at all, ended by the signal before the program could act on it) or
