@@ -17,7 +17,7 @@ struct InterruptionReport {
     bool ToStandardOutput = false;  // a result line; else a note or an interruption's line
     std::string Text;               // with its line break
   };
-  std::vector<Line> Lines;  // in the inputs' order; the first may be the terminal's erasure
+  std::vector<Line> Lines;      // in the inputs' order; the first may be the terminal's erasure
   bool AnyInterrupted = false;  // an input was not converted: the exit status is the signal's
   bool AllWritten = true;       // else, every input was written
 };

@@ -16,9 +16,9 @@ namespace pelmora::cli {
 namespace {
 
 struct InputState {
-  bool TargetReplaced = false;        // its target holds the new drawing
-  std::optional<FileResult> Result;   // its conversion has ended
-  bool Printed = false;               // its notes and result line are out
+  bool TargetReplaced = false;       // its target holds the new drawing
+  std::optional<FileResult> Result;  // its conversion has ended
+  bool Printed = false;              // its notes and result line are out
 };
 
 struct InputsUnderWay {

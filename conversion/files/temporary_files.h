@@ -2,11 +2,12 @@
 // one (O_TMPFILE) has nothing to remove however the program ends, with one exception: over an
 // existing target it is linked to a hidden name and renamed over the target (Linux has no call
 // that puts a nameless file over a name), and a SIGKILL between those two calls leaves that
-// hidden name holding the whole new file, the target still the old one. A named one, where the file system cannot make unnamed files, is kept in
-// one list so that a program being interrupted can remove it before it ends. Creating, renaming
-// and removing a temporary, and naming an unnamed one, all go through here, each under the
-// list's lock. Windows makes no unnamed files; there an error is GetLastError()'s number where
-// this says errno, and a descriptor is the C run-time's, holding the file's handle.
+// hidden name holding the whole new file, the target still the old one. A named one, where the
+// file system cannot make unnamed files, is kept in one list so that a program being
+// interrupted can remove it before it ends. Creating, renaming and removing a temporary, and
+// naming an unnamed one, all go through here, each under the list's lock. Windows makes no
+// unnamed files; there an error is GetLastError()'s number where this says errno, and a
+// descriptor is the C run-time's, holding the file's handle.
 #pragma once
 
 #include <string>

@@ -14,7 +14,7 @@ struct TemporaryList {
   std::mutex Lock;
   std::set<std::string> Paths;
   std::mt19937_64 Random{std::random_device()()};  // for hidden names, used under the lock
-  void (*TargetReplaced)() = nullptr;               // see ObserveTargetsReplaced
+  void (*TargetReplaced)() = nullptr;              // see ObserveTargetsReplaced
 };
 
 // Tells the observer that a target was just replaced; under the list's lock.

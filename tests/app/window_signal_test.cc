@@ -4,19 +4,19 @@
 // display goes away. The window must remove it before it ends, by the signal as before, and
 // leave the old drawing as it was.
 // The window runs in a child: this program itself, started again with the folder to save in.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
-#include <QPushButton>
-#include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/form13.h"
 #include "app/memo_edit.h"
@@ -106,8 +106,7 @@ class WindowSignalTest : public QObject {
     for (char** variable = environ; *variable != nullptr; ++variable) {
       environment.push_back(*variable);
     }
-    std::erase_if(environment,
-                  [](const std::string& v) { return v.rfind("LD_PRELOAD=", 0) == 0; });
+    std::erase_if(environment, [](const std::string& v) { return v.rfind("LD_PRELOAD=", 0) == 0; });
     for (const std::string& variable : held.Environment()) environment.push_back(variable);
     environment.push_back(std::string(kChildFolder) + "=" + dir.path().toStdString());
     environment.push_back("QT_QPA_PLATFORM=offscreen");

@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <random>
@@ -24,8 +24,8 @@
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
 #include "tests/cli/cli_process.h"
-#include "tests/cli/held_file_call.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/cli/held_file_call.h"
 #include "tests/cli/test_clouds.h"
 
 namespace pelmora::cli_test {
@@ -264,12 +264,14 @@ TEST_F(CliInterruptionTest, ASignalDuringTheCommitTellsTheTruthAboutTheTarget) {
 
         if (signal_number == SIGKILL) {
           EXPECT_EQ(status, -SIGKILL);
-          const bool new_before_kill = step.target_is_new && std::string(step.hold) != "rename 1 before";
+          const bool new_before_kill =
+              step.target_is_new && std::string(step.hold) != "rename 1 before";
           EXPECT_TRUE(SameBytes(bytes, new_before_kill ? new_drawing : kOldDrawing));
           // Left: the named temporary before its rename; the unnamed one's hidden name
           // between its link and its rename, whole.
-          const bool leaves_one = refuse_unnamed ? !new_before_kill
-                                                 : unnamed && std::string(step.hold) == "rename 1 before";
+          const bool leaves_one = refuse_unnamed
+                                      ? !new_before_kill
+                                      : unnamed && std::string(step.hold) == "rename 1 before";
           ASSERT_EQ(temporaries.size(), leaves_one ? 1u : 0u);
           if (leaves_one && std::string(step.hold) != "fdatasync 1 before") {
             EXPECT_TRUE(SameBytes(ReadBytes(temporaries[0]), new_drawing));

@@ -43,8 +43,7 @@ std::vector<std::string> HeldFileCall::Environment() const {
 bool HeldFileCall::WaitUntilHeld(std::chrono::seconds limit) const {
   pollfd told{told_fd_, POLLIN, 0};
   int ready;
-  while ((ready = ::poll(&told, 1, static_cast<int>(limit.count() * 1000))) < 0 &&
-         errno == EINTR) {
+  while ((ready = ::poll(&told, 1, static_cast<int>(limit.count() * 1000))) < 0 && errno == EINTR) {
   }
   if (ready != 1) return false;
   char byte;

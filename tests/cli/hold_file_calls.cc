@@ -55,8 +55,8 @@ void Wait() {
   if (told != nullptr && go != nullptr) {
     const int told_fd = ::open(told, O_WRONLY | O_CLOEXEC);
     const int go_fd = ::open(go, O_RDONLY | O_CLOEXEC);
-    static const auto real_write = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(
-        ::dlsym(RTLD_NEXT, "write"));
+    static const auto real_write =
+        reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(::dlsym(RTLD_NEXT, "write"));
     char byte = 'h';
     while (real_write(told_fd, &byte, 1) < 0 && errno == EINTR) {
     }
