@@ -44,5 +44,38 @@ sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# Another apt or dpkg (a desktop's updater) may hold a package lock: wait for it a few minutes,
+# then say so. apt-get waits for dpkg's locks itself when given a timeout; the lock of the
+# package lists it does not wait for, so a run refused for a lock is tried again.
+lock_wait=300
+lock_deadline=$((SECONDS + lock_wait))
+waited=0
+apt_get() {
+  local errors
+  errors=$(mktemp)
+  while true; do
+    if "${sudo[@]}" apt-get -o "DPkg::Lock::Timeout=$lock_wait" "$@" 2>"$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return 0
+    fi
+    if ! grep -q 'Could not get lock' "$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      echo "install-deps.sh: apt-get $1 failed." >&2
+      exit 1
+    fi
+    if ((SECONDS >= lock_deadline)); then
+      cat "$errors" >&2
+      rm -f "$errors"
+      echo "install-deps.sh: another package manager still holds its lock after" \
+           "$lock_wait s; run this again once it has finished." >&2
+      exit 1
+    fi
+    ((waited++)) || echo "install-deps.sh: waiting for another package manager's lock..." >&2
+    sleep 2
+  done
+}
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
