@@ -835,8 +835,13 @@ class Form13Test : public QObject {
 
     form_->OpenFromCommandLine(QStringList{"Pelmora"} + arguments);
     QVERIFY(form_->BoxText().empty());  // not before the event loop runs
-    QTRY_COMPARE(form_->OpenTextFileDialog1.FileName(), fileName);
-    QTest::qWait(20);
+    // Queued after the open: once it has run, the open has run to its end, and what that
+    // queued in turn runs with the events still waiting.
+    bool opened = false;
+    QMetaObject::invokeMethod(form_.get(), [&] { opened = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(opened);
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->OpenTextFileDialog1.FileName(), fileName);
     QVERIFY(dialogs_->open_requests.isEmpty());
     if (loaded) {
       QVERIFY(dialogs_->boxes.isEmpty());

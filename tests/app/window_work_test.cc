@@ -129,6 +129,18 @@ class WindowWorkTest : public QObject {
     });
   }
 
+  // Once the work is held at its first report, calls `then` on the window's thread.
+  void WhenTheWorkIsHeld(std::function<void()> then) {
+    watch_ = std::make_unique<QTimer>();
+    watch_->setInterval(5);
+    connect(watch_.get(), &QTimer::timeout, this, [this, then] {
+      if (reports_ == 0) return;
+      watch_->stop();
+      then();
+    });
+    watch_->start();
+  }
+
   // Once the progress window is up, calls `then` on the window's thread, and releases the work.
   void WhenProgressShows(std::function<void(FakeDialogs::Progress&)> then) {
     watch_ = std::make_unique<QTimer>();
@@ -280,7 +292,7 @@ class WindowWorkTest : public QObject {
     HoldTheWork();
     bool close_taken = true;
     bool visible_after_close = false;
-    QTimer::singleShot(100, this, [&] {
+    WhenTheWorkIsHeld([&] {
       close_taken = form_->close();  // as Alt+F4 or the frame's close button would
       visible_after_close = form_->isVisible();
       release_ = true;
