@@ -46,16 +46,17 @@ echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 
 # Another apt or dpkg (a desktop's updater) may hold a package lock: wait for it a few minutes,
-# then say so. apt-get waits for dpkg's locks itself when given a timeout; the lock of the
-# package lists it does not wait for, so a run refused for a lock is tried again.
+# saying so, then say what stopped us. The first try fails at once on a lock, so that the wait
+# can be announced; later ones let apt-get wait for dpkg's locks itself. The lock of the
+# package lists apt-get never waits for, so a run refused for a lock is tried again.
 lock_wait=300
 lock_deadline=$((SECONDS + lock_wait))
-waited=0
+lock_timeout=0
 apt_get() {
   local errors
   errors=$(mktemp)
   while true; do
-    if "${sudo[@]}" apt-get -o "DPkg::Lock::Timeout=$lock_wait" "$@" 2>"$errors"; then
+    if "${sudo[@]}" apt-get -o "DPkg::Lock::Timeout=$lock_timeout" "$@" 2>"$errors"; then
       cat "$errors" >&2
       rm -f "$errors"
       return 0
@@ -73,8 +74,12 @@ apt_get() {
            "$lock_wait s; run this again once it has finished." >&2
       exit 1
     fi
-    ((waited++)) || echo "install-deps.sh: waiting for another package manager's lock..." >&2
-    sleep 2
+    if ((lock_timeout == 0)); then
+      echo "install-deps.sh: waiting up to $lock_wait s for another package manager to" \
+           "finish: $(grep -m1 'Could not get lock' "$errors" | sed 's/^E: //')" >&2
+    fi
+    lock_timeout=$((lock_deadline - SECONDS))
+    sleep 1
   done
 }
 apt_get update -qq
