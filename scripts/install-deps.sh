@@ -61,7 +61,8 @@ apt_get() {
       rm -f "$errors"
       return 0
     fi
-    if ! grep -q 'Could not get lock' "$errors"; then
+    # apt-get's words for a lock held by another (the second, once its own wait is over).
+    if ! grep -qE 'Could not get lock|Unable to acquire the dpkg .*lock' "$errors"; then
       cat "$errors" >&2
       rm -f "$errors"
       echo "install-deps.sh: apt-get $1 failed." >&2
