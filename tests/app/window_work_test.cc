@@ -30,6 +30,10 @@
 namespace pelmora {
 namespace {
 
+// How long an event waited for may take on a very busy machine before the test fails instead
+// of hanging; what it waits for takes milliseconds.
+constexpr int kPatienceMs = 60000;
+
 const QByteArray kWorkedExample =
     "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
     "property float z\nend_header\n10.5 -20.25 300.125\n-120 40 12\n";
@@ -124,7 +128,7 @@ class WindowWorkTest : public QObject {
   void HoldTheWork() {
     form_->SetReportObserver([this] {
       ++reports_;
-      const QDeadlineTimer deadline(30000);
+      const QDeadlineTimer deadline(kPatienceMs);
       while (!release_ && !deadline.hasExpired()) QThread::msleep(1);
     });
   }
@@ -308,7 +312,7 @@ class WindowWorkTest : public QObject {
     QVERIFY(form_->BoxText() == box_before);
     QCOMPARE(ReadAll(dxf), QByteArray("old DXF"));
     QCOMPARE(FilesInFolder(), (QStringList{"cloud.dxf", "cloud.ply"}));
-    QTRY_VERIFY(!form_->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->isVisible(), kPatienceMs);
   }
 
   // A file the box's check refuses and the general PLY reader, the table reader or the LAS

@@ -139,7 +139,8 @@ TEST_F(CliProgressTest, ALongConversionShowsProgressOnATerminalAndErasesIt) {
 }
 
 // The quiet run is held on its input, having read half of it, from before a second run starts
-// until that one shows its progress: long enough, however fast the machine, for progress to show had it not been quiet.
+// until that one shows its progress: long enough, however fast the machine, for progress to show
+// had it not been quiet.
 TEST_F(CliProgressTest, QuietShowsNothing) {
   SlowRun quiet = Start({"--quiet"}, "quiet");
   SlowRun shown = Start({}, "shown");

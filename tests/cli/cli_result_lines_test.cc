@@ -268,9 +268,8 @@ TEST_F(CliResultLinesTest, ResultLinesFollowTheMessageLocale) {
     }
     // The system's reason in the locale the program runs in, whichever locales this machine
     // has: a Japanese one gives the C library's Japanese reason.
-    const std::string expected = ToUtf8(InCliEnvironment(env, [&] {
-      return DisplayedMessage(EFOpenError(missing.string(), ENOENT).Message());
-    }));
+    const std::string expected = ToUtf8(InCliEnvironment(
+        env, [&] { return DisplayedMessage(EFOpenError(missing.string(), ENOENT).Message()); }));
     const CliRun run = RunCli({missing.string()}, env);
     EXPECT_EQ(run.ExitStatus, 1);
     const std::string line = run.Out.substr(0, run.Out.find('\n'));
