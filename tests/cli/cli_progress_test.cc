@@ -138,8 +138,8 @@ TEST_F(CliProgressTest, ALongConversionShowsProgressOnATerminalAndErasesIt) {
   EXPECT_EQ(run.Shown.substr(run.Shown.size() - erase.size()), erase) << run.Shown;
 }
 
-// The quiet run is held on its input, having read half of it, from before a second run starts
-// until that one shows its progress: long enough, however fast the machine, for progress to show
+// The quiet run is held part way through its input from before a second run starts until that
+// one shows its progress: long enough, however fast the machine, for progress to show
 // had it not been quiet.
 TEST_F(CliProgressTest, QuietShowsNothing) {
   SlowRun quiet = Start({"--quiet"}, "quiet");
