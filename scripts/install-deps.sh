@@ -44,5 +44,44 @@ sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# Another apt or dpkg (a desktop's updater) may hold a package lock: wait for it a few minutes,
+# saying so, then say what stopped us. The first try fails at once on a lock, so that the wait
+# can be announced; later ones let apt-get wait for dpkg's locks itself. The lock of the
+# package lists apt-get never waits for, so a run refused for a lock is tried again.
+lock_wait=300
+lock_deadline=$((SECONDS + lock_wait))
+lock_timeout=0
+apt_get() {
+  local errors
+  errors=$(mktemp)
+  while true; do
+    if "${sudo[@]}" apt-get -o "DPkg::Lock::Timeout=$lock_timeout" "$@" 2>"$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return 0
+    fi
+    # apt-get's words for a lock held by another (the second, once its own wait is over).
+    if ! grep -qE 'Could not get lock|Unable to acquire the dpkg .*lock' "$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      echo "install-deps.sh: apt-get $1 failed." >&2
+      exit 1
+    fi
+    if ((SECONDS >= lock_deadline)); then
+      cat "$errors" >&2
+      rm -f "$errors"
+      echo "install-deps.sh: another package manager still holds its lock after" \
+           "$lock_wait s; run this again once it has finished." >&2
+      exit 1
+    fi
+    if ((lock_timeout == 0)); then
+      echo "install-deps.sh: waiting up to $lock_wait s for another package manager to" \
+           "finish: $(grep -m1 'Could not get lock' "$errors" | sed 's/^E: //')" >&2
+    fi
+    lock_timeout=$((lock_deadline - SECONDS))
+    sleep 1
+  done
+}
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

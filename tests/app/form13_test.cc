@@ -29,6 +29,10 @@
 namespace pelmora {
 namespace {
 
+// How long an event waited for may take on a very busy machine before the test fails instead
+// of hanging; what it waits for takes milliseconds.
+constexpr int kPatienceMs = 60000;
+
 const QByteArray kWorkedExample =
     "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
     "property float z\nend_header\n10.5 -20.25 300.125\n-120 40 12\n";
@@ -799,7 +803,7 @@ class Form13Test : public QObject {
       form_->Button1->click();
     } else if (action.startsWith(u"start-up")) {
       form_->OpenFromCommandLine({"Pelmora", target});
-      QTRY_COMPARE(shapes.size(), 1);
+      QTRY_COMPARE_WITH_TIMEOUT(shapes.size(), 1, kPatienceMs);
     } else {
       form_->Button2->click();
     }
@@ -835,8 +839,14 @@ class Form13Test : public QObject {
 
     form_->OpenFromCommandLine(QStringList{"Pelmora"} + arguments);
     QVERIFY(form_->BoxText().empty());  // not before the event loop runs
-    QTRY_COMPARE(form_->OpenTextFileDialog1.FileName(), fileName);
-    QTest::qWait(20);
+    // Queued after the open: once it has run, the open has run to its end, and what that
+    // queued in turn runs with the events still waiting.
+    bool opened = false;
+    QMetaObject::invokeMethod(
+        form_.get(), [&] { opened = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(opened, kPatienceMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->OpenTextFileDialog1.FileName(), fileName);
     QVERIFY(dialogs_->open_requests.isEmpty());
     if (loaded) {
       QVERIFY(dialogs_->boxes.isEmpty());
@@ -984,7 +994,7 @@ class Form13Test : public QObject {
     QApplication::sendEvent(target, &drop);
     QVERIFY(drop.isAccepted());
     QCOMPARE(drop.dropAction(), Qt::CopyAction);
-    QTRY_COMPARE(form_->OpenTextFileDialog1.FileName(), path);
+    QTRY_COMPARE_WITH_TIMEOUT(form_->OpenTextFileDialog1.FileName(), path, kPatienceMs);
     QCOMPARE(Q(form_->BoxText()), QString::fromLatin1(kWorkedExample).replace("\n", "\r\n"));
     QVERIFY(dialogs_->open_requests.isEmpty());
   }

@@ -177,12 +177,14 @@ class ShellRulesTest : public QObject {
         names.sort();
         return names;
       };
-      // Waits at most so long; the lists are compared after the dialog closes.
-      (void)QTest::qWaitFor([&] { return listed().size() == 3; }, 3000);
+      // The folder is listed by a thread of the dialog's: waited for (a minute at most, so
+      // that a dialog that never lists it fails instead of hanging); the lists are compared
+      // after the dialog closes.
+      (void)QTest::qWaitFor([&] { return listed().size() == 3; }, 60000);
       listed_under_all = listed();
       type_list->setCurrentIndex(0);
       type_list->activated(0);
-      (void)QTest::qWaitFor([&] { return listed().size() == 1; }, 3000);
+      (void)QTest::qWaitFor([&] { return listed().size() == 1; }, 60000);
       listed_under_ply = listed();
       // In the detailed view, the sizes and types show whole.
       dialog->setViewMode(QFileDialog::Detail);

@@ -30,6 +30,10 @@
 namespace pelmora {
 namespace {
 
+// How long an event waited for may take on a very busy machine before the test fails instead
+// of hanging; what it waits for takes milliseconds.
+constexpr int kPatienceMs = 60000;
+
 const QByteArray kWorkedExample =
     "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
     "property float z\nend_header\n10.5 -20.25 300.125\n-120 40 12\n";
@@ -124,9 +128,21 @@ class WindowWorkTest : public QObject {
   void HoldTheWork() {
     form_->SetReportObserver([this] {
       ++reports_;
-      const QDeadlineTimer deadline(30000);
+      const QDeadlineTimer deadline(kPatienceMs);
       while (!release_ && !deadline.hasExpired()) QThread::msleep(1);
     });
+  }
+
+  // Once the work is held at its first report, calls `then` on the window's thread.
+  void WhenTheWorkIsHeld(std::function<void()> then) {
+    watch_ = std::make_unique<QTimer>();
+    watch_->setInterval(5);
+    connect(watch_.get(), &QTimer::timeout, this, [this, then] {
+      if (reports_ == 0) return;
+      watch_->stop();
+      then();
+    });
+    watch_->start();
   }
 
   // Once the progress window is up, calls `then` on the window's thread, and releases the work.
@@ -280,7 +296,7 @@ class WindowWorkTest : public QObject {
     HoldTheWork();
     bool close_taken = true;
     bool visible_after_close = false;
-    QTimer::singleShot(100, this, [&] {
+    WhenTheWorkIsHeld([&] {
       close_taken = form_->close();  // as Alt+F4 or the frame's close button would
       visible_after_close = form_->isVisible();
       release_ = true;
@@ -296,7 +312,7 @@ class WindowWorkTest : public QObject {
     QVERIFY(form_->BoxText() == box_before);
     QCOMPARE(ReadAll(dxf), QByteArray("old DXF"));
     QCOMPARE(FilesInFolder(), (QStringList{"cloud.dxf", "cloud.ply"}));
-    QTRY_VERIFY(!form_->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->isVisible(), kPatienceMs);
   }
 
   // A file the box's check refuses and the general PLY reader, the table reader or the LAS

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"
@@ -20,20 +22,39 @@ extern char** environ;
 namespace pelmora::cli_test {
 namespace {
 
+using namespace std::chrono_literals;
+
+// So long may a step that a working program takes at once last on a very busy machine before
+// the test fails instead of hanging.
+constexpr auto kPatience = 60s;
+
+// pelmora-cli converting a named pipe with standard error on a terminal, held half way through
+// its input (more than a pipe holds) until the test lets it finish.
+struct SlowRun {
+  pid_t Pid = -1;
+  int Writer = -1;
+  int Terminal = -1;  // the terminal's other end
+  std::string Cloud;
+  std::string Shown;  // what the terminal received so far
+};
+
 class CliProgressTest : public CliTest {
  protected:
-  // Runs pelmora-cli on a named pipe with standard error on a terminal, feeding the pipe slowly
-  // so that the conversion lasts about two seconds. Returns what the terminal received.
-  std::string RunSlowlyOnATerminal(const std::vector<std::string>& options, int& exit_status) {
-    const std::filesystem::path pipe = Path("slow.ply");
+  // Starts pelmora-cli with `options` on a named pipe and feeds it half its cloud.
+  SlowRun Start(const std::vector<std::string>& options, const std::string& name) {
+    SlowRun run;
+    const std::filesystem::path pipe = Path(name + ".ply");
     EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    int master = -1;
+    // The pipe has a writer before the program opens it, so the program never finds it without
+    // one (Linux opens a FIFO for reading and writing at once without waiting).
+    run.Writer = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    EXPECT_GE(run.Writer, 0);
     int slave = -1;
-    EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(openpty(&run.Terminal, &slave, nullptr, nullptr, nullptr), 0);
 
     std::vector<std::string> argv_text{PELMORA_CLI_PATH};
     argv_text.insert(argv_text.end(), options.begin(), options.end());
-    argv_text.insert(argv_text.end(), {"-o", Path("slow.dxf").string(), pipe.string()});
+    argv_text.insert(argv_text.end(), {"-o", Path(name + ".dxf").string(), pipe.string()});
     std::vector<char*> argv;
     for (std::string& arg : argv_text) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -41,57 +62,92 @@ class CliProgressTest : public CliTest {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, slave, 2);
-    posix_spawn_file_actions_addclose(&actions, master);
-    pid_t pid;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_addclose(&actions, run.Terminal);
+    posix_spawn_file_actions_addclose(&actions, run.Writer);
+    EXPECT_EQ(posix_spawn(&run.Pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(slave);
 
-    const int writer = open(pipe.c_str(), O_WRONLY);  // waits for the program to open it
-    const std::string cloud = MakeCloud(20000, 31, false, LineBreaks::kLf);
-    const std::size_t half = cloud.size() / 2;
-    EXPECT_EQ(write(writer, cloud.data(), half), static_cast<ssize_t>(half));
-    std::string terminal;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < until) Drain(master, terminal, 100);
-    EXPECT_EQ(write(writer, cloud.data() + half, cloud.size() - half),
-              static_cast<ssize_t>(cloud.size() - half));
-    close(writer);
-
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) Drain(master, terminal, 50);
-    Drain(master, terminal, 0);
-    close(master);
-    exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return terminal;
+    run.Cloud = MakeCloud(20000, 31, false, LineBreaks::kLf);
+    EXPECT_TRUE(Feed(run, 0, run.Cloud.size() / 2)) << run.Shown;
+    return run;
   }
 
-  static void Drain(int fd, std::string& into, int wait_ms) {
-    pollfd p{fd, POLLIN, 0};
+  // Writes bytes [from, to) of the cloud into the pipe as the program reads them; false if it
+  // ends first or takes more than kPatience.
+  static bool Feed(SlowRun& run, std::size_t from, std::size_t to) {
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (from < to) {
+      const ssize_t got = write(run.Writer, run.Cloud.data() + from, to - from);
+      if (got > 0) {
+        from += static_cast<std::size_t>(got);
+        continue;
+      }
+      if (got < 0 && errno != EAGAIN) return false;
+      siginfo_t ended{};
+      if (waitid(P_PID, static_cast<id_t>(run.Pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+          ended.si_pid != 0 || std::chrono::steady_clock::now() >= until) {
+        return false;
+      }
+      pollfd p{run.Writer, POLLOUT, 0};
+      poll(&p, 1, 10);
+      Drain(run, 0);
+    }
+    return true;
+  }
+
+  // Waits until the terminal shows the progress line; false after kPatience.
+  static bool WaitForProgress(SlowRun& run) {
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (run.Shown.find("% read") == std::string::npos) {
+      if (std::chrono::steady_clock::now() >= until) return false;
+      Drain(run, 100);
+    }
+    return true;
+  }
+
+  // Feeds the rest of the cloud, waits for the program; its exit status.
+  static int Finish(SlowRun& run) {
+    EXPECT_TRUE(Feed(run, run.Cloud.size() / 2, run.Cloud.size())) << run.Shown;
+    close(run.Writer);
+    int status = 0;
+    while (waitpid(run.Pid, &status, WNOHANG) == 0) Drain(run, 50);
+    Drain(run, 0);
+    close(run.Terminal);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static void Drain(SlowRun& run, int wait_ms) {
+    pollfd p{run.Terminal, POLLIN, 0};
     while (poll(&p, 1, wait_ms) > 0 && (p.revents & POLLIN)) {
       char buffer[4096];
-      const ssize_t got = read(fd, buffer, sizeof buffer);
+      const ssize_t got = read(run.Terminal, buffer, sizeof buffer);
       if (got <= 0) return;
-      into.append(buffer, static_cast<std::size_t>(got));
+      run.Shown.append(buffer, static_cast<std::size_t>(got));
       wait_ms = 0;
     }
   }
 };
 
 TEST_F(CliProgressTest, ALongConversionShowsProgressOnATerminalAndErasesIt) {
-  int exit_status = -1;
-  const std::string terminal = RunSlowlyOnATerminal({}, exit_status);
-  EXPECT_EQ(exit_status, 0);
-  EXPECT_NE(terminal.find("% read"), std::string::npos) << terminal;
+  SlowRun run = Start({}, "slow");
+  EXPECT_TRUE(WaitForProgress(run)) << run.Shown;
+  EXPECT_EQ(Finish(run), 0);
   const std::string erase = "\r\x1b[K";
-  ASSERT_GE(terminal.size(), erase.size());
-  EXPECT_EQ(terminal.substr(terminal.size() - erase.size()), erase) << terminal;
+  ASSERT_GE(run.Shown.size(), erase.size());
+  EXPECT_EQ(run.Shown.substr(run.Shown.size() - erase.size()), erase) << run.Shown;
 }
 
+// The quiet run is held part way through its input from before a second run starts until that
+// one shows its progress: long enough, however fast the machine, for progress to show
+// had it not been quiet.
 TEST_F(CliProgressTest, QuietShowsNothing) {
-  int exit_status = -1;
-  EXPECT_EQ(RunSlowlyOnATerminal({"--quiet"}, exit_status), "");
-  EXPECT_EQ(exit_status, 0);
+  SlowRun quiet = Start({"--quiet"}, "quiet");
+  SlowRun shown = Start({}, "shown");
+  EXPECT_TRUE(WaitForProgress(shown)) << shown.Shown;
+  EXPECT_EQ(Finish(shown), 0);
+  EXPECT_EQ(Finish(quiet), 0);
+  EXPECT_EQ(quiet.Shown, "");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/messages/utf.h"
+#include "tests/cli/cli_environment.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"
 
@@ -242,8 +243,6 @@ TEST_F(CliResultLinesTest, OpenErrorsNameTheFullPath) {
 // English under any other, with the system's reason in that locale's language.
 TEST_F(CliResultLinesTest, ResultLinesFollowTheMessageLocale) {
   const std::filesystem::path missing = Path("missing.ply");
-  const std::string japanese =
-      ToUtf8(DisplayedMessage(EFOpenError(missing.string(), ENOENT).Message()));
   const std::string english_start = "Cannot open file " + missing.string() + ": ";
   const struct {
     std::vector<std::string> env;
@@ -267,17 +266,17 @@ TEST_F(CliResultLinesTest, ResultLinesFollowTheMessageLocale) {
       for (const auto& variable : env) given = given || variable.rfind(name, 0) == 0;
       if (!given) env.push_back(name);
     }
+    // The system's reason in the locale the program runs in, whichever locales this machine
+    // has: a Japanese one gives the C library's Japanese reason.
+    const std::string expected = ToUtf8(InCliEnvironment(
+        env, [&] { return DisplayedMessage(EFOpenError(missing.string(), ENOENT).Message()); }));
     const CliRun run = RunCli({missing.string()}, env);
     EXPECT_EQ(run.ExitStatus, 1);
     const std::string line = run.Out.substr(0, run.Out.find('\n'));
     ASSERT_EQ(line.rfind(missing.string() + ": ", 0), 0u) << line;
     const std::string message = line.substr(missing.string().size() + 2);
-    if (row.english) {
-      EXPECT_EQ(message.rfind(english_start, 0), 0u) << message;
-      EXPECT_EQ(message.back(), '.') << message;
-    } else {
-      EXPECT_EQ(message, japanese);
-    }
+    EXPECT_EQ(message, expected);
+    EXPECT_EQ(message.rfind(english_start, 0) == 0, row.english) << message;
   }
 }
 

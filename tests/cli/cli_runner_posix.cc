@@ -5,7 +5,9 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/cli/cli_runner.h"
 
@@ -14,8 +16,19 @@ extern char** environ;
 namespace pelmora::cli_test {
 namespace {
 
-// Expected error texts are the system's in the user's language, as pelmora-cli shows them.
-const bool kUserMessageLocale = [] {
+// pelmora-cli runs in one known locale, whatever the user's: C's rules (today's Japanese texts,
+// the full stop as decimal point) in UTF-8, which every system has. A test about another locale
+// names it. Expected error texts are the system's in that locale, as pelmora-cli shows them.
+const bool kKnownLocale = [] {
+  std::vector<std::string> locale_variables{"LANGUAGE"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view variable(*e);
+    if (variable.rfind("LC_", 0) == 0) {
+      locale_variables.emplace_back(variable.substr(0, variable.find('=')));
+    }
+  }
+  for (const std::string& name : locale_variables) unsetenv(name.c_str());
+  setenv("LANG", "C.UTF-8", 1);
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   return true;

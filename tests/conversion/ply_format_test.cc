@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "conversion/messages/errors.h"
@@ -191,8 +190,10 @@ TEST(PlyHeaderTest, EachBrokenHeaderGetsItsOwnMessage) {
 }
 
 // Each new element or property name is checked against all earlier ones of its kind, in
-// constant time: hundreds of thousands of them are read at once, and a repeated name is still
-// found however far apart the two stand. A property's name may come again in another element.
+// constant time: hundreds of thousands of them are read (a reading that compared each name with
+// every earlier one would run into the test's timeout; bench/ply_header_bench.cc measures the
+// speed), and a repeated name is still found however far apart the two stand. A property's name
+// may come again in another element.
 TEST(PlyHeaderTest, HugeHeadersAreReadAtOnceAndRepeatedNamesStillFound) {
   const testing::InLanguage english(texts::Language::kEnglish);  // the messages below
   constexpr int kMany = 200000;
@@ -224,7 +225,6 @@ TEST(PlyHeaderTest, HugeHeadersAreReadAtOnceAndRepeatedNamesStillFound) {
     testing::ScratchFolder folder;
     testing::WriteFile(folder / "in.ply", row.text);
     ByteStream stream(folder / "in.ply");
-    const auto start_time = std::chrono::steady_clock::now();
     std::string error;
     std::optional<PlyFormat> format;
     try {
@@ -232,9 +232,6 @@ TEST(PlyHeaderTest, HugeHeadersAreReadAtOnceAndRepeatedNamesStillFound) {
     } catch (const EPlyError& failure) {
       error = failure.what();
     }
-    // Well under a second, and a few under the sanitizers; minutes where each name is compared with
-    // every earlier one.
-    EXPECT_LT(std::chrono::steady_clock::now() - start_time, std::chrono::seconds(15));
     EXPECT_EQ(error, row.error);
     if (!row.error.empty()) continue;
     ASSERT_TRUE(format.has_value());
