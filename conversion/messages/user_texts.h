@@ -144,6 +144,7 @@ std::u16string LasRecordsPastPointData(std::uint64_t offset);
 std::u16string LasBadScale(int axis);
 std::u16string LasBadOffset(int axis);
 std::u16string LasPointsPastExtendedRecords(std::uint64_t start);
+std::u16string LasPointsPastWaveformRecord(std::uint64_t start);
 // The points end before the header's count: a whole message.
 std::u16string LasEndsEarly(std::uint64_t read, std::uint64_t count);
 // Formats that are refused by name, as whole messages.

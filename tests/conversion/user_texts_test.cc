@@ -211,6 +211,9 @@ TEST(UserTextsTest, EveryTextIsItsLiteralInBothLanguages) {
        u"点レコードが拡張可変長レコードの始まる位置 28469 を越えています",
        u"the point records run past the start of the extended variable-length records, byte "
        u"28469"},
+      {"LasPointsPastWaveformRecord", [] { return LasPointsPastWaveformRecord(28329); },
+       u"点レコードが波形データパケットのレコードの始まる位置 28329 を越えています",
+       u"the point records run past the start of the waveform data packet record, byte 28329"},
       {"LasEndsEarly", [] { return LasEndsEarly(999, 1000); },
        u"LAS の点データの途中でファイルが終わっています（1000 個のうち 999 個を読みました）",
        u"LAS points: the file ends early, after 999 of 1000 points."},
