@@ -108,6 +108,9 @@ TEST(TableVertexSourceTest, HandsOutTheFileWordsOfEveryKindOfTable) {
       {"quoted header, decimal comma", "\"id\";\"x\";\"y\";\"z\"\nA;1,5;2;3\n", "1.5 2 3\n"},
       {"header after other columns", "name id x y z\np7 7 1 2 3\n", "1 2 3\n"},
       {"PTS", "2\n1 2 3 -1200 10 20 30\n4 5 6 -900 1 2 3\n", "1 2 3\n4 5 6\n"},
+      {"CloudCompare's titles and count", "//X,Y,Z,R,G,B\n2\n1,2,3,9,9,9\n4,5,6,9,9,9\n",
+       "1 2 3\n4 5 6\n"},
+      {"a count after a header and a blank line", "\xEF\xBB\xBFz y x\n\n 12 \n3 2 1\n", "1 2 3\n"},
       {"comments, blank lines, CR LF, a mark",
        "\xEF\xBB\xBF# exported\r\n\r\n  1 2 3 \r\n// a note\r\n#4 5 6\r\n\t\r\n7 8 9",
        "1 2 3\n7 8 9\n"},
@@ -123,12 +126,35 @@ TEST(TableVertexSourceTest, HandsOutTheFileWordsOfEveryKindOfTable) {
   }
 }
 
+// A number beyond the doubles is left out as "inf" is, where the run would end the whole file
+// with an overflow; the largest double and anything below it stay.
 TEST(TableVertexSourceTest, LeavesOutAndCountsVerticesThatAreNotFinite) {
+  const std::string beyond(310, '9');
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* lines;
+    std::uint64_t left_out;
+  } rows[] = {
+      {"nan and inf", "1 2 3\nnan 2 3\n4 -INF 6\n7 8 +Infinity\n9 9 9 nan\n", "1 2 3\n9 9 9\n",
+       3},
+      {"beyond the doubles", "1 2 3\n1.8e+308 1 2\n1 1e400 2\n1 2 -1e5000\n4 5 6\n",
+       "1 2 3\n4 5 6\n", 3},
+      {"hundreds of digits", "1 2 " + beyond + "\n1 2 3\n", "1 2 3\n", 1},
+      {"the largest double and the least beyond it",
+       "1.7976931348623157e308 0 0\n1.797693134862315808e308 0 0\n1e-400 0 0\n",
+       "1.7976931348623157e308 0 0\n1e-400 0 0\n", 1},
+      {"a decimal comma", "1,8e308;1;2\n1,5;2;3e1\n", "1.5 2 3e1\n", 1},
+      {"a column passed over", "x y z i\n1 2 3 1e400\n", "1 2 3\n", 0},
+  };
   ScratchFolder folder;
-  WriteFile(folder / "n.xyz", "1 2 3\nnan 2 3\n4 -INF 6\n7 8 +Infinity\n9 9 9 nan\n");
-  TableVertexSource source(folder / "n.xyz");
-  EXPECT_EQ(VertexLinesOf(source), "1 2 3\n9 9 9\n");
-  EXPECT_EQ(source.LeftOut(), 3u);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteFile(folder / "n.xyz", row.bytes);
+    TableVertexSource source(folder / "n.xyz");
+    EXPECT_EQ(VertexLinesOf(source), row.lines);
+    EXPECT_EQ(source.LeftOut(), row.left_out);
+  }
 }
 
 TEST(TableVertexSourceTest, ALineThatIsNotATableLineIsAnErrorNamingIt) {
@@ -140,6 +166,9 @@ TEST(TableVertexSourceTest, ALineThatIsNotATableLineIsAnErrorNamingIt) {
   } rows[] = {
       {"1 2 3\n4 5\n", "1 2 3\n", "line 2: no value in column 3 (z)."},
       {"1,2,,4\n", "", "line 1: no value in column 3 (z)."},
+      {"1,,2,3\n", "", "line 1: no value in column 2 (y)."},
+      {"//X,Y,Z\n2\n3\n1,2,3\n", "", "line 3: no value in column 2 (y)."},
+      {"1 2 3\n2\n", "1 2 3\n", "line 2: no value in column 2 (y)."},
       {"x y z\n1 2 3\n4 5 6 7\n2\n", "1 2 3\n4 5 6\n", "line 4: no value in column 2 (y)."},
       {"a b x y z\n1 2 3 4\n", "", "line 2: no value in column 5 (z)."},
       {"1 2 abc\n", "", "line 1: \"abc\" in column 3 (z) is not a number."},

@@ -4,11 +4,12 @@
 // Columns are separated by blanks, commas or semicolons (see table_fields.h); a table whose first
 // line of numbers holds a semicolon has a decimal comma, which becomes a decimal point and nothing
 // else changes. x, y and z are the first three columns unless a header line before the numbers
-// names them ("x y z", "X,Y,Z", "//X Y Z ...", any case). A first line holding a single whole
-// number (the point count of a PTS file) is passed over, and so are lines of blanks only and
-// lines starting with "#" or "//". A vertex whose coordinate is nan or inf (in any case) is left
-// out and counted; any other word that is not a decimal number where a coordinate should be is
-// an error naming the line. Plain decimals ("-12.50") are handed to the run as scaled decimals,
+// names them ("x y z", "X,Y,Z", "//X Y Z ...", any case). A line holding a single whole number
+// first or just after the header line (the point count of a PTS file, or of CloudCompare's
+// export with column titles) is passed over, and so are lines of blanks only and lines starting
+// with "#" or "//". A vertex whose coordinate is nan or inf (in any case), or a number beyond the
+// doubles ("1e400"), is left out and counted; any other word that is not a decimal number where
+// a coordinate should be is an error naming the line. Plain decimals ("-12.50") are handed to the run as scaled decimals,
 // whose texts are theirs, and any other number as its text.
 #pragma once
 
@@ -73,6 +74,7 @@ class TableVertexSource : public VertexSource {
   std::array<std::size_t, 3> columns_ = {0, 1, 2};  // of x, y and z
   bool in_order_ = true;                            // columns_ is {0, 1, 2}
   bool header_read_ = false;
+  bool count_may_follow_ = false;  // the last line read was the header line
   bool numbers_read_ = false;  // a line of coordinates has been read
   char separator_ = ',';       // once numbers_read_: ',' or ';'
   bool ended_ = false;
