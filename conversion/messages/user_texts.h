@@ -152,6 +152,10 @@ inline constexpr LocalText kLazNotRead{
     "kLazNotRead",
     u"LAZ ファイル（圧縮された LAS）は読み込めません．LAS に展開してから，その LAS "
     u"ファイルを変換してください"};
+inline constexpr LocalText kLasNotATable{
+    "kLasNotATable",
+    u"LAS ファイルはテキストの表としては読み込めません．--read las または --read any で変換して"
+    u"ください"};
 inline constexpr LocalText kE57NotRead{
     "kE57NotRead",
     u"E57 ファイルは読み込めません．点を LAS，PLY またはテキストの表に書き出してから変換して"

@@ -136,7 +136,14 @@ std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Rea
     if (std::string_view(signature, got) == kE57Signature) RefuseE57();
     const bool rewound = file.Rewind();
     file.ForgetKeptBytes();
-    if (rewound) input->ReadWith(reading);
+    if (!rewound) return input;
+    if (reading == Reading::kTable && std::string_view(signature, got).starts_with("LASF")) {
+      // A LAS file's bytes are no table's words: the LAS reader names a LAZ file or a broken
+      // header, and a sound LAS file is refused by its name.
+      input->ReadWith(Reading::kLas);
+      throw EFormatNotRead(std::u16string(texts::kLasNotATable));
+    }
+    input->ReadWith(reading);
     return input;
   }
   if (reading != Reading::kWindow) file.KeepBytesRead(kKeptForSecondReading);

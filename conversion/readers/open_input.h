@@ -27,7 +27,8 @@ enum class Reading {
             // file by its signature "LASF", and any other file as a text table
 };
 
-// A file of a format that no reader reads (an E57 file), named in the message.
+// A file of a format that no reader reads (an E57 file), or that the reading asked for does not
+// read (a LAS file as a text table), named in the message.
 class EFormatNotRead : public Exception {
  public:
   using Exception::Exception;
@@ -99,8 +100,8 @@ class OpenedInput {
 // Opens `path` for a run with `reading`; `code_page` is the legacy code page of a text without a
 // byte-order mark. Throws EFOpenError when the file cannot be opened or read, EEncodingError
 // when its text does not decode, EPlyError for a PLY header that breaks its format, ELasError
-// for a LAS header that does (or a LAZ file), and EFormatNotRead for an E57 file (any reading
-// but the window's and kAnyPly).
+// for a LAS header that does (or a LAZ file, by kLas, kTable or kAny), and EFormatNotRead for
+// an E57 file (any reading but the window's and kAnyPly) and a sound LAS file read as kTable.
 std::unique_ptr<OpenedInput> OpenInput(const std::string& path, Reading reading, int code_page);
 // The same for a file already open (standard input).
 std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> file, Reading reading,

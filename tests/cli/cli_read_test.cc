@@ -119,6 +119,7 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
   cut.resize(cut.size() - 30);
   WriteBytes(Path("scan.laz"), laz.Bytes());
   WriteBytes(Path("cut.las"), cut);
+  WriteBytes(Path("scan.las"), Las(2, 1).Bytes());
   WriteBytes(Path("scan.e57"), std::string("ASTM-E57\x01\x00\x00\x00", 12) + std::string(64, 'e'));
   WriteBytes(Path("short.xyz"), "1 2 3\n4 5 6\n7 8\n");
   const std::string laz_japanese =
@@ -143,6 +144,12 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
   } rows[] = {
       {"las", "scan.laz", laz_japanese, laz_english},
       {"any", "scan.laz", laz_japanese, laz_english},
+      {"table", "scan.laz", laz_japanese, laz_english},
+      {"table", "scan.las",
+       "LAS ファイルはテキストの表としては読み込めません．--read las または --read any "
+       "で変換してください.",
+       "this is a LAS file, which is not read as a text table: convert it with --read las or "
+       "--read any."},
       {"las", "scan.e57", e57_japanese, e57_english},
       {"table", "scan.e57", e57_japanese, e57_english},
       {"any", "scan.e57", e57_japanese, e57_english},
@@ -170,12 +177,12 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
 }
 
 TEST_F(CliReadTest, ATablesVerticesThatAreNotNumbersAreLeftOutAndCounted) {
-  WriteBytes(Path("holes.xyz"), "nan 1 2\n" + xyz_ + "1 -inf 2\n");
+  WriteBytes(Path("holes.xyz"), "nan 1 2\n" + xyz_ + "1 -inf 2\n1.8e+308 1 2\n1 1e400 2\n");
   const CliRun run =
       RunCli({"--read", "table", Path("holes.xyz").string()}, {"LC_ALL=en_US.UTF-8", "LANGUAGE="});
   EXPECT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_EQ(run.Err, Path("holes.xyz").string() +
-                         ": 2 vertices with a coordinate that is not a number were left out\n");
+                         ": 4 vertices with a coordinate that is not a number were left out\n");
   EXPECT_TRUE(SameBytes(ReadBytes(Path("holes.dxf")), want_));
 }
 

@@ -194,6 +194,9 @@ TEST(OpenInputTest, EachReadingOpensWhatItReads) {
       "this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
       "convert the LAS file.";
   const std::string no_las = "LAS header: the file does not begin with \"LASF\".";
+  const std::string las_not_a_table =
+      "this is a LAS file, which is not read as a text table: convert it with --read las or "
+      "--read any.";
   const std::string bad_ply =
       "PLY header, line 2: the format \"ascii 2.0\" is not \"ascii 1.0\", "
       "\"binary_little_endian 1.0\" or \"binary_big_endian 1.0\".";
@@ -209,8 +212,9 @@ TEST(OpenInputTest, EachReadingOpensWhatItReads) {
        refused},
       {"lines", refused, "vertices: 1.5 2 3\n", no_las, "vertices: 1.5 2 3\n"},
       {"lines", "lines", "vertices: 1.5 2 3\n", no_las, "vertices: 1.5 2 3\n"},
-      {"lines", refused, "", "vertices: 0.001 0.002 0.003\n", "vertices: 0.001 0.002 0.003\n"},
-      {"lines", refused, "", laz, laz},
+      {"lines", refused, las_not_a_table, "vertices: 0.001 0.002 0.003\n",
+       "vertices: 0.001 0.002 0.003\n"},
+      {"lines", refused, laz, laz, laz},
       {"lines", refused, e57, e57, e57},
   };
   const std::vector<DoorCase> cases = DoorCases();
@@ -270,7 +274,7 @@ TEST(OpenInputTest, APipeIsReadAsItsFileIs) {
   for (const DoorCase& file : cases) {
     SCOPED_TRACE(file.name);
     WriteFile(folder / "input", file.bytes);
-    for (const Reading reading : {Reading::kAny, Reading::kAnyPly, Reading::kLas}) {
+    for (const Reading reading : {Reading::kAny, Reading::kAnyPly, Reading::kTable, Reading::kLas}) {
       EXPECT_EQ(OpenedThroughPipe(folder, file.bytes, reading), Opened(folder / "input", reading));
     }
   }

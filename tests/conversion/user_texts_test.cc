@@ -222,6 +222,11 @@ TEST(UserTextsTest, EveryTextIsItsLiteralInBothLanguages) {
        u"ファイルを変換してください",
        u"this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
        u"convert the LAS file."},
+      {"kLasNotATable", Of(kLasNotATable),
+       u"LAS ファイルはテキストの表としては読み込めません．--read las または --read any "
+       u"で変換してください",
+       u"this is a LAS file, which is not read as a text table: convert it with --read las or "
+       u"--read any."},
       {"kE57NotRead", Of(kE57NotRead),
        u"E57 ファイルは読み込めません．点を LAS，PLY またはテキストの表に書き出してから変換して"
        u"ください",
