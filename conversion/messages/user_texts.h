@@ -95,6 +95,9 @@ std::u16string PlyListCountNotInteger(std::string_view type);
 std::u16string PlySecondProperty(std::string_view name);
 inline constexpr LocalText kPlyHeaderLineTooLong{"kPlyHeaderLineTooLong",
                                                  u"ヘッダーの行としては長すぎます"};
+// Past what the reader holds: PlyNameSlots::kMaxNames.
+inline constexpr LocalText kPlyTooManyNames{
+    "kPlyTooManyNames", u"要素，または一つの要素のプロパティが 4294967294 個を超えています"};
 // Problems of the header as a whole: "PLY ヘッダー: <problem>".
 std::u16string PlyHeaderError(std::u16string_view problem);
 inline constexpr LocalText kPlyNoEndHeader{"kPlyNoEndHeader",

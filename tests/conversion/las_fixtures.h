@@ -50,7 +50,7 @@ struct LasFileForTest {
   std::string Gap;                                        // between the records and the points
   std::vector<LasVariableRecordForTest> ExtendedRecords;  // after the points (LAS 1.3, 1.4)
   bool LegacyCount = true;                                // LAS 1.4: also set the 32-bit count
-  std::optional<std::uint32_t> LegacyPointCount;         // LAS 1.4: a 32-bit count of its own
+  std::optional<std::uint32_t> LegacyPointCount;          // LAS 1.4: a 32-bit count of its own
   // Header fields set to other values than the file's own.
   std::optional<std::uint32_t> PointDataOffset;
   std::optional<std::uint16_t> RecordLength;
@@ -92,10 +92,9 @@ struct LasFileForTest {
     bytes += static_cast<char>(PointFormat | FormatBits);
     PutLittleEndian<std::uint16_t>(bytes, RecordLength.value_or(length));
     const bool legacy = VersionMinor < 4 || (LegacyCount && count <= UINT32_MAX);
-    const std::uint32_t legacy_count =
-        VersionMinor == 4 && LegacyPointCount ? *LegacyPointCount
-        : legacy                              ? static_cast<std::uint32_t>(count)
-                                              : 0;
+    const std::uint32_t legacy_count = VersionMinor == 4 && LegacyPointCount ? *LegacyPointCount
+                                       : legacy ? static_cast<std::uint32_t>(count)
+                                                : 0;
     PutLittleEndian<std::uint32_t>(bytes, legacy_count);
     for (int i = 0; i < 5; ++i) PutLittleEndian<std::uint32_t>(bytes, i == 0 ? legacy_count : 0);
     for (const double scale : Scale) PutLittleEndian(bytes, scale);

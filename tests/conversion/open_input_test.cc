@@ -274,7 +274,8 @@ TEST(OpenInputTest, APipeIsReadAsItsFileIs) {
   for (const DoorCase& file : cases) {
     SCOPED_TRACE(file.name);
     WriteFile(folder / "input", file.bytes);
-    for (const Reading reading : {Reading::kAny, Reading::kAnyPly, Reading::kTable, Reading::kLas}) {
+    for (const Reading reading :
+         {Reading::kAny, Reading::kAnyPly, Reading::kTable, Reading::kLas}) {
       EXPECT_EQ(OpenedThroughPipe(folder, file.bytes, reading), Opened(folder / "input", reading));
     }
   }

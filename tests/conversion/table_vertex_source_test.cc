@@ -136,8 +136,7 @@ TEST(TableVertexSourceTest, LeavesOutAndCountsVerticesThatAreNotFinite) {
     const char* lines;
     std::uint64_t left_out;
   } rows[] = {
-      {"nan and inf", "1 2 3\nnan 2 3\n4 -INF 6\n7 8 +Infinity\n9 9 9 nan\n", "1 2 3\n9 9 9\n",
-       3},
+      {"nan and inf", "1 2 3\nnan 2 3\n4 -INF 6\n7 8 +Infinity\n9 9 9 nan\n", "1 2 3\n9 9 9\n", 3},
       {"beyond the doubles", "1 2 3\n1.8e+308 1 2\n1 1e400 2\n1 2 -1e5000\n4 5 6\n",
        "1 2 3\n4 5 6\n", 3},
       {"hundreds of digits", "1 2 " + beyond + "\n1 2 3\n", "1 2 3\n", 1},

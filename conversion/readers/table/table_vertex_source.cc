@@ -143,7 +143,8 @@ void TableVertexSource::AddVertex(TableCoordinate (&xyz)[3], VertexBlock& block)
         Fail(texts::TableNotANumber(coordinate.Field, columns_[axis] + 1, axis));
       }
       finite = false;
-    } else if (!coordinate.Scaled && BeyondDoubles(coordinate.Field, separator_ == ';' ? ',' : '.')) {
+    } else if (!coordinate.Scaled &&
+               BeyondDoubles(coordinate.Field, separator_ == ';' ? ',' : '.')) {
       finite = false;
     }
     scaled = scaled && coordinate.Scaled;

@@ -9,8 +9,8 @@
 // export with column titles) is passed over, and so are lines of blanks only and lines starting
 // with "#" or "//". A vertex whose coordinate is nan or inf (in any case), or a number beyond the
 // doubles ("1e400"), is left out and counted; any other word that is not a decimal number where
-// a coordinate should be is an error naming the line. Plain decimals ("-12.50") are handed to the run as scaled decimals,
-// whose texts are theirs, and any other number as its text.
+// a coordinate should be is an error naming the line. Plain decimals ("-12.50") are handed to the
+// run as scaled decimals, whose texts are theirs, and any other number as its text.
 #pragma once
 
 #include <array>
@@ -75,8 +75,8 @@ class TableVertexSource : public VertexSource {
   bool in_order_ = true;                            // columns_ is {0, 1, 2}
   bool header_read_ = false;
   bool count_may_follow_ = false;  // the last line read was the header line
-  bool numbers_read_ = false;  // a line of coordinates has been read
-  char separator_ = ',';       // once numbers_read_: ',' or ';'
+  bool numbers_read_ = false;      // a line of coordinates has been read
+  char separator_ = ',';           // once numbers_read_: ',' or ';'
   bool ended_ = false;
   std::uint64_t left_out_ = 0;
   std::string pointed_[3];  // coordinates whose decimal comma was made a point
