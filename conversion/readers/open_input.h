@@ -86,6 +86,10 @@ class OpenedInput {
   // Opens the file's vertices with the reader of kTable, kLas or (for kAnyPly) the PLY reader,
   // from the file's first byte; the PLY reader's nullptr leaves the input refused.
   void ReadWith(Reading reading);
+  // Answers as the reader of kTable or kAnyPly does a file whose first line is longer than
+  // either reads, of which `cut_line` is the beginning, for a pipe that cannot be read again:
+  // vertices that fail at once as the table's would, the PLY reader's error, or its refusal.
+  void RefuseLongFirstLine(Reading reading, std::u16string_view cut_line);
 
   std::unique_ptr<ReadOnlyFile> file_;
   std::unique_ptr<TextFileLineSource> text_;

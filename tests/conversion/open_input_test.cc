@@ -269,6 +269,12 @@ TEST(OpenInputTest, APipeIsReadAsItsFileIs) {
   big.Points.resize(100000, {123, -456, 789});
   cases.push_back({"large LAS", big.Bytes()});
   cases.push_back({"large table", std::string(500000, '#') + "\n1 2 3\n"});
+  // First lines longer than what a pipe keeps for a second reading (16 MiB).
+  const std::string long_blanks(std::size_t{17} << 20, ' ');
+  cases.push_back({"long first line", "1 2 " + std::string(std::size_t{17} << 20, '3') + "\n"});
+  cases.push_back({"long first line of ply", "ply" + long_blanks + "\nformat ascii 1.0\n"});
+  cases.push_back({"long first line of PLY", " PLY" + long_blanks});
+  cases.push_back({"long first line of ply words", "ply x" + long_blanks + "\n"});
   const std::string cut = big.Bytes().substr(0, 227 + 20 * 28 + 10);
   ScratchFolder folder;
   for (const DoorCase& file : cases) {

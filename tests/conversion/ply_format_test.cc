@@ -182,6 +182,8 @@ TEST(PlyHeaderTest, EachBrokenHeaderGetsItsOwnMessage) {
     std::string text;
     const char* error;
   } rows[] = {
+      {"ply" + std::string(kMaxPlyHeaderLine, ' ') + "\nformat ascii 1.0\n",
+       "PLY header, line 1: the line is too long for a header."},
       {start + "property long x\n", "PLY header, line 4: \"long\" is not a property type."},
       {start + "property list float int i\n",
        "PLY header, line 4: a list's count type \"float\" is not an integer type."},

@@ -312,6 +312,9 @@ std::optional<PlyFormat> ReadPlyHeader(ByteStream& stream) {
   if (!stream.ReadLine(line, kMaxPlyHeaderLine)) return std::nullopt;
   const Words first(line);
   if (first.count != 1 || first.word[0] != "ply") return std::nullopt;
+  if (line.size() > kMaxPlyHeaderLine) {
+    throw EPlyError(texts::PlyHeaderLineError(1, texts::kPlyHeaderLineTooLong));
+  }
 
   HeaderReader reader;
   for (std::uint64_t number = 2;; ++number) {
