@@ -70,17 +70,27 @@ TEST_F(CliReadTest, EveryReadingGivesTheDxfOfTheSevenLineText) {
   LasFileForTest las14 = Las(4, 6);
   las14.ExtraBytes = 4;
   las14.ExtendedRecords = {{"LASF_Projection", 2112, "PROJCS[\"site\"]"}};
+  // As PowerShell's Out-File writes it (UTF-16 LE, CR LF), and with old Mac OS line ends.
+  std::string utf16 = "\xFF\xFE";
+  std::string cr_alone;
+  for (const char c : "X Y Z\n" + xyz_) {
+    for (const char unit : c == '\n' ? std::string("\r\n") : std::string(1, c)) {
+      utf16 += unit;
+      utf16 += '\0';
+    }
+    cr_alone += c == '\n' ? '\r' : c;
+  }
   WriteBytes(Path("cloud.xyz"), xyz_);
   WriteBytes(Path("cloud.csv"), semicolons);
+  WriteBytes(Path("cloud16.txt"), utf16);
+  WriteBytes(Path("cloudcr.xyz"), cr_alone);
   WriteBytes(Path("cloud12.las"), Las(2, 1).Bytes());
   WriteBytes(Path("cloud14.las"), las14.Bytes());
   const struct {
     const char* input;
     const char* kind;
-  } files[] = {{"cloud.xyz", "table"},
-               {"cloud.csv", "table"},
-               {"cloud12.las", "las"},
-               {"cloud14.las", "las"},
+  } files[] = {{"cloud.xyz", "table"},   {"cloud.csv", "table"}, {"cloud16.txt", "table"},
+               {"cloudcr.xyz", "table"}, {"cloud12.las", "las"}, {"cloud14.las", "las"},
                {"seven.ply", "ply"}};
   std::vector<std::string> batch = {"--read", "any", "-j", "2"};
   for (const auto& file : files) {
@@ -103,7 +113,7 @@ TEST_F(CliReadTest, EveryReadingGivesTheDxfOfTheSevenLineText) {
         << file.input;
   }
   // Through standard input, which is read only once.
-  for (const char* input : {"cloud.csv", "cloud14.las"}) {
+  for (const char* input : {"cloud.csv", "cloud16.txt", "cloud14.las"}) {
     SCOPED_TRACE(input);
     const CliRun piped =
         RunCli({"--read", "any", "-o", Path("piped.dxf").string(), "-"}, {}, Path(input));

@@ -91,7 +91,21 @@ TEST(TableVertexSourceTest, TellsADecimalNumberAsIsDecimalWordDoes) {
   }
 }
 
+// `text` as UTF-16 bytes after their byte-order mark, little- or big-endian.
+std::string Utf16(std::u16string_view text, bool little_endian) {
+  std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += little_endian ? low : high;
+    bytes += little_endian ? high : low;
+  }
+  return bytes;
+}
+
 TEST(TableVertexSourceTest, HandsOutTheFileWordsOfEveryKindOfTable) {
+  // As PowerShell's Out-File writes a table: UTF-16 with CR LF, here with a comment beyond the
+  // Basic Multilingual Plane.
+  const std::u16string powershell = u"# 測点 \U0001F4CD\r\nX Y Z\r\n1.5 -2 3e2\r\n4 5 6\r\n";
   const struct {
     const char* name;
     std::string bytes;
@@ -114,6 +128,10 @@ TEST(TableVertexSourceTest, HandsOutTheFileWordsOfEveryKindOfTable) {
       {"comments, blank lines, CR LF, a mark",
        "\xEF\xBB\xBF# exported\r\n\r\n  1 2 3 \r\n// a note\r\n#4 5 6\r\n\t\r\n7 8 9",
        "1 2 3\n7 8 9\n"},
+      {"CR alone", "x y z\r1.5 -2 3e2\r\r4 5 6\r", "1.5 -2 3e2\n4 5 6\n"},
+      {"CR, LF and CR LF mixed", "1.5 -2 3e2\r\n\r4 5 6\n7 8 9", "1.5 -2 3e2\n4 5 6\n7 8 9\n"},
+      {"UTF-16 little-endian", Utf16(powershell, true), "1.5 -2 3e2\n4 5 6\n"},
+      {"UTF-16 big-endian, CR alone", Utf16(u"1,5;2;3\r4;5;6", false), "1.5 2 3\n4 5 6\n"},
       {"signs and forms of numbers", "+1 -.5 5.\n1E+3 -0e-0 00012\n",
        "+1 -.5 5.\n1E+3 -0e-0 00012\n"},
   };
@@ -166,6 +184,15 @@ TEST(TableVertexSourceTest, ALineThatIsNotATableLineIsAnErrorNamingIt) {
       {"1 2 3\n4 5\n", "1 2 3\n", "line 2: no value in column 3 (z)."},
       {"1,2,,4\n", "", "line 1: no value in column 3 (z)."},
       {"1,,2,3\n", "", "line 1: no value in column 2 (y)."},
+      {"1 2 3\r4 5\r", "1 2 3\n", "line 2: no value in column 3 (z)."},
+      {Utf16(u"1 2 3\r\n\r\nabc 1 2\r\n", true), "1 2 3\n",
+       "line 3: \"abc\" in column 1 (x) is not a number."},
+      {Utf16(u"1 2 \uFF13\n", false), "", "line 1: \"\uFF13\" in column 3 (z) is not a number."},
+      {Utf16(u"1 2 3\n" + std::u16string((std::size_t{1} << 20) + 1, u'7'), true), "1 2 3\n",
+       "line 2: the line is too long for a table."},
+      {"\xFF\xFE"
+       "1",
+       "", "no line of the file holds x, y and z: it is not a table of points."},
       {"//X,Y,Z\n2\n3\n1,2,3\n", "", "line 3: no value in column 2 (y)."},
       {"1 2 3\n2\n", "1 2 3\n", "line 2: no value in column 2 (y)."},
       {"x y z\n1 2 3\n4 5 6 7\n2\n", "1 2 3\n4 5 6\n", "line 4: no value in column 2 (y)."},

@@ -54,10 +54,10 @@ bool BeyondDoubles(std::string_view field, char point) {
 }  // namespace
 
 TableVertexSource::TableVertexSource(ReadOnlyFile& file, std::size_t block_size)
-    : stream_(file, block_size) {}
+    : stream_(file, block_size), lines_(stream_) {}
 
 TableVertexSource::TableVertexSource(const std::string& path, std::size_t block_size)
-    : owned_(std::make_unique<ReadOnlyFile>(path)), stream_(*owned_, block_size) {}
+    : owned_(std::make_unique<ReadOnlyFile>(path)), stream_(*owned_, block_size), lines_(stream_) {}
 
 TableVertexSource::~TableVertexSource() = default;
 
@@ -67,7 +67,7 @@ bool TableVertexSource::NextBlock(VertexBlock& block, std::size_t max_vertices) 
   const std::size_t wanted = max_vertices == 0 ? 1 : max_vertices;
   while (!ended_ && block.Count() < wanted && block.Texts.size() < kBlockTextBytes) {
     std::string_view line;
-    if (!stream_.ReadLine(line, kMaxLine)) {
+    if (!lines_.Next(line, kMaxLine)) {
       ended_ = true;
       if (!numbers_read_) throw ETableError(std::u16string(texts::kTableHasNoPoint));
       break;

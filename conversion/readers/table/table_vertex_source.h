@@ -1,5 +1,6 @@
 // A text table of points (.xyz, .txt, .csv, .asc, .pts and the like) as the vertices a run reads:
-// one vertex per line, its x, y and z the file's own words, in file order.
+// one vertex per line, its x, y and z the file's own words, in file order. Lines end at LF,
+// CR LF or CR; a UTF-16 file (by its byte-order mark) is read as its text (see table_lines.h).
 //
 // Columns are separated by blanks, commas or semicolons (see table_fields.h); a table whose first
 // line of numbers holds a semicolon has a decimal comma, which becomes a decimal point and nothing
@@ -24,6 +25,7 @@
 #include "conversion/input/vertex_source.h"
 #include "conversion/messages/errors.h"
 #include "conversion/numbers/coordinate_text.h"
+#include "conversion/readers/table/table_lines.h"
 
 namespace pelmora {
 
@@ -70,6 +72,7 @@ class TableVertexSource : public VertexSource {
 
   std::unique_ptr<ReadOnlyFile> owned_;  // when the source opened the file itself
   ByteStream stream_;
+  TableLines lines_;
   std::uint64_t line_number_ = 0;
   std::array<std::size_t, 3> columns_ = {0, 1, 2};  // of x, y and z
   bool in_order_ = true;                            // columns_ is {0, 1, 2}
