@@ -152,6 +152,39 @@ TEST_F(CliAnyPlyTest, APipeIsReadLikeAFile) {
   }
 }
 
+// A first line longer than what a pipe keeps for a second reading (16 MiB) gets through the pipe
+// the answer its file gets: the table's or the PLY reader's reason, not an unsupported format.
+TEST_F(CliAnyPlyTest, APipesLongFirstLineGetsTheAnswerOfItsFile) {
+  const std::size_t long_line = std::size_t{17} << 20;
+  const std::string inputs[] = {"1 2 " + std::string(long_line, '3') + "\n4 5 6\n",
+                                "ply" + std::string(long_line, ' ') + "\nformat ascii 1.0\n"};
+  for (const std::string& bytes : inputs) {
+    WriteBytes(Path("long.txt"), bytes);
+    for (const char* reading : {"any", "ply"}) {
+      SCOPED_TRACE(std::string(reading) + " " + bytes.substr(0, 5));
+      const CliRun file =
+          RunCli({"--read", reading, "-o", Path("file.dxf").string(), Path("long.txt").string()});
+      std::filesystem::remove(Path("in.fifo"));
+      const CliRun piped = RunFeedingPipe(
+          Path("in.fifo"), bytes,
+          {"--read", reading, "-o", Path("piped.dxf").string(), Path("in.fifo").string()});
+      EXPECT_EQ(piped.ExitStatus, 1);
+      EXPECT_EQ(piped.ExitStatus, file.ExitStatus);
+      const auto as_file = [this](std::string text) {
+        const std::string pipe = Path("in.fifo").string(), name = Path("long.txt").string();
+        for (std::size_t at; (at = text.find(pipe)) != std::string::npos;) {
+          text.replace(at, pipe.size(), name);
+        }
+        return text;
+      };
+      EXPECT_EQ(as_file(piped.Out), file.Out);
+      EXPECT_EQ(as_file(piped.Err), file.Err);
+      // A reason, or the PLY reader's note beside the refusal.
+      EXPECT_NE(file.Out + file.Err, ResultLine(Path("long.txt"), texts::kUnsupportedFormat));
+    }
+  }
+}
+
 // An endless input that is no PLY file is refused once its beginning has been looked at; it is
 // never copied anywhere, so no temporary folder fills.
 TEST_F(CliAnyPlyTest, AnEndlessInputIsRefusedWithoutCopyingIt) {
