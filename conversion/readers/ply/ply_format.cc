@@ -65,14 +65,15 @@ class PropertyNames {
     characters_.append(name);
     ends_.push_back(characters_.size());
   }
-  void RemoveLast() {
-    ends_.pop_back();
-    characters_.resize(ends_.empty() ? 0 : ends_.back());
-  }
-  // Gives the room of a large element back, as its names are no longer needed.
+  // Forgets every name, and gives the room of a large element back.
   void Clear() {
-    std::string().swap(characters_);
-    std::deque<std::size_t>().swap(ends_);
+    if (ends_.size() > 1024) {
+      std::string().swap(characters_);
+      std::deque<std::size_t>().swap(ends_);
+    } else {
+      characters_.clear();
+      ends_.clear();
+    }
   }
 
  private:
