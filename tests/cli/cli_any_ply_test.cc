@@ -164,10 +164,30 @@ TEST_F(CliAnyPlyTest, APipesLongFirstLineGetsTheAnswerOfItsFile) {
       SCOPED_TRACE(std::string(reading) + " " + bytes.substr(0, 5));
       const CliRun file =
           RunCli({"--read", reading, "-o", Path("file.dxf").string(), Path("long.txt").string()});
+      // The pipe's writer is there before the program opens it, held by a reader of our own
+      // that never reads: the program reads every byte, and once it and our reader are gone the
+      // writer's next write fails rather than wait.
       std::filesystem::remove(Path("in.fifo"));
-      const CliRun piped = RunFeedingPipe(
-          Path("in.fifo"), bytes,
+      ASSERT_EQ(::mkfifo(Path("in.fifo").c_str(), 0600), 0);
+      const int keep = ::open(Path("in.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      const int fd = ::open(Path("in.fifo").c_str(), O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      std::thread writer([&] {
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+        for (std::size_t done = 0; done < bytes.size();) {
+          const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+          if (n <= 0) break;
+          done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+      });
+      const CliRun piped = RunCli(
           {"--read", reading, "-o", Path("piped.dxf").string(), Path("in.fifo").string()});
+      ::close(keep);
+      writer.join();
       EXPECT_EQ(piped.ExitStatus, 1);
       EXPECT_EQ(piped.ExitStatus, file.ExitStatus);
       const auto as_file = [this](std::string text) {
