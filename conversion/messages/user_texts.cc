@@ -102,6 +102,9 @@ constexpr LocalText kLasBadOffsetForm{"LasBadOffset",
 constexpr LocalText kLasPointsPastExtendedRecordsForm{
     "LasPointsPastExtendedRecords",
     u"点レコードが拡張可変長レコードの始まる位置 {start} を越えています"};
+constexpr LocalText kLasPointsPastWaveformRecordForm{
+    "LasPointsPastWaveformRecord",
+    u"点レコードが波形データパケットのレコードの始まる位置 {start} を越えています"};
 constexpr LocalText kLasEndsEarlyForm{
     "LasEndsEarly",
     u"LAS の点データの途中でファイルが終わっています（{count} 個のうち {read} 個を読みました）"};
@@ -317,6 +320,10 @@ std::u16string LasBadOffset(int axis) {
 
 std::u16string LasPointsPastExtendedRecords(std::uint64_t start) {
   return FillIn(kLasPointsPastExtendedRecordsForm, {{u"start", Number(start)}});
+}
+
+std::u16string LasPointsPastWaveformRecord(std::uint64_t start) {
+  return FillIn(kLasPointsPastWaveformRecordForm, {{u"start", Number(start)}});
 }
 
 std::u16string LasEndsEarly(std::uint64_t read, std::uint64_t count) {

@@ -95,6 +95,9 @@ std::u16string PlyListCountNotInteger(std::string_view type);
 std::u16string PlySecondProperty(std::string_view name);
 inline constexpr LocalText kPlyHeaderLineTooLong{"kPlyHeaderLineTooLong",
                                                  u"ヘッダーの行としては長すぎます"};
+// Past what the reader holds: PlyNameSlots::kMaxNames.
+inline constexpr LocalText kPlyTooManyNames{
+    "kPlyTooManyNames", u"要素，または一つの要素のプロパティが 4294967294 個を超えています"};
 // Problems of the header as a whole: "PLY ヘッダー: <problem>".
 std::u16string PlyHeaderError(std::u16string_view problem);
 inline constexpr LocalText kPlyNoEndHeader{"kPlyNoEndHeader",
@@ -144,6 +147,7 @@ std::u16string LasRecordsPastPointData(std::uint64_t offset);
 std::u16string LasBadScale(int axis);
 std::u16string LasBadOffset(int axis);
 std::u16string LasPointsPastExtendedRecords(std::uint64_t start);
+std::u16string LasPointsPastWaveformRecord(std::uint64_t start);
 // The points end before the header's count: a whole message.
 std::u16string LasEndsEarly(std::uint64_t read, std::uint64_t count);
 // Formats that are refused by name, as whole messages.
@@ -151,6 +155,10 @@ inline constexpr LocalText kLazNotRead{
     "kLazNotRead",
     u"LAZ ファイル（圧縮された LAS）は読み込めません．LAS に展開してから，その LAS "
     u"ファイルを変換してください"};
+inline constexpr LocalText kLasNotATable{
+    "kLasNotATable",
+    u"LAS ファイルはテキストの表としては読み込めません．--read las または --read any で変換して"
+    u"ください"};
 inline constexpr LocalText kE57NotRead{
     "kE57NotRead",
     u"E57 ファイルは読み込めません．点を LAS，PLY またはテキストの表に書き出してから変換して"

@@ -58,6 +58,16 @@ class BorrowedLines : public LineSource {
   LineSource& lines_;
 };
 
+// A table whose first line is too long to read: the table reader's error, at its first block.
+class TooLongTable : public VertexSource {
+ public:
+  bool NextBlock(VertexBlock& block, std::size_t) override {
+    block.Reset(VertexBlock::Kind::kDecimals);
+    throw ETableError(texts::TableLineError(1, texts::kTableLineTooLong));
+  }
+  std::uint64_t LeftOut() const override { return 0; }
+};
+
 // The signature an E57 file begins with.
 constexpr std::string_view kE57Signature = "ASTM-E57";
 
@@ -119,6 +129,22 @@ void OpenedInput::ReadWith(Reading reading) {
   }
 }
 
+void OpenedInput::RefuseLongFirstLine(Reading reading, std::u16string_view cut_line) {
+  if (reading == Reading::kTable) {
+    vertices_reading_ = Reading::kTable;
+    vertices_ = std::make_unique<TooLongTable>();
+    return;
+  }
+  // The PLY reader takes the line's one word "ply" before it finds the line too long.
+  std::u16string_view word = cut_line;
+  while (!word.empty() && (word.front() == u' ' || word.front() == u'\t')) word.remove_prefix(1);
+  while (!word.empty() && (word.back() == u' ' || word.back() == u'\t')) word.remove_suffix(1);
+  if (word == u"ply") {
+    throw EPlyError(texts::PlyHeaderLineError(1, texts::kPlyHeaderLineTooLong));
+  }
+  refusal_ = texts::kNotPlyFirstLine;
+}
+
 std::unique_ptr<OpenedInput> OpenInput(const std::string& path, Reading reading, int code_page) {
   return OpenInput(std::make_unique<ReadOnlyFile>(path), reading, code_page);
 }
@@ -136,7 +162,14 @@ std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Rea
     if (std::string_view(signature, got) == kE57Signature) RefuseE57();
     const bool rewound = file.Rewind();
     file.ForgetKeptBytes();
-    if (rewound) input->ReadWith(reading);
+    if (!rewound) return input;
+    if (reading == Reading::kTable && std::string_view(signature, got).starts_with("LASF")) {
+      // A LAS file's bytes are no table's words: the LAS reader names a LAZ file or a broken
+      // header, and a sound LAS file is refused by its name.
+      input->ReadWith(Reading::kLas);
+      throw EFormatNotRead(std::u16string(texts::kLasNotATable));
+    }
+    input->ReadWith(reading);
     return input;
   }
   if (reading != Reading::kWindow) file.KeepBytesRead(kKeptForSecondReading);
@@ -170,7 +203,16 @@ std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Rea
   // its run refuses it or converts it. So does a text the check accepts, and one whose
   // beginning was too long to keep for a second reading.
   const bool by_mark = second == Reading::kAnyPly && input->text_->DecodesByMark();
-  if (!refused || by_mark || !file.Rewind()) {
+  const bool rewound = !refused || by_mark || file.Rewind();
+  if (refused && !by_mark && !rewound && first.size() == 1 && second != Reading::kLas) {
+    // A pipe whose first line alone passed what is kept: the second reader's answer is known
+    // from the line's length and its first words, as it would give it from the first byte.
+    file.ForgetKeptBytes();
+    input->text_.reset();
+    input->RefuseLongFirstLine(second, first[0]);
+    return input;
+  }
+  if (!refused || by_mark || !rewound) {
     file.ForgetKeptBytes();
     input->lines_ = std::make_unique<ReplayedLines>(std::move(first), *input->text_);
     return input;

@@ -27,7 +27,8 @@ enum class Reading {
             // file by its signature "LASF", and any other file as a text table
 };
 
-// A file of a format that no reader reads (an E57 file), named in the message.
+// A file of a format that no reader reads (an E57 file), or that the reading asked for does not
+// read (a LAS file as a text table), named in the message.
 class EFormatNotRead : public Exception {
  public:
   using Exception::Exception;
@@ -85,6 +86,10 @@ class OpenedInput {
   // Opens the file's vertices with the reader of kTable, kLas or (for kAnyPly) the PLY reader,
   // from the file's first byte; the PLY reader's nullptr leaves the input refused.
   void ReadWith(Reading reading);
+  // Answers as the reader of kTable or kAnyPly does a file whose first line is longer than
+  // either reads, of which `cut_line` is the beginning, for a pipe that cannot be read again:
+  // vertices that fail at once as the table's would, the PLY reader's error, or its refusal.
+  void RefuseLongFirstLine(Reading reading, std::u16string_view cut_line);
 
   std::unique_ptr<ReadOnlyFile> file_;
   std::unique_ptr<TextFileLineSource> text_;
@@ -99,8 +104,8 @@ class OpenedInput {
 // Opens `path` for a run with `reading`; `code_page` is the legacy code page of a text without a
 // byte-order mark. Throws EFOpenError when the file cannot be opened or read, EEncodingError
 // when its text does not decode, EPlyError for a PLY header that breaks its format, ELasError
-// for a LAS header that does (or a LAZ file), and EFormatNotRead for an E57 file (any reading
-// but the window's and kAnyPly).
+// for a LAS header that does (or a LAZ file, by kLas, kTable or kAny), and EFormatNotRead for
+// an E57 file (any reading but the window's and kAnyPly) and a sound LAS file read as kTable.
 std::unique_ptr<OpenedInput> OpenInput(const std::string& path, Reading reading, int code_page);
 // The same for a file already open (standard input).
 std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> file, Reading reading,

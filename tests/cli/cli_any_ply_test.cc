@@ -152,6 +152,59 @@ TEST_F(CliAnyPlyTest, APipeIsReadLikeAFile) {
   }
 }
 
+// A first line longer than what a pipe keeps for a second reading (16 MiB) gets through the pipe
+// the answer its file gets: the table's or the PLY reader's reason, not an unsupported format.
+TEST_F(CliAnyPlyTest, APipesLongFirstLineGetsTheAnswerOfItsFile) {
+  const std::size_t long_line = std::size_t{17} << 20;
+  const std::string inputs[] = {"1 2 " + std::string(long_line, '3') + "\n4 5 6\n",
+                                "ply" + std::string(long_line, ' ') + "\nformat ascii 1.0\n"};
+  for (const std::string& bytes : inputs) {
+    WriteBytes(Path("long.txt"), bytes);
+    for (const char* reading : {"any", "ply"}) {
+      SCOPED_TRACE(std::string(reading) + " " + bytes.substr(0, 5));
+      const CliRun file =
+          RunCli({"--read", reading, "-o", Path("file.dxf").string(), Path("long.txt").string()});
+      // The pipe's writer is there before the program opens it, held by a reader of our own
+      // that never reads: the program reads every byte, and once it and our reader are gone the
+      // writer's next write fails rather than wait.
+      std::filesystem::remove(Path("in.fifo"));
+      ASSERT_EQ(::mkfifo(Path("in.fifo").c_str(), 0600), 0);
+      const int keep = ::open(Path("in.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      const int fd = ::open(Path("in.fifo").c_str(), O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      std::thread writer([&] {
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+        for (std::size_t done = 0; done < bytes.size();) {
+          const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+          if (n <= 0) break;
+          done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+      });
+      const CliRun piped = RunCli(
+          {"--read", reading, "-o", Path("piped.dxf").string(), Path("in.fifo").string()});
+      ::close(keep);
+      writer.join();
+      EXPECT_EQ(piped.ExitStatus, 1);
+      EXPECT_EQ(piped.ExitStatus, file.ExitStatus);
+      const auto as_file = [this](std::string text) {
+        const std::string pipe = Path("in.fifo").string(), name = Path("long.txt").string();
+        for (std::size_t at; (at = text.find(pipe)) != std::string::npos;) {
+          text.replace(at, pipe.size(), name);
+        }
+        return text;
+      };
+      EXPECT_EQ(as_file(piped.Out), file.Out);
+      EXPECT_EQ(as_file(piped.Err), file.Err);
+      // A reason, or the PLY reader's note beside the refusal.
+      EXPECT_NE(file.Out + file.Err, ResultLine(Path("long.txt"), texts::kUnsupportedFormat));
+    }
+  }
+}
+
 // An endless input that is no PLY file is refused once its beginning has been looked at; it is
 // never copied anywhere, so no temporary folder fills.
 TEST_F(CliAnyPlyTest, AnEndlessInputIsRefusedWithoutCopyingIt) {

@@ -70,17 +70,27 @@ TEST_F(CliReadTest, EveryReadingGivesTheDxfOfTheSevenLineText) {
   LasFileForTest las14 = Las(4, 6);
   las14.ExtraBytes = 4;
   las14.ExtendedRecords = {{"LASF_Projection", 2112, "PROJCS[\"site\"]"}};
+  // As PowerShell's Out-File writes it (UTF-16 LE, CR LF), and with old Mac OS line ends.
+  std::string utf16 = "\xFF\xFE";
+  std::string cr_alone;
+  for (const char c : "X Y Z\n" + xyz_) {
+    for (const char unit : c == '\n' ? std::string("\r\n") : std::string(1, c)) {
+      utf16 += unit;
+      utf16 += '\0';
+    }
+    cr_alone += c == '\n' ? '\r' : c;
+  }
   WriteBytes(Path("cloud.xyz"), xyz_);
   WriteBytes(Path("cloud.csv"), semicolons);
+  WriteBytes(Path("cloud16.txt"), utf16);
+  WriteBytes(Path("cloudcr.xyz"), cr_alone);
   WriteBytes(Path("cloud12.las"), Las(2, 1).Bytes());
   WriteBytes(Path("cloud14.las"), las14.Bytes());
   const struct {
     const char* input;
     const char* kind;
-  } files[] = {{"cloud.xyz", "table"},
-               {"cloud.csv", "table"},
-               {"cloud12.las", "las"},
-               {"cloud14.las", "las"},
+  } files[] = {{"cloud.xyz", "table"},   {"cloud.csv", "table"}, {"cloud16.txt", "table"},
+               {"cloudcr.xyz", "table"}, {"cloud12.las", "las"}, {"cloud14.las", "las"},
                {"seven.ply", "ply"}};
   std::vector<std::string> batch = {"--read", "any", "-j", "2"};
   for (const auto& file : files) {
@@ -103,7 +113,7 @@ TEST_F(CliReadTest, EveryReadingGivesTheDxfOfTheSevenLineText) {
         << file.input;
   }
   // Through standard input, which is read only once.
-  for (const char* input : {"cloud.csv", "cloud14.las"}) {
+  for (const char* input : {"cloud.csv", "cloud16.txt", "cloud14.las"}) {
     SCOPED_TRACE(input);
     const CliRun piped =
         RunCli({"--read", "any", "-o", Path("piped.dxf").string(), "-"}, {}, Path(input));
@@ -119,6 +129,7 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
   cut.resize(cut.size() - 30);
   WriteBytes(Path("scan.laz"), laz.Bytes());
   WriteBytes(Path("cut.las"), cut);
+  WriteBytes(Path("scan.las"), Las(2, 1).Bytes());
   WriteBytes(Path("scan.e57"), std::string("ASTM-E57\x01\x00\x00\x00", 12) + std::string(64, 'e'));
   WriteBytes(Path("short.xyz"), "1 2 3\n4 5 6\n7 8\n");
   const std::string laz_japanese =
@@ -143,6 +154,12 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
   } rows[] = {
       {"las", "scan.laz", laz_japanese, laz_english},
       {"any", "scan.laz", laz_japanese, laz_english},
+      {"table", "scan.laz", laz_japanese, laz_english},
+      {"table", "scan.las",
+       "LAS ファイルはテキストの表としては読み込めません．--read las または --read any "
+       "で変換してください.",
+       "this is a LAS file, which is not read as a text table: convert it with --read las or "
+       "--read any."},
       {"las", "scan.e57", e57_japanese, e57_english},
       {"table", "scan.e57", e57_japanese, e57_english},
       {"any", "scan.e57", e57_japanese, e57_english},
@@ -170,12 +187,12 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
 }
 
 TEST_F(CliReadTest, ATablesVerticesThatAreNotNumbersAreLeftOutAndCounted) {
-  WriteBytes(Path("holes.xyz"), "nan 1 2\n" + xyz_ + "1 -inf 2\n");
+  WriteBytes(Path("holes.xyz"), "nan 1 2\n" + xyz_ + "1 -inf 2\n1.8e+308 1 2\n1 1e400 2\n");
   const CliRun run =
       RunCli({"--read", "table", Path("holes.xyz").string()}, {"LC_ALL=en_US.UTF-8", "LANGUAGE="});
   EXPECT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_EQ(run.Err, Path("holes.xyz").string() +
-                         ": 2 vertices with a coordinate that is not a number were left out\n");
+                         ": 4 vertices with a coordinate that is not a number were left out\n");
   EXPECT_TRUE(SameBytes(ReadBytes(Path("holes.dxf")), want_));
 }
 

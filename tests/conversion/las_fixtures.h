@@ -48,8 +48,9 @@ struct LasFileForTest {
   std::vector<LasPointForTest> Points;
   std::vector<LasVariableRecordForTest> Records;          // before the points
   std::string Gap;                                        // between the records and the points
-  std::vector<LasVariableRecordForTest> ExtendedRecords;  // after the points (LAS 1.4)
+  std::vector<LasVariableRecordForTest> ExtendedRecords;  // after the points (LAS 1.3, 1.4)
   bool LegacyCount = true;                                // LAS 1.4: also set the 32-bit count
+  std::optional<std::uint32_t> LegacyPointCount;          // LAS 1.4: a 32-bit count of its own
   // Header fields set to other values than the file's own.
   std::optional<std::uint32_t> PointDataOffset;
   std::optional<std::uint16_t> RecordLength;
@@ -91,11 +92,11 @@ struct LasFileForTest {
     bytes += static_cast<char>(PointFormat | FormatBits);
     PutLittleEndian<std::uint16_t>(bytes, RecordLength.value_or(length));
     const bool legacy = VersionMinor < 4 || (LegacyCount && count <= UINT32_MAX);
-    PutLittleEndian<std::uint32_t>(bytes, legacy ? static_cast<std::uint32_t>(count) : 0);
-    for (int i = 0; i < 5; ++i) {
-      PutLittleEndian<std::uint32_t>(bytes,
-                                     legacy && i == 0 ? static_cast<std::uint32_t>(count) : 0);
-    }
+    const std::uint32_t legacy_count = VersionMinor == 4 && LegacyPointCount ? *LegacyPointCount
+                                       : legacy ? static_cast<std::uint32_t>(count)
+                                                : 0;
+    PutLittleEndian<std::uint32_t>(bytes, legacy_count);
+    for (int i = 0; i < 5; ++i) PutLittleEndian<std::uint32_t>(bytes, i == 0 ? legacy_count : 0);
     for (const double scale : Scale) PutLittleEndian(bytes, scale);
     for (const double offset_of_axis : Offset) PutLittleEndian(bytes, offset_of_axis);
     for (int axis = 0; axis < 3; ++axis) {  // max, then min, of each axis
@@ -117,9 +118,11 @@ struct LasFileForTest {
       PutText(extended, "an extended record", 32);
       extended += record.Payload;
     }
-    if (VersionMinor >= 3) PutLittleEndian<std::uint64_t>(bytes, 0);  // waveform data
+    const std::uint64_t points_end = offset + std::uint64_t{length} * Points.size();
+    // LAS 1.3's one extended record is its waveform data packets, found by their start.
+    const bool waveform = VersionMinor == 3 && !ExtendedRecords.empty();
+    if (VersionMinor >= 3) PutLittleEndian<std::uint64_t>(bytes, waveform ? points_end : 0);
     if (VersionMinor >= 4) {
-      const std::uint64_t points_end = offset + std::uint64_t{length} * Points.size();
       PutLittleEndian<std::uint64_t>(bytes, ExtendedRecords.empty() ? 0 : points_end);
       PutLittleEndian<std::uint32_t>(bytes, static_cast<std::uint32_t>(ExtendedRecords.size()));
       PutLittleEndian<std::uint64_t>(bytes, count);

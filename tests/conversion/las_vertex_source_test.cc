@@ -161,6 +161,8 @@ TEST(LasVertexSourceTest, ReadsEveryVersionAndPointDataFormat) {
       file.Records = {projection, {"another", 7, std::string(300, '\n')}};
       // LAS 1.0 wrote two bytes before the points, which the offset to point data passes.
       if (minor == 0) file.Gap = "\xDD\xCC";
+      // LAS 1.3's waveform data packets, or any records of LAS 1.4, just after the points.
+      if (minor == 3) file.ExtendedRecords = {{"LASF_Spec", 65535, std::string(700, 'e')}};
       if (minor == 4) file.ExtendedRecords = {{"LASF_Spec", 7, std::string(70000, 'e')}};
       const std::string want = ExpectedLines(file);
       EXPECT_EQ(LinesOfLas(folder, file), want);
@@ -173,6 +175,14 @@ TEST(LasVertexSourceTest, ReadsEveryVersionAndPointDataFormat) {
     file.VersionMinor = 4;
     file.PointFormat = 1;
     file.LegacyCount = legacy;
+    file.Points = SomePoints(3);
+    EXPECT_EQ(LinesOfLas(folder, file), ExpectedLines(file));
+  }
+  // A legacy count that says otherwise: LAS 1.4 readers take the 64-bit one.
+  for (const std::uint32_t legacy : {2u, 4u, 1000u}) {
+    LasFileForTest file;
+    file.VersionMinor = 4;
+    file.LegacyPointCount = legacy;
     file.Points = SomePoints(3);
     EXPECT_EQ(LinesOfLas(folder, file), ExpectedLines(file));
   }
@@ -311,6 +321,13 @@ TEST(LasVertexSourceTest, RefusesABrokenFileWithItsReasonAndWritesNothing) {
        }),
        "LAS header: the point records run past the start of the extended variable-length "
        "records, byte 28469."},
+      {"points into the waveform record", with([](LasFileForTest& f) {
+         f.VersionMinor = 3;
+         f.PointCount = 1001;
+         f.ExtendedRecords = {{"LASF_Spec", 65535, std::string(100, 'w')}};
+       }),
+       "LAS header: the point records run past the start of the waveform data packet record, "
+       "byte 28329."},
       {"LAZ by its bit 7", with([](LasFileForTest& f) { f.FormatBits = 0x80; }),
        "this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
        "convert the LAS file."},

@@ -194,6 +194,9 @@ TEST(OpenInputTest, EachReadingOpensWhatItReads) {
       "this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
       "convert the LAS file.";
   const std::string no_las = "LAS header: the file does not begin with \"LASF\".";
+  const std::string las_not_a_table =
+      "this is a LAS file, which is not read as a text table: convert it with --read las or "
+      "--read any.";
   const std::string bad_ply =
       "PLY header, line 2: the format \"ascii 2.0\" is not \"ascii 1.0\", "
       "\"binary_little_endian 1.0\" or \"binary_big_endian 1.0\".";
@@ -209,8 +212,9 @@ TEST(OpenInputTest, EachReadingOpensWhatItReads) {
        refused},
       {"lines", refused, "vertices: 1.5 2 3\n", no_las, "vertices: 1.5 2 3\n"},
       {"lines", "lines", "vertices: 1.5 2 3\n", no_las, "vertices: 1.5 2 3\n"},
-      {"lines", refused, "", "vertices: 0.001 0.002 0.003\n", "vertices: 0.001 0.002 0.003\n"},
-      {"lines", refused, "", laz, laz},
+      {"lines", refused, las_not_a_table, "vertices: 0.001 0.002 0.003\n",
+       "vertices: 0.001 0.002 0.003\n"},
+      {"lines", refused, laz, laz, laz},
       {"lines", refused, e57, e57, e57},
   };
   const std::vector<DoorCase> cases = DoorCases();
@@ -265,12 +269,19 @@ TEST(OpenInputTest, APipeIsReadAsItsFileIs) {
   big.Points.resize(100000, {123, -456, 789});
   cases.push_back({"large LAS", big.Bytes()});
   cases.push_back({"large table", std::string(500000, '#') + "\n1 2 3\n"});
+  // First lines longer than what a pipe keeps for a second reading (16 MiB).
+  const std::string long_blanks(std::size_t{17} << 20, ' ');
+  cases.push_back({"long first line", "1 2 " + std::string(std::size_t{17} << 20, '3') + "\n"});
+  cases.push_back({"long first line of ply", "ply" + long_blanks + "\nformat ascii 1.0\n"});
+  cases.push_back({"long first line of PLY", " PLY" + long_blanks});
+  cases.push_back({"long first line of ply words", "ply x" + long_blanks + "\n"});
   const std::string cut = big.Bytes().substr(0, 227 + 20 * 28 + 10);
   ScratchFolder folder;
   for (const DoorCase& file : cases) {
     SCOPED_TRACE(file.name);
     WriteFile(folder / "input", file.bytes);
-    for (const Reading reading : {Reading::kAny, Reading::kAnyPly, Reading::kLas}) {
+    for (const Reading reading :
+         {Reading::kAny, Reading::kAnyPly, Reading::kTable, Reading::kLas}) {
       EXPECT_EQ(OpenedThroughPipe(folder, file.bytes, reading), Opened(folder / "input", reading));
     }
   }

@@ -67,7 +67,7 @@ TEST(PlyHeaderTest, EveryScalarTypeNameHasItsTypeAndSize) {
     const PlyProperty& x = reading.format.Elements[0].Properties[0];
     const PlyProperty& list = reading.format.Elements[0].Properties[3];
     EXPECT_EQ(x.Type, row.type);
-    EXPECT_EQ(x.TypeName, row.name);
+    EXPECT_EQ(x.TypeName(), row.name);
     EXPECT_FALSE(x.IsList);
     EXPECT_EQ(PlyScalarSize(row.type), row.size);
     EXPECT_TRUE(list.IsList);
@@ -112,6 +112,57 @@ TEST(PlyHeaderTest, ReadsTheHeadersScannersAndMeshToolsWrite) {
             PlyEncoding::kBinaryLittleEndian);
 }
 
+// The header keeps of each element only its name, count and the types of its properties, which
+// the body is read by; names of other elements' properties never stand for the vertex's.
+TEST(PlyHeaderTest, KeepsEveryElementsNameCountAndPropertyTypes) {
+  const testing::InLanguage english(texts::Language::kEnglish);  // the message below
+  const HeaderReading reading = ReadHeader(
+      "ply\nformat ascii 1.0\nelement camera 2\nproperty double x\nproperty float y\n"
+      "property float z\nproperty float32 w\nelement vertex 5\nproperty int8 q\n"
+      "property list uint8 int32 x\nproperty ushort y\nproperty float64 z\n"
+      "property uchar x2\nelement face 0\nelement edge 7\n"
+      "property list ushort uint vertex1\nend_header\n");
+  EXPECT_EQ(reading.error, "PLY header: property \"x\" of element \"vertex\" is a list.");
+  const HeaderReading good = ReadHeader(
+      "ply\nformat ascii 1.0\nelement camera 2\nproperty double x\nproperty float y\n"
+      "property float z\nproperty float32 w\nelement vertex 5\nproperty int8 q\n"
+      "property list uint8 int32 i\nproperty ushort y\nproperty float64 z\n"
+      "property uchar x\nelement face 0\nelement edge 7\n"
+      "property list ushort uint vertex1\nend_header\n");
+  ASSERT_EQ(good.error, "");
+  const PlyFormat& format = good.format;
+  const struct {
+    const char* name;
+    std::uint64_t count;
+    std::vector<std::string> types;  // "count_type item_type" for a list
+  } want[] = {
+      {"camera", 2, {"double", "float", "float", "float32"}},
+      {"vertex", 5, {"int8", "uint8 int32", "ushort", "float64", "uchar"}},
+      {"face", 0, {}},
+      {"edge", 7, {"ushort uint"}},
+  };
+  ASSERT_EQ(format.Elements.size(), std::size(want));
+  for (std::size_t e = 0; e < std::size(want); ++e) {
+    SCOPED_TRACE(want[e].name);
+    const PlyElement element = format.Elements[e];
+    EXPECT_EQ(element.Name, want[e].name);
+    EXPECT_EQ(element.Count, want[e].count);
+    std::vector<std::string> types;
+    for (const PlyProperty& property : element.Properties) {
+      types.push_back(property.IsList ? std::string(property.CountTypeName()) + " " +
+                                            std::string(property.TypeName())
+                                      : std::string(property.TypeName()));
+    }
+    EXPECT_EQ(types, want[e].types);
+  }
+  EXPECT_EQ(format.Vertex, 1u);
+  EXPECT_EQ(format.Coordinates[0], 4u);
+  EXPECT_EQ(format.Coordinates[1], 2u);
+  EXPECT_EQ(format.Coordinates[2], 3u);
+  EXPECT_EQ(format.Elements[1].Properties[3].Type, PlyScalar::kFloat64);
+  EXPECT_EQ(format.Elements[3].Properties[0].CountType, PlyScalar::kUint16);
+}
+
 TEST(PlyHeaderTest, AFileThatDoesNotBeginWithPlyIsNoPlyFile) {
   for (const char* text : {"", "\n", "PLY\nformat ascii 1.0\n", "ply 1\n", "plyx\n",
                            "solid cube\nfacet normal 0 0 1\n", "\xEF\xBB\xBFply\n"}) {
@@ -130,6 +181,8 @@ TEST(PlyHeaderTest, EachBrokenHeaderGetsItsOwnMessage) {
     std::string text;
     const char* error;
   } rows[] = {
+      {"ply" + std::string(kMaxPlyHeaderLine, ' ') + "\nformat ascii 1.0\n",
+       "PLY header, line 1: the line is too long for a header."},
       {start + "property long x\n", "PLY header, line 4: \"long\" is not a property type."},
       {start + "property list float int i\n",
        "PLY header, line 4: a list's count type \"float\" is not an integer type."},

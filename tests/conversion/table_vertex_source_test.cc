@@ -91,7 +91,21 @@ TEST(TableVertexSourceTest, TellsADecimalNumberAsIsDecimalWordDoes) {
   }
 }
 
+// `text` as UTF-16 bytes after their byte-order mark, little- or big-endian.
+std::string Utf16(std::u16string_view text, bool little_endian) {
+  std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += little_endian ? low : high;
+    bytes += little_endian ? high : low;
+  }
+  return bytes;
+}
+
 TEST(TableVertexSourceTest, HandsOutTheFileWordsOfEveryKindOfTable) {
+  // As PowerShell's Out-File writes a table: UTF-16 with CR LF, here with a comment beyond the
+  // Basic Multilingual Plane.
+  const std::u16string powershell = u"# 測点 \U0001F4CD\r\nX Y Z\r\n1.5 -2 3e2\r\n4 5 6\r\n";
   const struct {
     const char* name;
     std::string bytes;
@@ -108,9 +122,16 @@ TEST(TableVertexSourceTest, HandsOutTheFileWordsOfEveryKindOfTable) {
       {"quoted header, decimal comma", "\"id\";\"x\";\"y\";\"z\"\nA;1,5;2;3\n", "1.5 2 3\n"},
       {"header after other columns", "name id x y z\np7 7 1 2 3\n", "1 2 3\n"},
       {"PTS", "2\n1 2 3 -1200 10 20 30\n4 5 6 -900 1 2 3\n", "1 2 3\n4 5 6\n"},
+      {"CloudCompare's titles and count", "//X,Y,Z,R,G,B\n2\n1,2,3,9,9,9\n4,5,6,9,9,9\n",
+       "1 2 3\n4 5 6\n"},
+      {"a count after a header and a blank line", "\xEF\xBB\xBFz y x\n\n 12 \n3 2 1\n", "1 2 3\n"},
       {"comments, blank lines, CR LF, a mark",
        "\xEF\xBB\xBF# exported\r\n\r\n  1 2 3 \r\n// a note\r\n#4 5 6\r\n\t\r\n7 8 9",
        "1 2 3\n7 8 9\n"},
+      {"CR alone", "x y z\r1.5 -2 3e2\r\r4 5 6\r", "1.5 -2 3e2\n4 5 6\n"},
+      {"CR, LF and CR LF mixed", "1.5 -2 3e2\r\n\r4 5 6\n7 8 9", "1.5 -2 3e2\n4 5 6\n7 8 9\n"},
+      {"UTF-16 little-endian", Utf16(powershell, true), "1.5 -2 3e2\n4 5 6\n"},
+      {"UTF-16 big-endian, CR alone", Utf16(u"1,5;2;3\r4;5;6", false), "1.5 2 3\n4 5 6\n"},
       {"signs and forms of numbers", "+1 -.5 5.\n1E+3 -0e-0 00012\n",
        "+1 -.5 5.\n1E+3 -0e-0 00012\n"},
   };
@@ -123,12 +144,34 @@ TEST(TableVertexSourceTest, HandsOutTheFileWordsOfEveryKindOfTable) {
   }
 }
 
+// A number beyond the doubles is left out as "inf" is, where the run would end the whole file
+// with an overflow; the largest double and anything below it stay.
 TEST(TableVertexSourceTest, LeavesOutAndCountsVerticesThatAreNotFinite) {
+  const std::string beyond(310, '9');
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* lines;
+    std::uint64_t left_out;
+  } rows[] = {
+      {"nan and inf", "1 2 3\nnan 2 3\n4 -INF 6\n7 8 +Infinity\n9 9 9 nan\n", "1 2 3\n9 9 9\n", 3},
+      {"beyond the doubles", "1 2 3\n1.8e+308 1 2\n1 1e400 2\n1 2 -1e5000\n4 5 6\n",
+       "1 2 3\n4 5 6\n", 3},
+      {"hundreds of digits", "1 2 " + beyond + "\n1 2 3\n", "1 2 3\n", 1},
+      {"the largest double and the least beyond it",
+       "1.7976931348623157e308 0 0\n1.797693134862315808e308 0 0\n1e-400 0 0\n",
+       "1.7976931348623157e308 0 0\n1e-400 0 0\n", 1},
+      {"a decimal comma", "1,8e308;1;2\n1,5;2;3e1\n", "1.5 2 3e1\n", 1},
+      {"a column passed over", "x y z i\n1 2 3 1e400\n", "1 2 3\n", 0},
+  };
   ScratchFolder folder;
-  WriteFile(folder / "n.xyz", "1 2 3\nnan 2 3\n4 -INF 6\n7 8 +Infinity\n9 9 9 nan\n");
-  TableVertexSource source(folder / "n.xyz");
-  EXPECT_EQ(VertexLinesOf(source), "1 2 3\n9 9 9\n");
-  EXPECT_EQ(source.LeftOut(), 3u);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteFile(folder / "n.xyz", row.bytes);
+    TableVertexSource source(folder / "n.xyz");
+    EXPECT_EQ(VertexLinesOf(source), row.lines);
+    EXPECT_EQ(source.LeftOut(), row.left_out);
+  }
 }
 
 TEST(TableVertexSourceTest, ALineThatIsNotATableLineIsAnErrorNamingIt) {
@@ -140,6 +183,18 @@ TEST(TableVertexSourceTest, ALineThatIsNotATableLineIsAnErrorNamingIt) {
   } rows[] = {
       {"1 2 3\n4 5\n", "1 2 3\n", "line 2: no value in column 3 (z)."},
       {"1,2,,4\n", "", "line 1: no value in column 3 (z)."},
+      {"1,,2,3\n", "", "line 1: no value in column 2 (y)."},
+      {"1 2 3\r4 5\r", "1 2 3\n", "line 2: no value in column 3 (z)."},
+      {Utf16(u"1 2 3\r\n\r\nabc 1 2\r\n", true), "1 2 3\n",
+       "line 3: \"abc\" in column 1 (x) is not a number."},
+      {Utf16(u"1 2 \uFF13\n", false), "", "line 1: \"\uFF13\" in column 3 (z) is not a number."},
+      {Utf16(u"1 2 3\n" + std::u16string((std::size_t{1} << 20) + 1, u'7'), true), "1 2 3\n",
+       "line 2: the line is too long for a table."},
+      {"\xFF\xFE"
+       "1",
+       "", "no line of the file holds x, y and z: it is not a table of points."},
+      {"//X,Y,Z\n2\n3\n1,2,3\n", "", "line 3: no value in column 2 (y)."},
+      {"1 2 3\n2\n", "1 2 3\n", "line 2: no value in column 2 (y)."},
       {"x y z\n1 2 3\n4 5 6 7\n2\n", "1 2 3\n4 5 6\n", "line 4: no value in column 2 (y)."},
       {"a b x y z\n1 2 3 4\n", "", "line 2: no value in column 5 (z)."},
       {"1 2 abc\n", "", "line 1: \"abc\" in column 3 (z) is not a number."},

@@ -130,6 +130,9 @@ TEST(UserTextsTest, EveryTextIsItsLiteralInBothLanguages) {
        u"a second property \"x\" in one element"},
       {"kPlyHeaderLineTooLong", Of(kPlyHeaderLineTooLong), u"ヘッダーの行としては長すぎます",
        u"the line is too long for a header"},
+      {"kPlyTooManyNames", Of(kPlyTooManyNames),
+       u"要素，または一つの要素のプロパティが 4294967294 個を超えています",
+       u"there are more than 4294967294 elements, or properties of one element"},
       {"PlyHeaderError", [] { return PlyHeaderError(u"problem"); }, u"PLY ヘッダー: problem",
        u"PLY header: problem."},
       {"kPlyNoEndHeader", Of(kPlyNoEndHeader), u"\"end_header\" の前でファイルが終わっています",
@@ -211,6 +214,9 @@ TEST(UserTextsTest, EveryTextIsItsLiteralInBothLanguages) {
        u"点レコードが拡張可変長レコードの始まる位置 28469 を越えています",
        u"the point records run past the start of the extended variable-length records, byte "
        u"28469"},
+      {"LasPointsPastWaveformRecord", [] { return LasPointsPastWaveformRecord(28329); },
+       u"点レコードが波形データパケットのレコードの始まる位置 28329 を越えています",
+       u"the point records run past the start of the waveform data packet record, byte 28329"},
       {"LasEndsEarly", [] { return LasEndsEarly(999, 1000); },
        u"LAS の点データの途中でファイルが終わっています（1000 個のうち 999 個を読みました）",
        u"LAS points: the file ends early, after 999 of 1000 points."},
@@ -219,6 +225,11 @@ TEST(UserTextsTest, EveryTextIsItsLiteralInBothLanguages) {
        u"ファイルを変換してください",
        u"this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
        u"convert the LAS file."},
+      {"kLasNotATable", Of(kLasNotATable),
+       u"LAS ファイルはテキストの表としては読み込めません．--read las または --read any "
+       u"で変換してください",
+       u"this is a LAS file, which is not read as a text table: convert it with --read las or "
+       u"--read any."},
       {"kE57NotRead", Of(kE57NotRead),
        u"E57 ファイルは読み込めません．点を LAS，PLY またはテキストの表に書き出してから変換して"
        u"ください",

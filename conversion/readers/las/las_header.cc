@@ -102,6 +102,9 @@ LasHeader ReadLasHeader(ByteStream& stream) {
   }
   std::uint64_t extended_start = 0;
   std::uint32_t extended_records = 0;
+  // LAS 1.3 keeps one record after the points, the waveform data packets, found by its start
+  // alone (0 when there is none).
+  const std::uint64_t waveform_start = header.VersionMinor == 3 ? Field<std::uint64_t>(h, 227) : 0;
   if (header.VersionMinor == 4) {
     extended_start = Field<std::uint64_t>(h, 235);
     extended_records = Field<std::uint32_t>(h, 243);
@@ -136,6 +139,9 @@ LasHeader ReadLasHeader(ByteStream& stream) {
   }
   if (extended_records > 0 && extended_start < points_end) {
     Fail(texts::LasPointsPastExtendedRecords(extended_start));
+  }
+  if (waveform_start > 0 && waveform_start < points_end) {
+    Fail(texts::LasPointsPastWaveformRecord(waveform_start));
   }
   return header;
 }

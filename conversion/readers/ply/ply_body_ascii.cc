@@ -88,7 +88,7 @@ class AsciiPlyBody : public PlyBody {
       if (word.empty()) Fail(texts::PlyTooFewValues(element.Name));
       if (property.IsList) {
         const std::optional<std::int64_t> length = PlyIntegerToken(word, property.CountType);
-        if (!length) Fail(texts::PlyNotANumberOfType(word, property.CountTypeName));
+        if (!length) Fail(texts::PlyNotANumberOfType(word, property.CountTypeName()));
         if (*length < 0) Fail(texts::PlyNegativeListLength(word));
         for (std::int64_t k = 0; k < *length; ++k) {
           const std::string_view item = words.Next();
@@ -110,7 +110,7 @@ class AsciiPlyBody : public PlyBody {
   PlyTokenKind CheckNumber(std::string_view word, const PlyProperty& property) const {
     const PlyTokenKind kind = ClassifyPlyToken(word, property.Type);
     if (kind == PlyTokenKind::kNotANumber)
-      Fail(texts::PlyNotANumberOfType(word, property.TypeName));
+      Fail(texts::PlyNotANumberOfType(word, property.TypeName()));
     return kind;
   }
 
@@ -123,7 +123,7 @@ class AsciiPlyBody : public PlyBody {
 
   ByteStream& stream_;
   std::uint64_t line_number_;
-  std::vector<int> axis_of_;  // of each vertex property: 0, 1, 2 for x, y, z, else -1
+  std::vector<std::int8_t> axis_of_;  // of each vertex property: 0, 1, 2 for x, y, z, else -1
 };
 
 }  // namespace

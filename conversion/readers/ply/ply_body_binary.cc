@@ -159,9 +159,9 @@ class BinaryPlyBody : public PlyBody {
   ByteStream& stream_;
   const bool swap_;
   std::uint64_t vertex_size_ = kNoFixedSize;
-  RecordLayout record_layout_;  // of the file's vertex records, when they have one size
-  RecordLayout packed_layout_;  // of x, y and z alone, one after the other
-  std::vector<int> axis_of_;    // of each vertex property: 0, 1, 2 for x, y, z, else -1
+  RecordLayout record_layout_;        // of the file's vertex records, when they have one size
+  RecordLayout packed_layout_;        // of x, y and z alone, one after the other
+  std::vector<std::int8_t> axis_of_;  // of each vertex property: 0, 1, 2 for x, y, z, else -1
 };
 
 }  // namespace

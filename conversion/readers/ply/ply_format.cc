@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -50,65 +51,71 @@ struct Words {
   }
 };
 
-// The names taken so far, each found again in constant time: a header of a hundred thousand
-// properties is checked in milliseconds, where comparing each name with every earlier one took
-// minutes. One flat table probed in turn, the names' characters kept in one string.
-class NameSet {
- public:
-  // False when `name` was already there.
-  bool Insert(std::string_view name) {
-    if (2 * (count_ + 1) > slots_.size()) Grow();
-    const std::size_t hash = std::hash<std::string_view>()(name);
-    std::size_t at = hash & (slots_.size() - 1);
-    for (; slots_[at].length != kEmpty; at = (at + 1) & (slots_.size() - 1)) {
-      if (slots_[at].hash == hash && NameAt(slots_[at]) == name) return false;
-    }
-    slots_[at] = {hash, characters_.size(), name.size()};
-    characters_.append(name);
-    ++count_;
-    return true;
-  }
+std::size_t HashOf(std::string_view name) { return std::hash<std::string_view>()(name); }
 
-  // Empties the set in time of its size, and gives a large table back: clearing must not
-  // cost the size of the largest set ever held.
+// The names of the last element's properties while its lines are read: one run of characters.
+class PropertyNames {
+ public:
+  std::size_t size() const { return ends_.size(); }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(characters_).substr(start, ends_[i] - start);
+  }
+  void Add(std::string_view name) {
+    characters_.append(name);
+    ends_.push_back(characters_.size());
+  }
+  // Forgets every name, and gives the room of a large element back.
   void Clear() {
-    if (slots_.size() > kSmall) {
-      slots_ = std::vector<Slot>();
+    if (ends_.size() > 1024) {
+      std::string().swap(characters_);
+      std::deque<std::size_t>().swap(ends_);
     } else {
-      std::fill(slots_.begin(), slots_.end(), Slot());
+      characters_.clear();
+      ends_.clear();
     }
-    characters_.clear();
-    count_ = 0;
   }
 
  private:
-  static constexpr std::size_t kEmpty = SIZE_MAX;
-  static constexpr std::size_t kSmall = 16;
-  struct Slot {
-    std::size_t hash = 0;
-    std::size_t offset = 0;
-    std::size_t length = kEmpty;
-  };
+  std::string characters_;
+  std::deque<std::size_t> ends_;  // grows without copying what it holds
+};
 
-  std::string_view NameAt(const Slot& slot) const {
-    return std::string_view(characters_).substr(slot.offset, slot.length);
-  }
+}  // namespace
 
-  void Grow() {
-    std::vector<Slot> old(std::max(kSmall, 2 * slots_.size()));
+template <class NameAt>
+bool PlyNameSlots::Insert(std::size_t count, const NameAt& name_at) {
+  if (2 * (count + 1) > slots_.size()) {
+    // Twice the room, each name placed anew.
+    std::vector<std::uint32_t> old(std::max<std::size_t>(16, 2 * slots_.size()));
     old.swap(slots_);
-    for (const Slot& slot : old) {
-      if (slot.length == kEmpty) continue;
-      std::size_t at = slot.hash & (slots_.size() - 1);
-      while (slots_[at].length != kEmpty) at = (at + 1) & (slots_.size() - 1);
+    const std::size_t mask = slots_.size() - 1;
+    for (const std::uint32_t slot : old) {
+      if (slot == 0) continue;
+      std::size_t at = HashOf(name_at(slot - 1)) & mask;
+      while (slots_[at] != 0) at = (at + 1) & mask;
       slots_[at] = slot;
     }
   }
+  const std::string_view name = name_at(count);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = HashOf(name) & mask;
+  for (; slots_[at] != 0; at = (at + 1) & mask) {
+    if (name_at(slots_[at] - 1) == name) return false;
+  }
+  slots_[at] = static_cast<std::uint32_t>(count + 1);
+  return true;
+}
 
-  std::vector<Slot> slots_;  // a power of two of them, at most half taken
-  std::string characters_;
-  std::size_t count_ = 0;
-};
+void PlyNameSlots::Clear() {
+  if (slots_.size() > 16) {
+    std::vector<std::uint32_t>().swap(slots_);
+  } else {
+    std::fill(slots_.begin(), slots_.end(), 0);
+  }
+}
+
+namespace {
 
 bool IsInteger(PlyScalar type) {
   return type != PlyScalar::kFloat32 && type != PlyScalar::kFloat64;
@@ -141,31 +148,28 @@ class HeaderReader {
   }
 
   PlyFormat Finish() {
-    bool found = false;
-    for (std::size_t e = 0; e < format_.Elements.size(); ++e) {
-      if (format_.Elements[e].Name != "vertex") continue;
-      format_.Vertex = e;
-      found = true;
-    }
-    if (!found) throw EPlyError(texts::PlyHeaderError(texts::kPlyNoVertexElement));
-    const std::vector<PlyProperty>& properties = format_.Elements[format_.Vertex].Properties;
+    if (!vertex_) throw EPlyError(texts::PlyHeaderError(texts::kPlyNoVertexElement));
+    format_.Vertex = *vertex_;
+    const std::span<const PlyProperty> properties = format_.Elements[*vertex_].Properties;
     constexpr std::string_view kNames[3] = {"x", "y", "z"};
     for (int axis = 0; axis < 3; ++axis) {
-      std::size_t p = 0;
-      while (p < properties.size() && properties[p].Name != kNames[axis]) ++p;
-      if (p == properties.size()) {
-        throw EPlyError(texts::PlyHeaderError(texts::PlyNoCoordinate(kNames[axis])));
-      }
+      const std::size_t p = coordinates_[axis];
+      if (p == kNone) throw EPlyError(texts::PlyHeaderError(texts::PlyNoCoordinate(kNames[axis])));
       if (properties[p].IsList) {
         throw EPlyError(texts::PlyHeaderError(texts::PlyListCoordinate(kNames[axis])));
       }
       format_.Coordinates[axis] = p;
     }
     format_.HeaderLines = number_;
+    property_names_.Clear();
+    property_slots_.Clear();
+    format_.Elements.Finish();
     return std::move(format_);
   }
 
  private:
+  static constexpr std::size_t kNone = SIZE_MAX;
+
   [[noreturn]] void Fail(std::u16string_view problem) const {
     throw EPlyError(texts::PlyHeaderLineError(number_, problem));
   }
@@ -192,49 +196,64 @@ class HeaderReader {
     if (!has_format_) Fail(texts::kPlyElementBeforeFormat);
     const std::string_view name = words.word[1];
     const std::string_view count_text = words.word[2];
-    if (!element_names_.Insert(name)) Fail(texts::PlySecondElement(name));
-    property_names_.Clear();
-    PlyElement element;
-    element.Name = name;
+    if (format_.Elements.size() == PlyNameSlots::kMaxNames) Fail(texts::kPlyTooManyNames);
+    std::uint64_t count = 0;
     const char* end = count_text.data() + count_text.size();
-    const auto [stop, error] = std::from_chars(count_text.data(), end, element.Count);
+    const auto [stop, error] = std::from_chars(count_text.data(), end, count);
+    if (!format_.Elements.Add(name, count)) Fail(texts::PlySecondElement(name));
     if (error != std::errc() || stop != end) Fail(texts::PlyCountNotANumber(count_text));
-    format_.Elements.push_back(std::move(element));
+    property_names_.Clear();
+    property_slots_.Clear();
+    in_vertex_ = name == "vertex";
+    if (in_vertex_) vertex_ = format_.Elements.size() - 1;
   }
 
   void TakeProperty(const Words& words) {
     if (format_.Elements.empty()) Fail(texts::kPlyPropertyBeforeElement);
     PlyProperty property;
+    std::string_view name;
     if (words.count >= 2 && words.word[1] == "list") {
       if (words.count != 5) Fail(texts::PlyLineForm(u"property list COUNT_TYPE ITEM_TYPE NAME"));
       property.IsList = true;
-      property.CountTypeName = words.word[2];
-      property.CountType = Type(words.word[2]);
+      property.CountTypeSpelling = Spelling(words.word[2]);
+      property.CountType = *PlyScalarNamed(words.word[2]);
       if (!IsInteger(property.CountType)) Fail(texts::PlyListCountNotInteger(words.word[2]));
-      property.TypeName = words.word[3];
-      property.Type = Type(words.word[3]);
-      property.Name = words.word[4];
+      property.TypeSpelling = Spelling(words.word[3]);
+      property.Type = *PlyScalarNamed(words.word[3]);
+      name = words.word[4];
     } else {
       if (words.count != 3) Fail(texts::PlyLineForm(u"property TYPE NAME"));
-      property.TypeName = words.word[1];
-      property.Type = Type(words.word[1]);
-      property.Name = words.word[2];
+      property.TypeSpelling = Spelling(words.word[1]);
+      property.Type = *PlyScalarNamed(words.word[1]);
+      name = words.word[2];
     }
-    if (!property_names_.Insert(property.Name)) {
-      Fail(texts::PlySecondProperty(property.Name));
+    if (property_names_.size() == PlyNameSlots::kMaxNames) Fail(texts::kPlyTooManyNames);
+    property_names_.Add(name);
+    const auto name_at = [this](std::size_t p) { return property_names_[p]; };
+    if (!property_slots_.Insert(property_names_.size() - 1, name_at)) {
+      Fail(texts::PlySecondProperty(name));
     }
-    format_.Elements.back().Properties.push_back(std::move(property));
+    if (in_vertex_) {
+      constexpr std::string_view kNames[3] = {"x", "y", "z"};
+      for (int axis = 0; axis < 3; ++axis) {
+        if (name == kNames[axis]) coordinates_[axis] = property_names_.size() - 1;
+      }
+    }
+    format_.Elements.AddProperty(property);
   }
 
-  PlyScalar Type(std::string_view name) const {
-    const std::optional<PlyScalar> type = PlyScalarNamed(name);
-    if (!type) Fail(texts::PlyUnknownType(name));
-    return *type;
+  std::uint8_t Spelling(std::string_view name) const {
+    const std::optional<std::uint8_t> spelling = PlyTypeSpellingNamed(name);
+    if (!spelling) Fail(texts::PlyUnknownType(name));
+    return *spelling;
   }
 
   PlyFormat format_;
-  NameSet element_names_;
-  NameSet property_names_;  // of the last element
+  PropertyNames property_names_;  // of the last element
+  PlyNameSlots property_slots_;
+  bool in_vertex_ = false;  // the last element is "vertex"
+  std::optional<std::size_t> vertex_;
+  std::size_t coordinates_[3] = {kNone, kNone, kNone};  // of x, y and z among its properties
   bool has_format_ = false;
   std::uint64_t number_ = 0;
 };
@@ -242,10 +261,51 @@ class HeaderReader {
 }  // namespace
 
 std::optional<PlyScalar> PlyScalarNamed(std::string_view name) {
-  for (const TypeName& entry : kTypeNames) {
-    if (entry.name == name) return entry.type;
+  const std::optional<std::uint8_t> spelling = PlyTypeSpellingNamed(name);
+  if (!spelling) return std::nullopt;
+  return kTypeNames[*spelling].type;
+}
+
+std::optional<std::uint8_t> PlyTypeSpellingNamed(std::string_view name) {
+  for (std::uint8_t i = 0; i < std::size(kTypeNames); ++i) {
+    if (kTypeNames[i].name == name) return i;
   }
   return std::nullopt;
+}
+
+std::string_view PlyTypeSpelling(std::uint8_t spelling) {
+  return spelling < std::size(kTypeNames) ? kTypeNames[spelling].name : std::string_view();
+}
+
+PlyElement PlyElements::operator[](std::size_t e) const {
+  const std::size_t name_start = e == 0 ? 0 : elements_[e - 1].name_end;
+  const std::size_t first = e == 0 ? 0 : elements_[e - 1].properties_end;
+  const Entry& entry = elements_[e];
+  return {std::string_view(names_).substr(name_start, entry.name_end - name_start), entry.count,
+          std::span<const PlyProperty>(properties_).subspan(first, entry.properties_end - first)};
+}
+
+bool PlyElements::Add(std::string_view name, std::uint64_t count) {
+  const std::size_t properties_end = properties_.size();
+  elements_.push_back({count, names_.size() + name.size(), properties_end});
+  names_.append(name);
+  const auto name_at = [this](std::size_t e) { return (*this)[e].Name; };
+  if (name_slots_.Insert(elements_.size() - 1, name_at)) return true;
+  elements_.pop_back();
+  names_.resize(names_.size() - name.size());
+  return false;
+}
+
+void PlyElements::AddProperty(const PlyProperty& property) {
+  properties_.push_back(property);
+  elements_.back().properties_end = properties_.size();
+}
+
+void PlyElements::Finish() {
+  name_slots_.Clear();
+  elements_.shrink_to_fit();
+  names_.shrink_to_fit();
+  properties_.shrink_to_fit();
 }
 
 std::optional<PlyFormat> ReadPlyHeader(ByteStream& stream) {
@@ -253,6 +313,9 @@ std::optional<PlyFormat> ReadPlyHeader(ByteStream& stream) {
   if (!stream.ReadLine(line, kMaxPlyHeaderLine)) return std::nullopt;
   const Words first(line);
   if (first.count != 1 || first.word[0] != "ply") return std::nullopt;
+  if (line.size() > kMaxPlyHeaderLine) {
+    throw EPlyError(texts::PlyHeaderLineError(1, texts::kPlyHeaderLineTooLong));
+  }
 
   HeaderReader reader;
   for (std::uint64_t number = 2;; ++number) {

@@ -13,7 +13,8 @@ std::unique_ptr<PlyVertexSource> NoSource() { return nullptr; }
 // holds a list (or the sum passes 2^64).
 std::optional<std::uint64_t> FixedBodySize(const PlyFormat& format) {
   std::uint64_t total = 0;
-  for (const PlyElement& element : format.Elements) {
+  for (std::size_t e = 0; e < format.Elements.size(); ++e) {
+    const PlyElement element = format.Elements[e];
     std::uint64_t record = 0;
     for (const PlyProperty& property : element.Properties) {
       if (property.IsList) return std::nullopt;

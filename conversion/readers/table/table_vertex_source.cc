@@ -1,8 +1,10 @@
 #include "conversion/readers/table/table_vertex_source.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "conversion/input/decimal_overflow.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/numbers/number_word.h"
 #include "conversion/readers/table/table_fields.h"
@@ -34,13 +36,28 @@ bool IsWholeNumber(std::string_view word) {
   return true;
 }
 
+// Whether a decimal field is beyond the doubles, as strtod reads it: a coordinate left out as
+// "inf" is. Only a word with an exponent or hundreds of digits can be; `point` is the table's
+// decimal point besides ".".
+bool BeyondDoubles(std::string_view field, char point) {
+  if (field.size() < 300 && field.find_first_of("eE") == std::string_view::npos) return false;
+  std::string pointed;
+  if (point != '.' && field.find(point) != std::string_view::npos) {
+    pointed.assign(field);
+    pointed[pointed.find(point)] = '.';
+    field = pointed;
+  }
+  DecimalWord word;
+  return ScanDecimalWord(field, word) && OverflowsDouble(word);
+}
+
 }  // namespace
 
 TableVertexSource::TableVertexSource(ReadOnlyFile& file, std::size_t block_size)
-    : stream_(file, block_size) {}
+    : stream_(file, block_size), lines_(stream_) {}
 
 TableVertexSource::TableVertexSource(const std::string& path, std::size_t block_size)
-    : owned_(std::make_unique<ReadOnlyFile>(path)), stream_(*owned_, block_size) {}
+    : owned_(std::make_unique<ReadOnlyFile>(path)), stream_(*owned_, block_size), lines_(stream_) {}
 
 TableVertexSource::~TableVertexSource() = default;
 
@@ -50,7 +67,7 @@ bool TableVertexSource::NextBlock(VertexBlock& block, std::size_t max_vertices) 
   const std::size_t wanted = max_vertices == 0 ? 1 : max_vertices;
   while (!ended_ && block.Count() < wanted && block.Texts.size() < kBlockTextBytes) {
     std::string_view line;
-    if (!stream_.ReadLine(line, kMaxLine)) {
+    if (!lines_.Next(line, kMaxLine)) {
       ended_ = true;
       if (!numbers_read_) throw ETableError(std::u16string(texts::kTableHasNoPoint));
       break;
@@ -68,14 +85,17 @@ void TableVertexSource::ReadLine(std::string_view line, VertexBlock& block) {
   while (first < line.size() && IsBlank(line[first])) ++first;
   if (first == line.size() || line[first] == '#') return;
   line.remove_prefix(first);
-  // The point count of a PTS file.
-  if (line_number_ == 1 && IsWholeNumber(TrimBlanks(line))) return;
+  // The point count of a PTS file, or of CloudCompare's export after its column titles.
+  const bool after_header = count_may_follow_;
+  count_may_follow_ = false;
+  if ((line_number_ == 1 || after_header) && IsWholeNumber(TrimBlanks(line))) return;
   const bool comment = line.starts_with("//");
   if (!numbers_read_ && !header_read_) {
     if (const auto columns = HeaderColumns(comment ? line.substr(2) : line)) {
       columns_ = *columns;
       in_order_ = columns_[0] == 0 && columns_[1] == 1 && columns_[2] == 2;
       header_read_ = true;
+      count_may_follow_ = true;
       return;
     }
   }
@@ -122,6 +142,9 @@ void TableVertexSource::AddVertex(TableCoordinate (&xyz)[3], VertexBlock& block)
       if (!IsNotFiniteWord(coordinate.Field)) {
         Fail(texts::TableNotANumber(coordinate.Field, columns_[axis] + 1, axis));
       }
+      finite = false;
+    } else if (!coordinate.Scaled &&
+               BeyondDoubles(coordinate.Field, separator_ == ';' ? ',' : '.')) {
       finite = false;
     }
     scaled = scaled && coordinate.Scaled;

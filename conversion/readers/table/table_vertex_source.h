@@ -1,15 +1,17 @@
 // A text table of points (.xyz, .txt, .csv, .asc, .pts and the like) as the vertices a run reads:
-// one vertex per line, its x, y and z the file's own words, in file order.
+// one vertex per line, its x, y and z the file's own words, in file order. Lines end at LF,
+// CR LF or CR; a UTF-16 file (by its byte-order mark) is read as its text (see table_lines.h).
 //
 // Columns are separated by blanks, commas or semicolons (see table_fields.h); a table whose first
 // line of numbers holds a semicolon has a decimal comma, which becomes a decimal point and nothing
 // else changes. x, y and z are the first three columns unless a header line before the numbers
-// names them ("x y z", "X,Y,Z", "//X Y Z ...", any case). A first line holding a single whole
-// number (the point count of a PTS file) is passed over, and so are lines of blanks only and
-// lines starting with "#" or "//". A vertex whose coordinate is nan or inf (in any case) is left
-// out and counted; any other word that is not a decimal number where a coordinate should be is
-// an error naming the line. Plain decimals ("-12.50") are handed to the run as scaled decimals,
-// whose texts are theirs, and any other number as its text.
+// names them ("x y z", "X,Y,Z", "//X Y Z ...", any case). A line holding a single whole number
+// first or just after the header line (the point count of a PTS file, or of CloudCompare's
+// export with column titles) is passed over, and so are lines of blanks only and lines starting
+// with "#" or "//". A vertex whose coordinate is nan or inf (in any case), or a number beyond the
+// doubles ("1e400"), is left out and counted; any other word that is not a decimal number where
+// a coordinate should be is an error naming the line. Plain decimals ("-12.50") are handed to the
+// run as scaled decimals, whose texts are theirs, and any other number as its text.
 #pragma once
 
 #include <array>
@@ -23,6 +25,7 @@
 #include "conversion/input/vertex_source.h"
 #include "conversion/messages/errors.h"
 #include "conversion/numbers/coordinate_text.h"
+#include "conversion/readers/table/table_lines.h"
 
 namespace pelmora {
 
@@ -69,12 +72,14 @@ class TableVertexSource : public VertexSource {
 
   std::unique_ptr<ReadOnlyFile> owned_;  // when the source opened the file itself
   ByteStream stream_;
+  TableLines lines_;
   std::uint64_t line_number_ = 0;
   std::array<std::size_t, 3> columns_ = {0, 1, 2};  // of x, y and z
   bool in_order_ = true;                            // columns_ is {0, 1, 2}
   bool header_read_ = false;
-  bool numbers_read_ = false;  // a line of coordinates has been read
-  char separator_ = ',';       // once numbers_read_: ',' or ';'
+  bool count_may_follow_ = false;  // the last line read was the header line
+  bool numbers_read_ = false;      // a line of coordinates has been read
+  char separator_ = ',';           // once numbers_read_: ',' or ';'
   bool ended_ = false;
   std::uint64_t left_out_ = 0;
   std::string pointed_[3];  // coordinates whose decimal comma was made a point
