@@ -10,12 +10,37 @@
 
 namespace pelmora {
 
+namespace {
+
+// Opens `path` for reading. Not blocking, so that a device waiting for a carrier cannot hang
+// the open; but a named pipe opened so, before its writer, would read as empty: it is opened
+// again, waiting for its writer as a shell's redirection does (and as an output waits for
+// its reader). Returns the descriptor, or -1 with errno set.
+int OpenForReading(const std::string& path) {
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+  const int fd = ::open(path.c_str(), kFlags | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode)) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;  // a failed fstat is reported by TakeInfo, with its reason
+  }
+  int waited;
+  do {
+    waited = ::open(path.c_str(), kFlags);
+  } while (waited < 0 && errno == EINTR);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return waited;
+}
+
+}  // namespace
+
 ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
-  // Not blocking while opening, so a named pipe without a writer cannot hang the open.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  fd_ = OpenForReading(path);
   if (fd_ < 0) throw EFOpenError(path, errno);
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
   TakeInfo();
 }
 
@@ -26,9 +51,10 @@ ReadOnlyFile::ReadOnlyFile(int descriptor, const std::string& name) : path_(name
 }
 
 void ReadOnlyFile::CheckUnchanged(std::uint64_t end) const {
+  if (end != size_) throw EFileChanged(path_);
   struct stat info;
-  if (end != size_ || ::fstat(fd_, &info) != 0 ||
-      static_cast<std::uint64_t>(info.st_size) != size_ ||
+  if (::fstat(fd_, &info) != 0) throw EFOpenError(path_, errno);
+  if (static_cast<std::uint64_t>(info.st_size) != size_ ||
       info.st_mtim.tv_sec != modified_.tv_sec || info.st_mtim.tv_nsec != modified_.tv_nsec) {
     throw EFileChanged(path_);
   }
@@ -65,6 +91,8 @@ std::size_t ReadOnlyFile::ReadFromSystem(char* buffer, std::size_t size) {
   }
 }
 
-bool ReadOnlyFile::SeekToStart() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
+void ReadOnlyFile::SeekToStart() {
+  if (::lseek(fd_, 0, SEEK_SET) != 0) throw EFOpenError(path_, errno);
+}
 
 }  // namespace pelmora
