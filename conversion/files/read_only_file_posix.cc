@@ -21,10 +21,16 @@ int OpenForReading(const std::string& path) {
   const int fd = ::open(path.c_str(), kFlags | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  if (!S_ISFIFO(info.st_mode)) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;  // a failed fstat is reported by TakeInfo, with its reason
+    return fd;
   }
   int waited;
   do {
