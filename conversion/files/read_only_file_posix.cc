@@ -1,6 +1,7 @@
 #include "conversion/files/read_only_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,12 +14,12 @@ namespace pelmora {
 namespace {
 
 // Opens `path` for reading. Not blocking, so that a device waiting for a carrier cannot hang
-// the open; but a named pipe opened so, before its writer, would read as empty: it is opened
-// again, waiting for its writer as a shell's redirection does (and as an output waits for
-// its reader). Returns the descriptor, or -1 with errno set.
+// the open; but a named pipe opened so before its writer would read as empty: it is waited on
+// until its writer has written or gone, as a shell's redirection waits for the writer (and as an
+// output waits for its reader). Linux reports no hang-up to a reader that has not yet seen a
+// writer; bytes already in the pipe are read at once. Returns the descriptor, or -1 with errno.
 int OpenForReading(const std::string& path) {
-  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
-  const int fd = ::open(path.c_str(), kFlags | O_NONBLOCK);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat info;
   if (::fstat(fd, &info) != 0) {
@@ -27,19 +28,14 @@ int OpenForReading(const std::string& path) {
     errno = error;
     return -1;
   }
-  if (!S_ISFIFO(info.st_mode)) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
+  if (S_ISFIFO(info.st_mode)) {
+    pollfd wanted{fd, POLLIN, 0};
+    while (::poll(&wanted, 1, -1) < 0 && errno == EINTR) {
+    }
   }
-  int waited;
-  do {
-    waited = ::open(path.c_str(), kFlags);
-  } while (waited < 0 && errno == EINTR);
-  const int error = errno;
-  ::close(fd);
-  errno = error;
-  return waited;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
 }
 
 }  // namespace

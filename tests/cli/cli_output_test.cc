@@ -389,10 +389,11 @@ TEST_F(CliOutputTest, AFailedWriteStopsAnEndlessInput) {
         ::close(drawing[0]);
       }
       const int status = WaitForCli(pid);
-      // Lets the feeder go, had the program never opened the pipe.
+      // Lets the feeder's open go, had the program never opened the pipe; closed at once, so
+      // that its writes fail instead of filling a pipe nobody reads.
       const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      feeder.join();
       if (release >= 0) ::close(release);
+      feeder.join();
       ::close(lines);
 
       EXPECT_EQ(status, 1);
