@@ -397,7 +397,8 @@ TEST_F(CliOutputTest, AFailedWriteStopsAnEndlessInput) {
       ::close(lines);
 
       EXPECT_EQ(status, 1);
-      EXPECT_EQ(ReadBytes(lines_name), fifo.string() + ": " + NotWrittenBecause(output.error) + "\n");
+      EXPECT_EQ(ReadBytes(lines_name),
+                fifo.string() + ": " + NotWrittenBecause(output.error) + "\n");
       ::unlink(lines_name);
       EXPECT_LT(fed, kNeverEnding);
       EXPECT_EQ(ReadBytes(target), old_drawing);

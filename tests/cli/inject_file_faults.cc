@@ -46,8 +46,9 @@ const Fault& TheFault() {
     Fault f;
     char path[4096] = {};
     const char* spec = std::getenv("PELMORA_INJECT_FAULT");
-    const int words =
-        spec == nullptr ? 0 : std::sscanf(spec, "%31s %ld %d %4095s", f.call, &f.nth, &f.error, path);
+    const int words = spec == nullptr ? 0
+                                      : std::sscanf(spec, "%31s %ld %d %4095s", f.call, &f.nth,
+                                                    &f.error, path);
     if (words < 3) f.nth = 0;
     struct stat info;
     if (words == 4) {
