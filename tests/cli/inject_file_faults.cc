@@ -3,7 +3,7 @@
 // PELMORA_INJECT_FAULT="CALL N ERRNO" fails the Nth call of CALL (write, fdatasync, fsync,
 // linkat, rename, open, fchmod, read, lseek, fstat) with that errno; every other call goes on to
 // the C library. "written N ERRNO" fails every write once N bytes have been written, as a disk
-// that has filled up does. A fifth word, a path, counts only the calls on that file (an input's
+// that has filled up does. A fourth word, a path, counts only the calls on that file (an input's
 // read, lseek or fstat, among those of the C library's own files).
 // Writes to standard output and error are never counted: the result lines must get through.
 #include <dlfcn.h>
