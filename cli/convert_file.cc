@@ -159,8 +159,11 @@ FileResult Convert(OpenedInput& input, Reading reading, const ConversionOptions&
 
 }  // namespace
 
-FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
+FileResult ConvertFile(const std::string& input, const ConversionOptions& given_options,
                        ProgressMeter& meter, std::uint64_t expected_bytes, Reading reading) {
+  // An input may be a pipe that never ends: a full disk or a reader gone ends the run at once.
+  ConversionOptions options = given_options;
+  options.EndAtFailedWrite = true;
   std::uint64_t reported = 0;
   FileResult result;
   std::unique_ptr<OpenedInput> opened;

@@ -22,7 +22,7 @@ struct FileResult {
 // Converts `input`, opened with `reading`, into options.OutputPath. `expected_bytes` is the
 // input's size as counted in the meter's total: all of it is added to the meter by the time
 // this returns. An input that the window's reading refuses but that Reading::kAnyPly would
-// read gets a note saying so.
+// read gets a note saying so. The first write that fails ends the run.
 FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
                        ProgressMeter& meter, std::uint64_t expected_bytes,
                        Reading reading = Reading::kWindow);

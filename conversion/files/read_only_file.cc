@@ -52,7 +52,7 @@ void ReadOnlyFile::ForgetKeptBytes() {
 
 bool ReadOnlyFile::Rewind() {
   if (regular_) {
-    if (!SeekToStart()) return false;
+    SeekToStart();
   } else {
     if (!keeping_ || !kept_all_ || replaying_) return false;
     keeping_ = false;

@@ -19,6 +19,7 @@ namespace pelmora {
 class ReadOnlyFile {
  public:
   // Throws EFOpenError: a missing file, no permission, a directory (EISDIR), a bad name.
+  // A named pipe is waited on until its writer opens it.
   explicit ReadOnlyFile(const std::string& path);
   // A file already open on `descriptor` (standard input), read through a copy of the descriptor;
   // `name` stands for it in messages. Throws EFOpenError as above.
@@ -28,8 +29,9 @@ class ReadOnlyFile {
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
   // Reads up to `size` bytes, fewer only at the end of the file; 0 once it is reached.
-  // Throws EFOpenError when the system fails to read, and EFileChanged when the end of a regular
-  // file is reached elsewhere than where it was when opened, or the file was written since.
+  // Throws EFOpenError when the system fails to read (or to tell, at the end, whether the file
+  // changed), and EFileChanged when the end of a regular file is reached elsewhere than where it
+  // was when opened, or the file was written since.
   std::size_t Read(char* buffer, std::size_t size);
 
   // The size when opened (0 for a pipe or a device).
@@ -54,18 +56,20 @@ class ReadOnlyFile {
   // Keeps no more bytes: no second reading is needed.
   void ForgetKeptBytes();
   // Makes the next Read start again from the first byte. False, changing nothing, when that
-  // cannot be done: bytes not kept have been read from a file that is not regular.
+  // cannot be done: bytes not kept have been read from a file that is not regular. Throws
+  // EFOpenError when the system fails to move a regular file back.
   bool Rewind();
 
  private:
   // The file's kind and size, from the open descriptor; closes it and throws when it is none.
   void TakeInfo();
-  // Throws EFileChanged unless the file ends at `end`, its size when opened, and is unchanged.
+  // Throws EFileChanged unless the file ends at `end`, its size when opened, and is unchanged;
+  // EFOpenError when the system cannot tell.
   void CheckUnchanged(std::uint64_t end) const;
   // What one read of the system gives, up to `size` bytes; 0 at the end. Throws EFOpenError.
   std::size_t ReadFromSystem(char* buffer, std::size_t size);
-  // Moves a regular file back to its first byte.
-  bool SeekToStart();
+  // Moves a regular file back to its first byte. Throws EFOpenError.
+  void SeekToStart();
 
   std::string path_;
   // The file's descriptor; on Windows a C run-time descriptor that holds the file's handle.

@@ -1,6 +1,7 @@
 #include "conversion/files/read_only_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,12 +11,38 @@
 
 namespace pelmora {
 
+namespace {
+
+// Opens `path` for reading. Not blocking, so that a device waiting for a carrier cannot hang
+// the open; but a named pipe opened so before its writer would read as empty: it is waited on
+// until its writer has written or gone, as a shell's redirection waits for the writer (and as an
+// output waits for its reader). Linux reports no hang-up to a reader that has not yet seen a
+// writer; bytes already in the pipe are read at once. Returns the descriptor, or -1 with errno.
+int OpenForReading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  if (S_ISFIFO(info.st_mode)) {
+    pollfd wanted{fd, POLLIN, 0};
+    while (::poll(&wanted, 1, -1) < 0 && errno == EINTR) {
+    }
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
 ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
-  // Not blocking while opening, so a named pipe without a writer cannot hang the open.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  fd_ = OpenForReading(path);
   if (fd_ < 0) throw EFOpenError(path, errno);
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
   TakeInfo();
 }
 
@@ -26,9 +53,10 @@ ReadOnlyFile::ReadOnlyFile(int descriptor, const std::string& name) : path_(name
 }
 
 void ReadOnlyFile::CheckUnchanged(std::uint64_t end) const {
+  if (end != size_) throw EFileChanged(path_);
   struct stat info;
-  if (end != size_ || ::fstat(fd_, &info) != 0 ||
-      static_cast<std::uint64_t>(info.st_size) != size_ ||
+  if (::fstat(fd_, &info) != 0) throw EFOpenError(path_, errno);
+  if (static_cast<std::uint64_t>(info.st_size) != size_ ||
       info.st_mtim.tv_sec != modified_.tv_sec || info.st_mtim.tv_nsec != modified_.tv_nsec) {
     throw EFileChanged(path_);
   }
@@ -65,6 +93,8 @@ std::size_t ReadOnlyFile::ReadFromSystem(char* buffer, std::size_t size) {
   }
 }
 
-bool ReadOnlyFile::SeekToStart() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
+void ReadOnlyFile::SeekToStart() {
+  if (::lseek(fd_, 0, SEEK_SET) != 0) throw EFOpenError(path_, errno);
+}
 
 }  // namespace pelmora

@@ -90,9 +90,11 @@ void ReadOnlyFile::TakeInfo() {
 // at once either way.
 void ReadOnlyFile::CheckUnchanged(std::uint64_t end) const {
   BY_HANDLE_FILE_INFORMATION info;
-  if (end != size_ || !::GetFileInformationByHandle(HandleOf(fd_), &info) || SizeOf(info) != size_) {
-    throw EFileChanged(path_);
+  if (end != size_) throw EFileChanged(path_);
+  if (!::GetFileInformationByHandle(HandleOf(fd_), &info)) {
+    throw EFOpenError(path_, static_cast<int>(::GetLastError()));
   }
+  if (SizeOf(info) != size_) throw EFileChanged(path_);
   const timespec modified = Stamp(info.ftLastWriteTime);
   if (modified.tv_sec != modified_.tv_sec || modified.tv_nsec != modified_.tv_nsec) {
     throw EFileChanged(path_);
@@ -113,9 +115,11 @@ std::size_t ReadOnlyFile::ReadFromSystem(char* buffer, std::size_t size) {
   throw EFOpenError(path_, static_cast<int>(error));
 }
 
-bool ReadOnlyFile::SeekToStart() {
+void ReadOnlyFile::SeekToStart() {
   LARGE_INTEGER start{};
-  return ::SetFilePointerEx(HandleOf(fd_), start, nullptr, FILE_BEGIN) != 0;
+  if (!::SetFilePointerEx(HandleOf(fd_), start, nullptr, FILE_BEGIN)) {
+    throw EFOpenError(path_, static_cast<int>(::GetLastError()));
+  }
 }
 
 }  // namespace pelmora

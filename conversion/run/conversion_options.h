@@ -35,6 +35,10 @@ struct ConversionOptions {
   std::optional<int> OutputDescriptor;
   // If set, told how far the run has come; it may stop the run (see RunObserver).
   RunObserver Observer;
+  // Whether the first write that fails ends the run at once (kNotWritten), for an input that may
+  // be endless or very long. Otherwise the run reads on to the end without writing, so that a
+  // later floating-point fault wins, as it does where the whole drawing is written at the end.
+  bool EndAtFailedWrite = false;
 };
 
 // The settings of the user's locale (LC_ALL, LC_NUMERIC, LC_CTYPE, LANG; on Windows, the

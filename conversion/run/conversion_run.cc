@@ -40,6 +40,27 @@ std::optional<std::uint64_t> DeclaredCount(std::u16string_view line) {
   return count;
 }
 
+// Ends a run at its first failed write (ConversionOptions::EndAtFailedWrite): nothing more can
+// reach the drawing, and an endless input (a pipe) would otherwise be read for ever with the
+// disk held full.
+struct WriteFailed {};
+
+// The run's file, which throws WriteFailed from the write that fails, through the reading, to
+// WriteDrawing, when the run ends there.
+class StoppingSink : public ByteSink {
+ public:
+  StoppingSink(SafeOutputFile& file, bool stops) : file_(file), stops_(stops) {}
+
+  void Write(std::string_view bytes) override {
+    file_.Write(bytes);
+    if (stops_ && file_.Failed()) throw WriteFailed();
+  }
+
+ private:
+  SafeOutputFile& file_;
+  bool stops_;
+};
+
 // The file of a run that is observed: tells the observer of every block handed to the file.
 class ObservedSink : public ByteSink {
  public:
@@ -61,20 +82,15 @@ class ObservedSink : public ByteSink {
 // Writes the drawing whose vertices `read_vertices` adds to the writer it is given, returning
 // what it read: the document's beginning, the pitch, the vertices, the frame, the end.
 template <class ReadVertices>
-ConversionOutcome WriteDrawing(const ConversionOptions& options, RunReport& report,
-                               ReadVertices read_vertices) {
-  // The document goes to a temporary file while it is made. Every way out but a commit
-  // removes it: a fault, the source's error, a refused grid, the observer's cancellation.
-  std::optional<SafeOutputFile> file;
-  if (options.OutputDescriptor) {
-    file.emplace(SafeOutputFile::Descriptor{*options.OutputDescriptor});
-  } else {
-    file.emplace(options.OutputPath);
-  }
+ConversionOutcome WriteDrawingUntilAWriteFails(SafeOutputFile& file,
+                                               const ConversionOptions& options,
+                                               RunReport& report, ReadVertices read_vertices) {
   RunProgress progress;
   const RunObserver& observer = options.Observer;
-  ObservedSink observed(*file, observer, progress);
-  DxfWriter dxf(options.Process.CodePage, observer ? static_cast<ByteSink*>(&observed) : &*file);
+  StoppingSink stopping(file, options.EndAtFailedWrite);
+  ObservedSink observed(stopping, observer, progress);
+  DxfWriter dxf(options.Process.CodePage,
+                observer ? static_cast<ByteSink*>(&observed) : &stopping);
   AddDxfHeader(dxf);
   AddLineTypeTable(dxf);
   BeginEntities(dxf);
@@ -96,9 +112,30 @@ ConversionOutcome WriteDrawing(const ConversionOptions& options, RunReport& repo
 
   dxf.Flush();
   if (observer) observer(progress);  // the last moment the run can still be stopped
-  if (file->Commit()) return ConversionOutcome::kWritten;
-  report.WriteError = file->Error();
+  if (file.Commit()) return ConversionOutcome::kWritten;
+  report.WriteError = file.Error();
   return ConversionOutcome::kNotWritten;
+}
+
+template <class ReadVertices>
+ConversionOutcome WriteDrawing(const ConversionOptions& options, RunReport& report,
+                               ReadVertices read_vertices) {
+  // The document goes to a temporary file while it is made. Every way out but a commit
+  // removes it: a fault, the source's error, a refused grid, the observer's cancellation, a
+  // failed write.
+  std::optional<SafeOutputFile> file;
+  if (options.OutputDescriptor) {
+    file.emplace(SafeOutputFile::Descriptor{*options.OutputDescriptor});
+  } else {
+    file.emplace(options.OutputPath);
+  }
+  try {
+    return WriteDrawingUntilAWriteFails(*file, options, report, read_vertices);
+  } catch (const WriteFailed&) {
+    file->Discard();
+    report.WriteError = file->Error();
+    return ConversionOutcome::kNotWritten;
+  }
 }
 
 }  // namespace

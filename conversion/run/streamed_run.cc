@@ -18,8 +18,9 @@ ConversionOutcome RunStreamedConversion(TextFileLineSource& file, LineSource& li
     throw;
   }
   // A run that read every line has checked the rest already; this costs nothing then. A file
-  // that was written has been read to its end, so nothing written is ever taken back.
-  file.CheckRestDecodes();
+  // that was written has been read to its end, so nothing written is ever taken back. A write
+  // that failed has ended the run where it was: the rest, maybe endless, is not read.
+  if (outcome != ConversionOutcome::kNotWritten) file.CheckRestDecodes();
   return outcome;
 }
 

@@ -9,9 +9,9 @@ namespace pelmora {
 
 // Runs the conversion on `lines`, which reads from `file` (or is `file` itself). When the run
 // ends before the file's last line (a refused header, a floating-point fault, a grid too large,
-// or anything else), the rest of the file is still decoded, not parsed, and an encoding error
-// there is thrown in place of the run's own outcome. Throws what RunConversion throws;
-// `report` is filled as RunConversion fills it.
+// or anything else but a failed write), the rest of the file is still decoded, not parsed, and
+// an encoding error there is thrown in place of the run's own outcome. Throws what
+// RunConversion throws; `report` is filled as RunConversion fills it.
 ConversionOutcome RunStreamedConversion(TextFileLineSource& file, LineSource& lines,
                                         const ConversionOptions& options, RunReport& report);
 

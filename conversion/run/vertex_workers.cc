@@ -23,8 +23,12 @@ constexpr std::size_t kLinesPerBlock = 4096;
 constexpr std::size_t kUnitsPerBlock = std::size_t{1} << 20;
 // A chunk of whole lines handed out by the source at once: some eight thousand points.
 constexpr std::size_t kUnitsPerChunk = std::size_t{1} << 18;
-// More workers than this gain nothing and only cost threads.
-constexpr unsigned kMaxWorkers = 64;
+// The blocks read or waiting to be written at once, whatever the cores: each holds up to about
+// 1.5 MB (its text and its POINT records), so that the run's memory does not grow with the
+// machine. One reading thread keeps no more workers than this busy anyway.
+constexpr std::size_t kMaxBlocksInFlight = 12;
+// More workers than blocks in flight would never get one.
+constexpr unsigned kMaxWorkers = kMaxBlocksInFlight;
 
 struct Block {
   // What the block holds: a reader's vertices, or lines back to back with `ends` marking where
@@ -140,8 +144,8 @@ BodyReading ReadOnWorkers(const std::function<bool(Block&)>& fill,
                           const ConversionOptions& options, DxfWriter& dxf) {
   BodyReading reading;
   // Blocks live here, outside the pool, so that the pool's threads are joined first.
-  const std::size_t max_in_flight =
-      2 * std::size_t{std::min(options.Process.Cores, kMaxWorkers)} + 2;
+  const std::size_t max_in_flight = std::min(
+      2 * std::size_t{std::min(options.Process.Cores, kMaxWorkers)} + 2, kMaxBlocksInFlight);
   std::vector<std::unique_ptr<Block>> spare;
   std::deque<std::unique_ptr<Block>> in_flight;
   WorkerPool pool(options);

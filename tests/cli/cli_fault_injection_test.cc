@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "conversion/messages/errors.h"
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/messages/utf.h"
@@ -81,6 +82,57 @@ TEST_F(CliFaultInjectionTest, AFailedFileCallLeavesTheOldDrawingAndSaysWhy) {
   }
   // Most of these calls are made by every run: the faults must have been met.
   EXPECT_GT(failed_runs, 40);
+}
+
+// A call that fails while the input is read (a lost device, a bad sector): its read, the seek
+// back to its start for a second reading, or the check of its status at its end. Whichever it
+// is and however the input is read, the line gives the system's reason, as for a failed open,
+// never "unsupported format" or "changed while it was read".
+TEST_F(CliFaultInjectionTest, AFailedReadOfTheInputSaysTheSystemsReason) {
+  const std::string seven_lines =
+      "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
+      "property float z\nend_header\n1 2 3\n4 5 6\n";
+  const std::string scanner =
+      "ply\nformat ascii 1.0\nelement vertex 2\nproperty double x\nproperty double y\n"
+      "property double z\nproperty uchar red\nend_header\n1 2 3 9\n4 5 6 9\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } inputs[] = {
+      {"seven_lines.ply", seven_lines},  // read once
+      {"scanner.ply", scanner},          // read again from its start as any PLY file
+      {"table.txt", "1 2 3\n4 5 6\n"},   // read again as a table
+  };
+  const std::vector<std::string> readings[] = {{}, {"--any-ply"}, {"--read", "any"}};
+  const char* const calls[] = {"read 1", "read 2", "lseek 1", "fstat 1", "fstat 2", "fstat 3"};
+  const std::string reason = ToUtf8(SystemErrorText(EIO));
+  int failed_runs = 0;
+  for (const auto& input : inputs) {
+    const fs::path path = Path(input.name);
+    WriteBytes(path, input.bytes);
+    for (const std::vector<std::string>& reading : readings) {
+      std::vector<std::string> args = reading;
+      for (const std::string& arg : {std::string("-o"), Path("out.dxf").string(), path.string()}) {
+        args.push_back(arg);
+      }
+      std::string unfaulted;
+      const int unfaulted_status = RunWithFault(args, "", Path("out.txt"), unfaulted);
+      for (const char* call : calls) {
+        const std::string fault =
+            std::string(call) + " " + std::to_string(EIO) + " " + path.string();
+        SCOPED_TRACE(std::string(input.name) + " " +
+                     (reading.empty() ? "(window)" : reading.back()) + ": " + fault);
+        std::string out;
+        const int status = RunWithFault(args, fault, Path("out.txt"), out);
+        if (status == unfaulted_status && out == unfaulted) continue;  // a call never made
+        ++failed_runs;
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(out, ResultLine(path, EFOpenError(path.string(), EIO).Message()));
+        EXPECT_NE(out.find(reason), std::string::npos);
+      }
+    }
+  }
+  EXPECT_GT(failed_runs, 20);
 }
 
 }  // namespace

@@ -10,10 +10,16 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <future>
+#include <thread>
 
 #include "conversion/messages/errors.h"
 #include "conversion/messages/system_error_text.h"
@@ -21,6 +27,7 @@
 #include "conversion/messages/utf.h"
 #include "tests/cli/cli_process.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/conversion/las_fixtures.h"
 
 namespace pelmora::cli_test {
 namespace {
@@ -260,6 +267,144 @@ TEST_F(CliOutputTest, DashWritesToStandardOutputAndTheLinesToStandardError) {
   ::close(err2);
   EXPECT_EQ(ReadBytes(err2_name), input_.string() + ": " + NotWrittenBecause(EPIPE) + "\n");
   ::unlink(err2_name);
+}
+
+// An input without end (a pipe from a scanner, `yes`), given as a named pipe: its header, then
+// its one record again and again.
+struct EndlessInput {
+  const char* name;
+  std::vector<std::string> reading;
+  std::string header;
+  std::string record;
+};
+
+std::vector<EndlessInput> EndlessInputs() {
+  const std::string ply_start = "ply\nformat ";
+  const std::string ply_rest =
+      " 1.0\nelement vertex 4000000000\nproperty float x\nproperty float y\n"
+      "property float z\nend_header\n";
+  std::string floats;
+  for (const float value : {1.5f, -2.25f, 3.0f}) {
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    floats.append(bytes, sizeof value);  // the tests run on little-endian machines
+  }
+  testing::LasFileForTest las;
+  las.Points = {{1500, -2250, 3000}};
+  las.PointCount = UINT32_MAX;
+  const std::string las_bytes = las.Bytes();
+  const std::size_t las_record = testing::LasFileForTest::kFormatSize[las.PointFormat];
+  return {
+      {"table", {"--read", "table"}, "", "1 2 3\n"},
+      {"ASCII PLY", {}, ply_start + "ascii" + ply_rest, "1 2 3\n"},
+      {"binary PLY", {"--any-ply"}, ply_start + "binary_little_endian" + ply_rest, floats},
+      {"LAS", {"--read", "las"}, las_bytes.substr(0, las_bytes.size() - las_record),
+       las_bytes.substr(las_bytes.size() - las_record)},
+  };
+}
+
+// Feeds `input` into the named pipe `fifo` until the program stops reading it (or, should it
+// never stop, `limit` bytes later): the bytes fed.
+std::uint64_t FeedEndlessly(const fs::path& fifo, const EndlessInput& input, std::uint64_t limit) {
+  // A reader that goes makes the writes fail, not end the tests.
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+  const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // waits for the program
+  if (fd < 0) return 0;
+  std::string records;
+  while (records.size() < (std::size_t{1} << 16)) records += input.record;
+  std::uint64_t fed = 0;
+  auto write_all = [&](const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+      fed += static_cast<std::uint64_t>(n);
+    }
+    return true;
+  };
+  if (write_all(input.header)) {
+    while (fed < limit && write_all(records)) {
+    }
+  }
+  ::close(fd);
+  return fed;
+}
+
+// A full disk or a reader gone ends the run at its first failed write, however the input is
+// read: an endless input is not read on for ever, holding the disk full.
+TEST_F(CliOutputTest, AFailedWriteStopsAnEndlessInput) {
+  constexpr std::uint64_t kNeverEnding = std::uint64_t{4} << 30;
+  const std::string old_drawing = "  0\r\nEOF\r\n";
+  const fs::path target = Path("scan.dxf");
+  const struct {
+    const char* what;
+    std::string output;
+    std::string fault;
+    bool to_standard_output;
+    int error;
+  } outputs[] = {
+      {"the full device", "/dev/full", "", false, ENOSPC},
+      {"a disk that fills up", target.string(), "written 1048576 " + std::to_string(ENOSPC),
+       false, ENOSPC},
+      {"a reader that goes", "-", "", true, EPIPE},
+  };
+  for (const EndlessInput& input : EndlessInputs()) {
+    for (const auto& output : outputs) {
+      SCOPED_TRACE(std::string(input.name) + " into " + output.what);
+      WriteBytes(target, old_drawing);
+      const fs::path fifo = Path("endless.fifo");
+      fs::remove(fifo);
+      ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+      std::uint64_t fed = 0;
+      std::thread feeder([&] { fed = FeedEndlessly(fifo, input, kNeverEnding); });
+
+      char lines_name[] = "/tmp/pelmora-cli-out-XXXXXX";
+      const int lines = ::mkstemp(lines_name);
+      ASSERT_GE(lines, 0);
+      int drawing[2] = {-1, -1};
+      CliStart start;
+      start.Args = input.reading;
+      for (const char* arg : {"-o", output.output.c_str(), fifo.c_str()}) start.Args.push_back(arg);
+      start.InjectedFault = output.fault;
+      if (output.to_standard_output) {
+        ASSERT_EQ(::pipe2(drawing, O_CLOEXEC), 0);
+        start.Out = drawing[1];
+        start.Err = lines;
+      } else {
+        start.Out = lines;
+      }
+      const pid_t pid = StartCli(start);
+      if (output.to_standard_output) {
+        // As `| head -c 100` does: the first bytes, then gone.
+        ::close(drawing[1]);
+        char first[100];
+        for (std::size_t got = 0; got < sizeof first;) {
+          const ssize_t n = ::read(drawing[0], first + got, sizeof first - got);
+          if (n <= 0) break;
+          got += static_cast<std::size_t>(n);
+        }
+        ::close(drawing[0]);
+      }
+      const int status = WaitForCli(pid);
+      // Lets the feeder's open go, had the program never opened the pipe; closed at once, so
+      // that its writes fail instead of filling a pipe nobody reads.
+      const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (release >= 0) ::close(release);
+      feeder.join();
+      ::close(lines);
+
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(ReadBytes(lines_name),
+                fifo.string() + ": " + NotWrittenBecause(output.error) + "\n");
+      ::unlink(lines_name);
+      EXPECT_LT(fed, kNeverEnding);
+      EXPECT_EQ(ReadBytes(target), old_drawing);
+      EXPECT_EQ(HiddenNames(dir_), std::vector<std::string>{});
+    }
+  }
 }
 
 // `pelmora-cli -o - scan.ply >> scan.ply` would read the file it grows.

@@ -101,5 +101,28 @@ TEST(ReadOnlyFileTest, APipesBeginningIsKeptForASecondReading) {
   }
 }
 
+// A named pipe opened before its writer waits for it, as a shell's redirection does, instead of
+// reading as empty.
+TEST(ReadOnlyFileTest, APipeOpenedBeforeItsWriterWaitsForIt) {
+  testing::ScratchFolder folder;
+  const std::string fifo = folder / "in.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string bytes = "ply\nformat ascii 1.0\n";
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // comes once the reader is there
+    if (fd < 0) return;
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+  });
+  {
+    ReadOnlyFile file(fifo);
+    EXPECT_EQ(ReadRest(file), bytes);
+  }
+  // Lets the writer go, had the reader never opened the pipe.
+  const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  writer.join();
+  if (release >= 0) ::close(release);
+}
+
 }  // namespace
 }  // namespace pelmora

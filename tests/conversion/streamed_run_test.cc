@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "conversion/input/line_source.h"
@@ -135,6 +137,51 @@ TEST(StreamedRunTest, FilesThatCannotFailKeepTheRunsOutcome) {
     WriteFile(input, bytes);
     EXPECT_EQ(InMemoryEnding(input, options), EOverflow().Message());
     EXPECT_EQ(StreamedEnding(input, options), EOverflow().Message());
+  }
+}
+
+// The seven lines of a header, then "1 2 3" up to `limit` lines (as good as endless here),
+// counting the lines handed out.
+class LongLines : public LineSource {
+ public:
+  explicit LongLines(std::uint64_t limit) : limit_(limit) {}
+  bool Next(std::u16string_view& line) override {
+    static const std::u16string_view kHeaderLines[] = {
+        u"ply", u"format ascii 1.0", u"element vertex 9", u"property float x",
+        u"property float y", u"property float z", u"end_header"};
+    if (handed_ >= limit_) return false;
+    line = handed_ < std::size(kHeaderLines) ? kHeaderLines[handed_] : u"1 2 3";
+    ++handed_;
+    return true;
+  }
+  std::uint64_t Handed() const { return handed_; }
+
+ private:
+  std::uint64_t limit_;
+  std::uint64_t handed_ = 0;
+};
+
+// Asked to, a run ends at its first failed write, long before an endless input would; without
+// it, the run reads on to the end, where a fault still beats the failed write.
+TEST(StreamedRunTest, AFailedWriteEndsTheRunAtOnceWhenAsked) {
+  ScratchFolder folder;
+  constexpr std::uint64_t kEndless = 100'000'000;
+  for (unsigned threads : {1u, 3u}) {
+    SCOPED_TRACE(threads);
+    ConversionOptions options;
+    options.Process.Cores = threads;
+    options.OutputPath = folder / "missing/out.dxf";  // every write fails
+    options.EndAtFailedWrite = true;
+    LongLines endless(kEndless);
+    RunReport report;
+    EXPECT_EQ(RunConversion(endless, options, report), ConversionOutcome::kNotWritten);
+    EXPECT_NE(report.WriteError, 0);
+    EXPECT_LT(endless.Handed(), kEndless / 100);
+
+    options.EndAtFailedWrite = false;
+    LongLines read_through(100'000);
+    EXPECT_EQ(RunConversion(read_through, options, report), ConversionOutcome::kNotWritten);
+    EXPECT_EQ(read_through.Handed(), 100'000u);
   }
 }
 
