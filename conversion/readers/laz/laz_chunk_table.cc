@@ -59,10 +59,7 @@ LazChunkTable ReadLazChunkTable(LazSource& source, const LazContainer& c) {
   const std::uint64_t chunk = c.Parameters.ChunkSize;
   if (!variable) {
     const std::uint64_t needed = c.PointCount / chunk + (c.PointCount % chunk != 0 ? 1 : 0);
-    if (count != needed) {
-      const std::uint64_t held = count < needed ? count * chunk : c.PointCount + chunk;
-      Fail(texts::LazChunkCounts(held, c.PointCount));
-    }
+    if (count != needed) Fail(texts::LazChunkNumber(count, needed));
   }
   // Every chunk holds at least its raw point and the start of a stream.
   const std::uint64_t area = pointer - first;

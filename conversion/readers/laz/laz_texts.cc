@@ -27,6 +27,8 @@ constexpr LocalText kLazChunkPastTableForm{"LazChunkPastTable",
                                            u"チャンク {chunk} がチャンク表を越えています"};
 constexpr LocalText kLazChunkCountsForm{
     "LazChunkCounts", u"チャンクの点の数の和 {held} がヘッダーの点の数 {count} と違います"};
+constexpr LocalText kLazChunkNumberForm{
+    "LazChunkNumber", u"チャンク表のチャンクの数 {chunks} が点の数に要る {needed} と違います"};
 constexpr LocalText kLazChunkPointCountForm{
     "LazChunkPointCount", u"点の数 {stated} がチャンク表の {expected} と違います"};
 
@@ -84,6 +86,10 @@ std::u16string LazChunkPastTable(std::uint64_t chunk) {
 
 std::u16string LazChunkCounts(std::uint64_t held, std::uint64_t count) {
   return FillIn(kLazChunkCountsForm, {{u"held", Number(held)}, {u"count", Number(count)}});
+}
+
+std::u16string LazChunkNumber(std::uint64_t chunks, std::uint64_t needed) {
+  return FillIn(kLazChunkNumberForm, {{u"chunks", Number(chunks)}, {u"needed", Number(needed)}});
 }
 
 std::u16string LazChunkPointCount(std::uint64_t stated, std::uint64_t expected) {

@@ -37,6 +37,8 @@ inline constexpr LocalText kLazNoChunkTable{
     "kLazNoChunkTable", u"チャンクごとに点の数が違うのにチャンク表がありません"};
 std::u16string LazChunkPastTable(std::uint64_t chunk);
 std::u16string LazChunkCounts(std::uint64_t held, std::uint64_t count);
+// Chunks of a fixed size: the table's count against the count the points need.
+std::u16string LazChunkNumber(std::uint64_t chunks, std::uint64_t needed);
 
 // One chunk's data.
 inline constexpr LocalText kLazStreamEndsEarly{"kLazStreamEndsEarly",
