@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "conversion/readers/laz/laz_bytes.h"
 #include "conversion/readers/laz/laz_integer_decompressor.h"
 
 namespace pelmora {
@@ -10,21 +11,19 @@ namespace {
 
 class ExtraBytesVersion2 : public LazPointwiseItem {
  public:
-  explicit ExtraBytesVersion2(std::size_t size) : last_(size) {
-    models_.reserve(size);
-    for (std::size_t i = 0; i < size; ++i) models_.emplace_back(256);
-  }
+  // The models are made as the bytes first need them: a record may have thousands.
+  explicit ExtraBytesVersion2(std::size_t size) : last_(size), models_(size) {}
   void Start(const std::uint8_t* raw) override { std::copy_n(raw, last_.size(), last_.begin()); }
   void Decode(LazArithmeticDecoder& d, std::uint8_t* out) override {
     for (std::size_t i = 0; i < last_.size(); ++i) {
-      last_[i] = static_cast<std::uint8_t>(last_[i] + d.DecodeSymbol(models_[i]));
+      last_[i] = static_cast<std::uint8_t>(last_[i] + d.DecodeSymbol(laz::Lazy(models_[i], 256)));
     }
     std::copy(last_.begin(), last_.end(), out);
   }
 
  private:
   std::vector<std::uint8_t> last_;
-  std::vector<LazSymbolModel> models_;
+  std::vector<std::unique_ptr<LazSymbolModel>> models_;
 };
 
 class ExtraBytesVersion1 : public LazPointwiseItem {
