@@ -7,7 +7,6 @@ namespace {
 
 constexpr std::uint32_t kBitCountLimit = 1u << 13;
 constexpr std::uint32_t kBitLongestCycle = 64;
-constexpr std::uint32_t kSymbolCountLimit = 1u << 15;
 // Models of more symbols than this search through a table.
 constexpr std::uint32_t kTableFrom = 16;
 
@@ -45,7 +44,7 @@ LazSymbolModel::LazSymbolModel(std::uint32_t symbols)
 
 void LazSymbolModel::Update() {
   total_ += cycle_;
-  if (total_ > kSymbolCountLimit) {
+  if (total_ > kCountLimit) {
     total_ = 0;
     for (std::uint32_t k = 0; k < symbols_; ++k) {
       counts_[k] = (counts_[k] + 1) >> 1;
@@ -59,7 +58,7 @@ void LazSymbolModel::Update() {
     sum += counts_[k];
   }
   if (table_) {
-    const std::uint32_t entries = (kSymbolCountLimit >> table_shift_) + 1;
+    const std::uint32_t entries = (kCountLimit >> table_shift_) + 1;
     std::uint32_t s = 0;
     for (std::uint32_t t = 0; t < entries; ++t) {
       const std::uint32_t bound = t << table_shift_;
@@ -69,26 +68,6 @@ void LazSymbolModel::Update() {
   }
   cycle_ = std::min((5 * cycle_) >> 2, longest_cycle_);
   countdown_ = cycle_;
-}
-
-std::uint32_t LazSymbolModel::Find(std::uint32_t target) const {
-  std::uint32_t low = 0;          // cumulative_[low] <= target
-  std::uint32_t high = symbols_;  // cumulative_[high] > target, or high is past the last
-  if (table_) {
-    if (target >= kSymbolCountLimit) return symbols_ - 1;
-    const std::uint32_t t = target >> table_shift_;
-    low = table_[t];
-    high = std::min<std::uint32_t>(table_[t + 1] + 1u, symbols_);
-  }
-  while (high - low > 1) {
-    const std::uint32_t middle = (low + high) >> 1;
-    if (cumulative_[middle] <= target) {
-      low = middle;
-    } else {
-      high = middle;
-    }
-  }
-  return low;
 }
 
 void LazArithmeticDecoder::Start(const std::uint8_t* begin, const std::uint8_t* end,

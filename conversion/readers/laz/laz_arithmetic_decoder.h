@@ -49,8 +49,29 @@ class LazSymbolModel {
  private:
   friend class LazArithmeticDecoder;
   void Update();
-  // The largest symbol whose cumulative frequency is at most `target` (out of 2^15).
-  std::uint32_t Find(std::uint32_t target) const;
+  // The largest symbol s with cumulative_[s] × unit ≤ value: by the table for a large model,
+  // by halving the range for a small one, without a division.
+  std::uint32_t Find(std::uint32_t value, std::uint32_t unit) const {
+    std::uint32_t low = 0;          // cumulative_[low] × unit ≤ value
+    std::uint32_t high = symbols_;  // cumulative_[high] × unit > value, or high is past the last
+    if (table_) {
+      const std::uint32_t target = value / unit;
+      if (target >= kCountLimit) return symbols_ - 1;
+      const std::uint32_t t = target >> table_shift_;
+      low = table_[t];
+      high = table_[t + 1] + 1u < symbols_ ? table_[t + 1] + 1u : symbols_;
+    }
+    while (high - low > 1) {
+      const std::uint32_t middle = (low + high) >> 1;
+      if (cumulative_[middle] * unit <= value) {
+        low = middle;
+      } else {
+        high = middle;
+      }
+    }
+    return low;
+  }
+  static constexpr std::uint32_t kCountLimit = 1u << 15;
 
   std::uint32_t symbols_;
   std::uint32_t total_ = 0;
@@ -128,8 +149,7 @@ inline std::uint32_t LazArithmeticDecoder::DecodeBit(LazBitModel& model) {
 
 inline std::uint32_t LazArithmeticDecoder::DecodeSymbol(LazSymbolModel& model) {
   const std::uint32_t unit = length_ >> 15;
-  const std::uint32_t target = value_ / unit;
-  const std::uint32_t s = model.Find(target);
+  const std::uint32_t s = model.Find(value_, unit);
   const std::uint32_t x = model.cumulative_[s] * unit;
   const std::uint32_t y = s + 1 == model.symbols_ ? length_ : model.cumulative_[s + 1] * unit;
   value_ -= x;

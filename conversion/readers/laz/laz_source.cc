@@ -11,7 +11,7 @@ constexpr std::size_t kFeedBlock = std::size_t{1} << 16;
 }  // namespace
 
 void LazMemorySource::Read(std::uint64_t offset, std::uint8_t* out, std::size_t size) {
-  std::memcpy(out, bytes_.data() + offset, size);
+  if (size > 0) std::memcpy(out, bytes_.data() + offset, size);
 }
 
 LazSourceFeed::LazSourceFeed(LazSource& source, std::uint64_t begin, std::uint64_t end)

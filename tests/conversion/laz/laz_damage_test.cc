@@ -113,6 +113,10 @@ TEST(LazDamageTest, EachChangedFieldIsRefusedWithItsReason) {
       {"POINT10 of 21 bytes", "point10.laz",
        [](std::string& b) { PutAt<std::uint16_t>(b, LaszipData(b) + 36, 21); },
        Whole(texts::LazItemsNotFormat(0))},
+      // Found by the fuzzer: the record's data was copied from nowhere.
+      {"a LASzip record of no bytes", "point10.laz",
+       [](std::string& b) { PutAt<std::uint16_t>(b, LaszipData(b) - 54 + 20, 0); },
+       Whole(texts::LazLaszipRecordLength(0))},
       {"no LASzip record", "point10.laz", [](std::string& b) { b[LaszipData(b) - 54 + 2] = 'L'; },
        Whole(texts::kLazNoLaszipRecord)},
       {"a layered chunk's own count", "1_4_w_evlr.laz",
