@@ -8,6 +8,10 @@
 namespace pelmora {
 namespace {
 
+// More chunks than any file holds (200 billion points in chunks of 50000), so that a damaged
+// count cannot make the table take more than 64 MiB.
+constexpr std::uint64_t kMostChunks = std::uint64_t{1} << 22;
+
 [[noreturn]] void Fail(std::u16string_view problem) { throw ELazError(texts::LazError(problem)); }
 
 std::uint64_t ReadU64(LazSource& source, std::uint64_t offset) {
@@ -63,7 +67,9 @@ LazChunkTable ReadLazChunkTable(LazSource& source, const LazContainer& c) {
   }
   // Every chunk holds at least its raw point and the start of a stream.
   const std::uint64_t area = pointer - first;
-  if (count > area / (c.RecordLength + 4)) Fail(texts::kLazChunkTableDamaged);
+  if (count > area / (c.RecordLength + 4) || count > kMostChunks) {
+    Fail(texts::kLazChunkTableDamaged);
+  }
 
   LazChunkTable table;
   table.FirstChunk = first;
