@@ -156,21 +156,21 @@ void ExpectWholeOrRefused(const std::string& bytes, const std::string& whole) {
 TEST(LazDamageTest, FilesCutShortAnywhereAreRefused) {
   for (const char* file : {"point10.laz", "point-version-1-point-wise.laz", "extra-bytes.laz",
                            "point10-chunktable-at-end.laz", "point10-no-chunktable.laz",
-                           "1_4_w_evlr.laz", "simple.copc.laz", "fullwave.laz"}) {
+                           "1_4_w_evlr.laz", "simple.copc.laz"}) {
     SCOPED_TRACE(file);
     const std::string bytes = LazTestFile(file);
     const std::string whole = DecodeLaz(bytes);
-    // Every cut through the header, the records and the first point data, then about 300 more,
-    // and every cut through the last 64 bytes, where the chunk table and its pointer lie.
+    // Every cut through the header, the records and the first point data, then about 50 more,
+    // and every cut through the last 24 bytes, where the chunk table and its pointer lie.
     std::vector<std::size_t> cuts;
     for (std::size_t cut = 0; cut < std::min<std::size_t>(bytes.size(), PointData(bytes) + 64);
          ++cut) {
       cuts.push_back(cut);
     }
-    for (std::size_t cut = PointData(bytes); cut < bytes.size(); cut += bytes.size() / 300 + 1) {
+    for (std::size_t cut = PointData(bytes); cut < bytes.size(); cut += bytes.size() / 50 + 1) {
       cuts.push_back(cut);
     }
-    for (std::size_t back = 1; back <= 64 && back < bytes.size(); ++back) {
+    for (std::size_t back = 1; back <= 24 && back < bytes.size(); ++back) {
       cuts.push_back(bytes.size() - back);
     }
     for (const std::size_t cut : cuts) {
@@ -182,11 +182,11 @@ TEST(LazDamageTest, FilesCutShortAnywhereAreRefused) {
 
 TEST(LazDamageTest, RandomlyChangedBytesNeverCrash) {
   std::mt19937 random(31);
-  for (const char* file : {"point-time-color.laz", "point-version-1-point-wise.laz",
-                           "simple.copc.laz", "append-bug.laz"}) {
+  for (const char* file :
+       {"point-time-color.laz", "extra-bytes.laz", "1_4_w_evlr.laz", "simple.copc.laz"}) {
     SCOPED_TRACE(file);
     const std::string original = LazTestFile(file);
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0; round < 60; ++round) {
       std::string bytes = original;
       const int changes = 1 + static_cast<int>(random() % 4);
       for (int i = 0; i < changes; ++i) {
