@@ -142,7 +142,13 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
     std::string english;  // under an English one
   } rows[] = {
       {"las", "scan.laz", laz_japanese, laz_english},
-      {"any", "scan.laz", laz_japanese, laz_english},
+      // Read as LAZ, a point format that says "compressed" with no LASzip record.
+      {"any", "scan.laz",
+       "LAZ: 点データ形式が圧縮を示していますが，LASzip のレコードがありません.",
+       "LAZ: its point data format marks compressed points, but it has no LASzip record."},
+      {"laz", "scan.laz",
+       "LAZ: 点データ形式が圧縮を示していますが，LASzip のレコードがありません.",
+       "LAZ: its point data format marks compressed points, but it has no LASzip record."},
       {"las", "scan.e57", e57_japanese, e57_english},
       {"table", "scan.e57", e57_japanese, e57_english},
       {"any", "scan.e57", e57_japanese, e57_english},

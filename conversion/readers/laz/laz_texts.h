@@ -28,6 +28,10 @@ inline constexpr LocalText kLazCompatibilityMode{
     "kLazCompatibilityMode", u"LAS 1.4 互換モードで圧縮されたファイルは読めません"};
 inline constexpr LocalText kLazChunkSizeZero{"kLazChunkSizeZero", u"チャンクの点の数が 0 です"};
 
+inline constexpr LocalText kLazNotFromPipe{
+    "kLazNotFromPipe",
+    u"LAZ ファイルは標準入力やパイプからは読めません．ファイルとして保存してください"};
+
 // The chunk table.
 std::u16string LazChunkTableOutside(std::uint64_t offset);
 std::u16string LazChunkTableVersion(std::uint64_t version);
