@@ -66,8 +66,9 @@ LazContainer ReadLazContainer(LazSource& source) {
   LazContainer c;
   const unsigned major = h[24];
   c.VersionMinor = h[25];
-  if (major != 1 || c.VersionMinor > 4) FailHeader(texts::LasUnknownVersion(major, c.VersionMinor));
-  const std::size_t needed = c.VersionMinor == 4   ? kHeaderSize14
+  // LAS 1.5 headers, which the only writer of item version 4 writes, begin as 1.4's do.
+  if (major != 1 || c.VersionMinor > 5) FailHeader(texts::LasUnknownVersion(major, c.VersionMinor));
+  const std::size_t needed = c.VersionMinor >= 4   ? kHeaderSize14
                              : c.VersionMinor == 3 ? kHeaderSize13
                                                    : kHeaderSize12;
   const std::uint64_t header_size = Get16(h + 94);
@@ -94,7 +95,7 @@ LazContainer ReadLazContainer(LazSource& source) {
     if (!std::isfinite(c.Offset[axis])) FailHeader(texts::LasBadOffset(axis));
   }
   c.PointDataEnd = file_size;
-  if (c.VersionMinor == 4) {
+  if (c.VersionMinor >= 4) {
     const std::uint64_t count = Get64(h + 247);
     if (count != 0) c.PointCount = count;
     const std::uint64_t extended_start = Get64(h + 235);

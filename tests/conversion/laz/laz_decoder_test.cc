@@ -109,6 +109,22 @@ TEST(LazDecoderTest, EveryChunkUsesExactlyItsBytes) {
   }
 }
 
+// Item version 4 changes only how items switch contexts between scanner channels; in files of
+// one channel it decodes as version 3. Its writer writes LAS 1.5 headers, which begin as 1.4's.
+TEST(LazDecoderTest, VersionFourAndLas15HeadersDecodeAsVersionThree) {
+  for (const char* file : {"1_4_w_evlr.laz", "simple.copc.laz", "append-bug.laz"}) {
+    SCOPED_TRACE(file);
+    const std::string bytes = LazTestFile(file);
+    std::string changed = bytes;
+    changed[25] = 5;
+    const std::size_t items = changed.find("laszip encoded") - 2 + 54 + 34;
+    for (std::size_t i = 0; i < GetAt<std::uint16_t>(changed, items - 2); ++i) {
+      testing::PutAt<std::uint16_t>(changed, items + 6 * i + 4, 4);
+    }
+    EXPECT_EQ(DecodeLaz(changed), DecodeLaz(bytes));
+  }
+}
+
 TEST(LazDecoderTest, FormatTenReadsItsWavePacketsThrough) {
   const std::string records = DecodeLaz(LazTestFile("fullwave.laz"));
   constexpr std::size_t kLength = 67;
