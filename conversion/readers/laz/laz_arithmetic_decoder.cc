@@ -26,18 +26,19 @@ void LazBitModel::Update() {
 }
 
 LazSymbolModel::LazSymbolModel(std::uint32_t symbols)
-    : symbols_(symbols),
-      cycle_(symbols),
-      longest_cycle_((symbols + 6) * 8),
-      counts_(new std::uint32_t[symbols]),
-      cumulative_(new std::uint32_t[symbols]) {
-  std::fill(counts_.get(), counts_.get() + symbols, 1u);
+    : symbols_(symbols), cycle_(symbols), longest_cycle_((symbols + 6) * 8) {
+  std::uint32_t table_entries = 0;
   if (symbols > kTableFrom) {
     unsigned bits = 3;
     while (symbols > (1u << (bits + 2))) ++bits;
     table_shift_ = 15 - bits;
-    table_.reset(new std::uint16_t[(1u << bits) + 1]);
+    table_entries = (1u << bits) + 1;
   }
+  block_.reset(new std::uint32_t[2 * symbols + table_entries]);
+  cumulative_ = block_.get();
+  if (table_entries > 0) table_ = cumulative_ + symbols;
+  counts_ = cumulative_ + symbols + table_entries;
+  std::fill(counts_, counts_ + symbols, 1u);
   Update();
   cycle_ = countdown_ = (symbols + 6) >> 1;
 }
@@ -63,7 +64,7 @@ void LazSymbolModel::Update() {
     for (std::uint32_t t = 0; t < entries; ++t) {
       const std::uint32_t bound = t << table_shift_;
       while (s + 1 < symbols_ && cumulative_[s + 1] <= bound) ++s;
-      table_[t] = static_cast<std::uint16_t>(s);
+      table_[t] = s;
     }
   }
   cycle_ = std::min((5 * cycle_) >> 2, longest_cycle_);

@@ -78,12 +78,15 @@ class LazSymbolModel {
   std::uint32_t cycle_;
   std::uint32_t countdown_ = 0;
   std::uint32_t longest_cycle_;
-  std::unique_ptr<std::uint32_t[]> counts_;
-  std::unique_ptr<std::uint32_t[]> cumulative_;
-  // For models of more than 16 symbols: entry t is the largest symbol whose cumulative
-  // frequency is at most t << table_shift_, which narrows the search to a few symbols.
-  std::unique_ptr<std::uint16_t[]> table_;
   unsigned table_shift_ = 0;
+  // One block, so that a symbol's search touches few cache lines: the cumulative frequencies,
+  // then (for models of more than 16 symbols) the table, then the counts. Entry t of the table
+  // is the largest symbol whose cumulative frequency is at most t << table_shift_, which
+  // narrows the search to a few symbols.
+  std::unique_ptr<std::uint32_t[]> block_;
+  std::uint32_t* cumulative_ = nullptr;
+  std::uint32_t* table_ = nullptr;
+  std::uint32_t* counts_ = nullptr;
 };
 
 class LazArithmeticDecoder {
