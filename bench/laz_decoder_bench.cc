@@ -2,8 +2,12 @@
 // chunks of the test files (chunks are independent: each starts with fresh models), listed in
 // a chunk table written here: point format 3 (autzen_trim.laz, compressor 2, chunks of 50000)
 // and format 8 (append-bug.laz, layered, one chunk of 37805 repeated with variable chunk
-// sizes). The files are held in memory, so the figure is the decoder's alone.
+// sizes). The files are held in memory, so the figure is the decoder's alone. Then whole
+// conversions on two threads of a LAZ file of 5.5 million points and of its LAS twin, written
+// to /tmp, side by side: the LAZ file is to convert in at most 1.2 times the LAS file's time,
+// to the same DXF bytes.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -13,6 +17,8 @@
 #include <vector>
 
 #include "conversion/readers/laz/laz_point_reader.h"
+#include "conversion/readers/open_input.h"
+#include "conversion/run/conversion_run.h"
 
 namespace pelmora {
 namespace {
@@ -236,8 +242,83 @@ void BM_LazFormat8Layered(benchmark::State& state) {
   Decode(state, file);
 }
 
+// The LAS twin of a LAZ file: its header and records without the LASzip record, and its
+// points decoded.
+std::string LasTwin(const std::string& laz) {
+  LazMemorySource source(laz);
+  LazPointReader reader(source);
+  const LazContainer& c = reader.Container();
+  const std::size_t vlr = laz.find("laszip encoded") - 2;
+  std::uint16_t payload;
+  std::memcpy(&payload, laz.data() + vlr + 20, 2);
+  const std::size_t removed = 54 + std::size_t{payload};
+  std::string las = laz.substr(0, c.PointDataOffset);
+  las.erase(vlr, removed);
+  las[104] = static_cast<char>(las[104] & 0x3F);
+  std::uint32_t records;
+  std::memcpy(&records, las.data() + 100, 4);
+  PutAt<std::uint32_t>(las, 100, records - 1);
+  PutAt<std::uint32_t>(las, 96, static_cast<std::uint32_t>(c.PointDataOffset - removed));
+  std::vector<std::uint8_t> block(c.RecordLength * 4096);
+  while (const std::size_t got = reader.Read(block.data(), 4096)) {
+    las.append(reinterpret_cast<const char*>(block.data()), got * c.RecordLength);
+  }
+  return las;
+}
+
+struct ConversionFiles {
+  std::string laz = "/tmp/pelmora-laz-bench-" + std::to_string(::getpid()) + ".laz";
+  std::string las = "/tmp/pelmora-laz-bench-" + std::to_string(::getpid()) + ".las";
+  ConversionFiles() {
+    const std::string bytes = RepeatedChunks("autzen_trim.laz", {0, 1, 2}, 50);  // 5.5M points
+    std::ofstream(laz, std::ios::binary) << bytes;
+    std::ofstream(las, std::ios::binary) << LasTwin(bytes);
+  }
+  ~ConversionFiles() {
+    for (const std::string& path : {laz, las, laz + ".dxf", las + ".dxf"}) {
+      std::remove(path.c_str());
+    }
+  }
+};
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+// Arg 0: the LAS twin, 1: the LAZ file; on two threads, as the figure is taken.
+void BM_ConvertLazOrItsLasTwin(benchmark::State& state) {
+  static ConversionFiles files;
+  const bool laz = state.range(0) != 0;
+  ConversionOptions options;
+  options.Process.Cores = 2;
+  options.OutputPath = (laz ? files.laz : files.las) + ".dxf";
+  for (auto _ : state) {
+    std::unique_ptr<OpenedInput> input =
+        OpenInput(laz ? files.laz : files.las, laz ? Reading::kLaz : Reading::kLas, 1252);
+    if (RunConversion(*input->Vertices(), options) != ConversionOutcome::kWritten) {
+      state.SkipWithError("the DXF was not written");
+      break;
+    }
+  }
+  if (laz && ReadWhole(files.laz + ".dxf") != ReadWhole(files.las + ".dxf")) {
+    state.SkipWithError("the LAZ file's DXF is not its LAS twin's (run the LAS case first)");
+  }
+  state.counters["points/s"] = benchmark::Counter(5.5e6 * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_LazFormat3Pointwise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LazFormat8Layered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertLazOrItsLasTwin)
+    ->ArgName("laz")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace pelmora
