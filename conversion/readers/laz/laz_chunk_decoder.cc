@@ -101,16 +101,6 @@ std::size_t LazChunkDecoder::LayeredPreamble() const {
   return record_length_ + 4 + 4 * layer_count_;
 }
 
-std::size_t LazChunkDecoder::LayeredChunkSize(const std::uint8_t* bytes, std::size_t size) const {
-  const std::size_t preamble = LayeredPreamble();
-  if (size < preamble) return 0;
-  std::uint64_t total = preamble;
-  for (std::size_t i = 0; i < layer_count_; ++i) {
-    total += laz::Get32(bytes + record_length_ + 4 + 4 * i);
-  }
-  return total > size ? 0 : static_cast<std::size_t>(total);
-}
-
 void LazChunkDecoder::StartLayered(std::uint64_t chunk, std::uint64_t points,
                                    const std::uint8_t* bytes, std::size_t size) {
   chunk_ = chunk;

@@ -29,10 +29,7 @@ class LazChunkDecoder {
   // Starts a layered chunk whose `size` bytes are at `bytes`, which outlive the decoding.
   void StartLayered(std::uint64_t chunk, std::uint64_t points, const std::uint8_t* bytes,
                     std::size_t size);
-  // The bytes of a layered chunk that lies at `bytes` and holds no more than `size` bytes: its
-  // raw point, point count, layer sizes and layers. 0 when `size` holds too few to tell.
-  std::size_t LayeredChunkSize(const std::uint8_t* bytes, std::size_t size) const;
-  // Bytes before the layers of a layered chunk.
+  // Bytes before the layers of a layered chunk: its raw point, point count and layer sizes.
   std::size_t LayeredPreamble() const;
 
   // Writes the next record of the chunk to `record`. Throws ELazError where the chunk's data

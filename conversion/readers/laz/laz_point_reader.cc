@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "conversion/readers/laz/laz_bytes.h"
 #include "conversion/readers/laz/laz_error.h"
 #include "conversion/readers/laz/laz_texts.h"
 
@@ -49,10 +50,8 @@ void LazPointReader::StartChunk() {
       chunk_bytes_.resize(preamble);
       source_.Read(chunk_begin_, chunk_bytes_.data(), preamble);
       std::uint64_t total = preamble;
-      for (std::size_t i = 0; 4 * i + container_.RecordLength + 4 < preamble; ++i) {
-        const std::uint8_t* s = chunk_bytes_.data() + container_.RecordLength + 4 + 4 * i;
-        total += std::uint64_t{s[0]} | (std::uint64_t{s[1]} << 8) | (std::uint64_t{s[2]} << 16) |
-                 (std::uint64_t{s[3]} << 24);
+      for (std::size_t at = container_.RecordLength + 4; at < preamble; at += 4) {
+        total += laz::Get32(chunk_bytes_.data() + at);
       }
       if (total > size) throw ELazError(texts::LazChunkError(number, texts::kLazLayersPastChunk));
       size = total;
@@ -68,13 +67,12 @@ void LazPointReader::StartChunk() {
 
 void LazPointReader::FinishChunk() {
   in_chunk_ = false;
-  if (container_.Parameters.Compressor == LazCompressor::kLayeredChunked) return;
-  const std::uint64_t taken = decoder_.PointwiseBytesTaken();
-  if (table_.Present) {
-    // A stream that reads past its chunk has been refused already (it ends early there).
+  // With a table, each chunk begins where the table says (a stream that would read past its
+  // chunk has been refused as ending early); a layered chunk's size is its layers'.
+  if (table_.Present || container_.Parameters.Compressor == LazCompressor::kLayeredChunked) {
     return;
   }
-  next_chunk_ = chunk_begin_ + taken;
+  next_chunk_ = chunk_begin_ + decoder_.PointwiseBytesTaken();
 }
 
 std::size_t LazPointReader::Read(std::uint8_t* out, std::size_t count) {

@@ -33,7 +33,7 @@ class LazPointReader {
 
  private:
   void StartChunk();
-  // Checks that the chunk just decoded ends where the next one begins.
+  // Sets where the next chunk begins, once the last point of one is decoded.
   void FinishChunk();
 
   LazSource& source_;
