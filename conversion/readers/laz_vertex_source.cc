@@ -11,6 +11,10 @@
 namespace pelmora {
 namespace {
 
+// Chunks decoded ahead while the run formats the points before them: the decoder is slower
+// than the rest of the reading.
+constexpr unsigned kAhead = 2;
+
 // Records decoded at once: about a megabyte.
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
@@ -45,7 +49,7 @@ std::unique_ptr<LazVertexSource> LazVertexSource::Open(ReadOnlyFile& file) {
 
 LazVertexSource::LazVertexSource(ReadOnlyFile& file)
     : source_(AsLasError([&] { return LazFileSource(file); })),
-      reader_(AsLasError([&] { return std::make_unique<LazPointReader>(source_); })) {
+      reader_(AsLasError([&] { return std::make_unique<LazParallelReader>(source_, kAhead); })) {
   const LazContainer& c = reader_->Container();
   for (int axis = 0; axis < 3; ++axis) axes_.emplace_back(c.Scale[axis], c.Offset[axis]);
   if (axes_[0].Scaled() && axes_[1].Scaled() && axes_[2].Scaled()) {

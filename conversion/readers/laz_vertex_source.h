@@ -1,7 +1,7 @@
-// A LAZ file as the vertices a run reads: its points decoded chunk by chunk (see
-// LazPointReader) and made coordinates by the LAS reader's rule (see las_coordinate.h), so that
-// a LAZ file and its LAS twin give the same vertices. The file must be a regular one: its chunk
-// table lies at its end. Its faults are ELasError, as a LAS file's are.
+// A LAZ file as the vertices a run reads: its points decoded chunk by chunk, two chunks ahead
+// on threads of their own (see LazParallelReader), and made coordinates by the LAS reader's rule
+// (see las_coordinate.h), so that a LAZ file and its LAS twin give the same vertices. The file must
+// be a regular one: its chunk table lies at its end. Its faults are ELasError, as a LAS file's are.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "conversion/input/vertex_source.h"
 #include "conversion/readers/las/las_coordinate.h"
 #include "conversion/readers/laz/laz_file_source.h"
-#include "conversion/readers/laz/laz_point_reader.h"
+#include "conversion/readers/laz/laz_parallel_reader.h"
 
 namespace pelmora {
 
@@ -34,7 +34,7 @@ class LazVertexSource : public VertexSource {
   void AddRecord(const std::uint8_t* record, VertexBlock& block);
 
   LazFileSource source_;
-  std::unique_ptr<LazPointReader> reader_;
+  std::unique_ptr<LazParallelReader> reader_;
   std::vector<LasAxis> axes_;
   VertexBlock::Kind kind_ = VertexBlock::Kind::kTexts;
   std::vector<std::uint8_t> records_;

@@ -1,6 +1,7 @@
 #include "conversion/readers/laz/laz_point_reader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "conversion/readers/laz/laz_bytes.h"
 #include "conversion/readers/laz/laz_error.h"
@@ -76,7 +77,19 @@ void LazPointReader::FinishChunk() {
 }
 
 std::size_t LazPointReader::Read(std::uint8_t* out, std::size_t count) {
+  if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
   std::size_t done = 0;
+  try {
+    ReadInto(out, count, done);
+  } catch (const ELazError&) {
+    // The records before the fault are handed out first.
+    if (done == 0) throw;
+    pending_ = std::current_exception();
+  }
+  return done;
+}
+
+void LazPointReader::ReadInto(std::uint8_t* out, std::size_t count, std::size_t& done) {
   while (done < count && read_ < container_.PointCount) {
     if (!in_chunk_) {
       if (table_.Present && chunk_ >= table_.Chunks.size()) break;
@@ -86,13 +99,12 @@ std::size_t LazPointReader::Read(std::uint8_t* out, std::size_t count) {
     const std::size_t n =
         static_cast<std::size_t>(std::min<std::uint64_t>(decoder_.PointsLeft(), count - done));
     for (std::size_t i = 0; i < n; ++i) {
-      decoder_.Next(out + (done + i) * container_.RecordLength);
+      decoder_.Next(out + done * container_.RecordLength);
+      ++done;
+      ++read_;
     }
-    done += n;
-    read_ += n;
     if (decoder_.PointsLeft() == 0) FinishChunk();
   }
-  return done;
 }
 
 }  // namespace pelmora

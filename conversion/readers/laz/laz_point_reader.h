@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -28,10 +29,12 @@ class LazPointReader {
 
   // Writes up to `count` next records (each Container().RecordLength bytes) to `out`; returns
   // how many, 0 once every point has been read. Throws ELazError where a chunk is damaged,
-  // ends early or does not end where the table says.
+  // ends early or does not end where the table says: the records before the fault come out
+  // first, and the next call throws.
   std::size_t Read(std::uint8_t* out, std::size_t count);
 
  private:
+  void ReadInto(std::uint8_t* out, std::size_t count, std::size_t& done);
   void StartChunk();
   // Sets where the next chunk begins, once the last point of one is decoded.
   void FinishChunk();
@@ -46,6 +49,7 @@ class LazPointReader {
   std::uint64_t next_chunk_ = 0;  // where the next chunk begins, once known
   bool in_chunk_ = false;
   std::uint64_t read_ = 0;
+  std::exception_ptr pending_;  // the fault after the records last handed out
 };
 
 }  // namespace pelmora

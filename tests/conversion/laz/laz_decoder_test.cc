@@ -6,6 +6,8 @@
 #include <string>
 
 #include "conversion/readers/laz/laz_chunk_decoder.h"
+#include "conversion/readers/laz/laz_error.h"
+#include "conversion/readers/laz/laz_parallel_reader.h"
 #include "conversion/readers/laz/laz_point_reader.h"
 #include "tests/conversion/laz/laz_test_files.h"
 
@@ -61,6 +63,50 @@ TEST(LazDecoderTest, EveryFileDecodesToItsTwinsRecords) {
     LazMemorySource source(bytes);
     EXPECT_EQ(LazPointReader(source).Container().PointCount, pair.points);
   }
+}
+
+// The records of `bytes` as the parallel reader hands them out, `count` at a time, and the
+// message of its error, if any.
+std::string DecodeAhead(const std::string& bytes, unsigned workers, std::size_t count,
+                        std::string& error) {
+  LazMemorySource source(bytes);
+  LazParallelReader reader(source, workers);
+  const std::size_t length = reader.Container().RecordLength;
+  std::string records;
+  std::vector<std::uint8_t> block(length * count);
+  try {
+    while (const std::size_t got = reader.Read(block.data(), count)) {
+      records.append(reinterpret_cast<const char*>(block.data()), got * length);
+    }
+  } catch (const ELazError& e) {
+    error = e.what();
+  }
+  return records;
+}
+
+TEST(LazDecoderTest, ChunksDecodedAheadGiveTheSameRecords) {
+  for (const Pair& pair : kPairs) {
+    SCOPED_TRACE(pair.laz);
+    const std::string bytes = LazTestFile(pair.laz);
+    const std::string records = DecodeLaz(bytes);
+    for (const unsigned workers : {1u, 3u}) {
+      for (const std::size_t count : {std::size_t{1}, std::size_t{7000}}) {
+        std::string error;
+        EXPECT_EQ(DecodeAhead(bytes, workers, count, error), records);
+        EXPECT_EQ(error, "");
+      }
+    }
+  }
+  // A damaged chunk's error comes after the records of the chunks before it.
+  std::string bytes = LazTestFile("simple.copc.laz");
+  LazMemorySource source(bytes);
+  const LazChunkTable table = LazPointReader(source).ChunkTable();
+  const std::uint64_t third = table.FirstChunk + table.Chunks[0].Bytes + table.Chunks[1].Bytes;
+  testing::PutAt<std::uint32_t>(bytes, third + 36, 5);  // its point count
+  std::string error;
+  const std::string records = DecodeAhead(bytes, 2, 5, error);
+  EXPECT_EQ(records.size(), (table.Chunks[0].Points + table.Chunks[1].Points) * 36);
+  EXPECT_NE(error.find("3"), std::string::npos) << error;
 }
 
 // Reading past a chunk's bytes is refused as it happens; reading fewer would be damage the
