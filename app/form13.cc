@@ -417,8 +417,9 @@ bool TForm13::LoadIntoMemo(const QString& path) {
   if (offered) {
     const texts::LocalText& question = *offered == Reading::kTable
                                            ? texts::kReadTableVerticesQuestion
-                                       : *offered == Reading::kLas ? texts::kReadLasVerticesQuestion
-                                                                   : texts::kReadVerticesQuestion;
+                                       : *offered == Reading::kLas || *offered == Reading::kLaz
+                                           ? texts::kReadLasVerticesQuestion
+                                           : texts::kReadVerticesQuestion;
     if (Dialogs().Ask(this, ApplicationTitle(), ToQString(question))) {
       loaded.reset();  // the file's text is not wanted: its room goes to the vertices
       return ReadVerticesIntoMemo(path, *offered, counted);

@@ -24,8 +24,9 @@ constexpr const char* kFooter =
     "window's \"Open PLY\" reads an ASCII PLY file), ply (any PLY file; --any-ply is the same),\n"
     "table (.xyz, .txt, .csv, .asc, .pts: a point a line, x, y and z in the first columns or\n"
     "where a header line names them, split by blanks, commas or semicolons), las (LAS 1.0 to\n"
-    "1.4, uncompressed; LAZ and E57 files are refused by name) or any (by its content: a first\n"
-    "line \"ply\", the signature \"LASF\", else a text table).\n"
+    "1.4, uncompressed; E57 files are refused by name), laz (LAZ, compressed LAS, from a\n"
+    "regular file) or any (by its content: a first line \"ply\", the signature \"LASF\", LAZ\n"
+    "by its compression, else a text table).\n"
     "One line per input is printed, in the order given: the input's path, \": \" and the\n"
     "outcome; control characters in names are shown as C escapes (\\n, \\t, \\xHH, \\\\). Text\n"
     "the window would drop (after a U+0000, past 4096 characters on a line) is noted on\n"
@@ -85,6 +86,7 @@ constexpr ReadingName kReadings[] = {{"window", Reading::kWindow},
                                      {"ply", Reading::kAnyPly},
                                      {"table", Reading::kTable},
                                      {"las", Reading::kLas},
+                                     {"laz", Reading::kLaz},
                                      {"any", Reading::kAny}};
 
 // A usage error on standard error, with the short usage after it.
@@ -156,7 +158,8 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
   std::string read;
   bool any_ply = false;
   app.add_option("--read", read,
-                 "How to read each INPUT: window (the default), ply, table, las or any (see below)")
+                 "How to read each INPUT: window (the default), ply, table, las, laz or any (see "
+                 "below)")
       ->type_name("KIND");
   app.add_flag("--any-ply", any_ply,
                "Also read the PLY files the window refuses (binary, comments, other properties): "
@@ -197,7 +200,7 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
       if (read == reading.name) named = &reading;
     }
     if (named == nullptr) {
-      return UsageError("--read " + read + ": the kinds are window, ply, table, las and any",
+      return UsageError("--read " + read + ": the kinds are window, ply, table, las, laz and any",
                         exit_status);
     }
     if (any_ply && named->reading != Reading::kAnyPly) {

@@ -6,6 +6,8 @@
 #include "conversion/input/header_check.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/readers/las/las_vertex_source.h"
+#include "conversion/readers/laz/laz_container.h"
+#include "conversion/readers/laz_vertex_source.h"
 #include "conversion/readers/ply/ply_vertex_source.h"
 #include "conversion/readers/table/table_vertex_source.h"
 #include "conversion/text/text_file.h"
@@ -73,6 +75,23 @@ constexpr std::string_view kE57Signature = "ASTM-E57";
 
 [[noreturn]] void RefuseE57() { throw EFormatNotRead(std::u16string(texts::kE57NotRead)); }
 
+// Whether a regular file, standing at its first byte, is a LAZ file (by the compression mark or
+// the LASzip record among the records its first bytes hold); it stands there again after.
+bool IsLaz(ReadOnlyFile& file) {
+  constexpr std::size_t kLooked = std::size_t{64} << 10;
+  if (!file.IsRegular()) return false;
+  std::vector<char> header(kLooked);
+  std::size_t got = 0;
+  while (got < kLooked) {
+    const std::size_t part = file.Read(header.data() + got, kLooked - got);
+    if (part == 0) break;
+    got += part;
+  }
+  const bool laz = LooksLikeLaz(reinterpret_cast<const std::uint8_t*>(header.data()), got);
+  if (!file.Rewind()) return false;
+  return laz;
+}
+
 // Whether a text's first line, blanks aside and in any case, is "ply": the line a PLY file
 // begins with, as the window's check or the PLY reader takes it.
 bool IsPlyLine(std::u16string_view line) {
@@ -113,9 +132,15 @@ bool OpenedInput::ReadableAsAnyPly() {
 
 void OpenedInput::ReadWith(Reading reading) {
   ReadOnlyFile& file = *file_;
-  vertices_reading_ = reading == Reading::kLas || reading == Reading::kTable ? reading
-                                                                               : Reading::kAnyPly;
-  if (reading == Reading::kLas) {
+  vertices_reading_ =
+      reading == Reading::kLas || reading == Reading::kLaz || reading == Reading::kTable
+          ? reading
+          : Reading::kAnyPly;
+  if (reading == Reading::kLaz) {
+    std::unique_ptr<LazVertexSource> laz = LazVertexSource::Open(file);
+    declared_vertices_ = laz->DeclaredVertices();
+    vertices_ = std::move(laz);
+  } else if (reading == Reading::kLas) {
     std::unique_ptr<LasVertexSource> las = LasVertexSource::Open(file);
     declared_vertices_ = las->DeclaredVertices();
     vertices_ = std::move(las);
@@ -154,7 +179,7 @@ std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Rea
   std::unique_ptr<OpenedInput> input(new OpenedInput(std::move(opened)));
   input->code_page_ = code_page;
   ReadOnlyFile& file = *input->file_;
-  if (reading == Reading::kTable || reading == Reading::kLas) {
+  if (reading == Reading::kTable || reading == Reading::kLas || reading == Reading::kLaz) {
     // Only the signature is looked at before the reader reads from the first byte.
     char signature[kE57Signature.size()];
     file.KeepBytesRead(sizeof signature);
@@ -220,6 +245,7 @@ std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Rea
   file.ForgetKeptBytes();
   input->lines_.reset();
   input->text_.reset();
+  if (second == Reading::kLas && IsLaz(file)) second = Reading::kLaz;
   input->ReadWith(second);
   return input;
 }

@@ -153,7 +153,13 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
     std::string english;  // under an English one
   } rows[] = {
       {"las", "scan.laz", laz_japanese, laz_english},
-      {"any", "scan.laz", laz_japanese, laz_english},
+      // Read as LAZ, a point format that says "compressed" with no LASzip record.
+      {"any", "scan.laz",
+       "LAZ: 点データ形式が圧縮を示していますが，LASzip のレコードがありません.",
+       "LAZ: its point data format marks compressed points, but it has no LASzip record."},
+      {"laz", "scan.laz",
+       "LAZ: 点データ形式が圧縮を示していますが，LASzip のレコードがありません.",
+       "LAZ: its point data format marks compressed points, but it has no LASzip record."},
       {"table", "scan.laz", laz_japanese, laz_english},
       {"table", "scan.las",
        "LAS ファイルはテキストの表としては読み込めません．--read las または --read any "

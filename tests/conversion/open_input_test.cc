@@ -1,7 +1,7 @@
 // The door every input goes through: one cloud as ASCII PLY, as every kind of text table and as
 // LAS gives the DXF of its seven-line text, whether its reading is named or decided by content;
-// what each reading makes of every kind of file, E57 and LAZ refused by name; and a pipe, which
-// is read only once, read as its file is.
+// what each reading makes of every kind of file, E57 and (but where the reading is decided by
+// content) LAZ refused by name; and a pipe, which is read only once, read as its file is.
 #include "conversion/readers/open_input.h"
 
 #include <fcntl.h>
@@ -197,6 +197,9 @@ TEST(OpenInputTest, EachReadingOpensWhatItReads) {
   const std::string las_not_a_table =
       "this is a LAS file, which is not read as a text table: convert it with --read las or "
       "--read any.";
+  // kAny reads a LAZ file as LAZ, and this one has no LASzip record.
+  const std::string no_laszip_record =
+      "LAZ: its point data format marks compressed points, but it has no LASzip record";
   const std::string bad_ply =
       "PLY header, line 2: the format \"ascii 2.0\" is not \"ascii 1.0\", "
       "\"binary_little_endian 1.0\" or \"binary_big_endian 1.0\".";
@@ -214,7 +217,7 @@ TEST(OpenInputTest, EachReadingOpensWhatItReads) {
       {"lines", "lines", "vertices: 1.5 2 3\n", no_las, "vertices: 1.5 2 3\n"},
       {"lines", refused, las_not_a_table, "vertices: 0.001 0.002 0.003\n",
        "vertices: 0.001 0.002 0.003\n"},
-      {"lines", refused, laz, laz, laz},
+      {"lines", refused, laz, laz, no_laszip_record},
       {"lines", refused, e57, e57, e57},
   };
   const std::vector<DoorCase> cases = DoorCases();
@@ -282,6 +285,8 @@ TEST(OpenInputTest, APipeIsReadAsItsFileIs) {
     WriteFile(folder / "input", file.bytes);
     for (const Reading reading :
          {Reading::kAny, Reading::kAnyPly, Reading::kTable, Reading::kLas}) {
+      // LAZ is read from a regular file only: its chunk table lies at its end.
+      if (file.name == std::string("LAZ") && reading == Reading::kAny) continue;
       EXPECT_EQ(OpenedThroughPipe(folder, file.bytes, reading), Opened(folder / "input", reading));
     }
   }

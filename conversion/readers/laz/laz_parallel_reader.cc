@@ -1,0 +1,96 @@
+#include "conversion/readers/laz/laz_parallel_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "conversion/readers/laz/laz_error.h"
+
+namespace pelmora {
+namespace {
+
+// A chunk decoded ahead is held whole: larger ones are read point by point.
+constexpr std::uint64_t kMostDecodedBytes = std::uint64_t{16} << 20;
+
+}  // namespace
+
+LazParallelReader::LazParallelReader(LazSource& source, unsigned workers)
+    : source_(source), reader_(source), workers_(workers) {
+  const LazChunkTable& table = reader_.ChunkTable();
+  parallel_ = workers > 0 && table.Present && !table.Chunks.empty();
+  for (const LazChunkEntry& chunk : table.Chunks) {
+    if (chunk.Points > kMostDecodedBytes / Container().RecordLength) parallel_ = false;
+  }
+  next_offset_ = table.FirstChunk;
+}
+
+LazParallelReader::~LazParallelReader() {
+  // Each worker ends with its chunk; the futures wait for them.
+  ahead_.clear();
+}
+
+void LazParallelReader::StartAhead() {
+  const LazChunkTable& table = reader_.ChunkTable();
+  while (ahead_.size() < workers_ && next_chunk_ < table.Chunks.size()) {
+    const LazChunkEntry entry = table.Chunks[next_chunk_];
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(entry.Bytes));
+    source_.Read(next_offset_, bytes->data(), bytes->size());
+    const std::uint64_t number = next_chunk_ + 1;
+    const LazParameters& parameters = Container().Parameters;
+    const std::size_t length = Container().RecordLength;
+    ahead_.push_back(std::async(std::launch::async, [bytes, entry, number, &parameters, length] {
+      Decoded decoded;
+      if (entry.Points == 0) return decoded;
+      decoded.records.resize(static_cast<std::size_t>(entry.Points) * length);
+      LazChunkDecoder decoder(parameters, length);
+      const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+      LazMemorySource memory(view);
+      if (parameters.Compressor == LazCompressor::kLayeredChunked) {
+        decoder.StartLayered(number, entry.Points, bytes->data(), bytes->size());
+      } else {
+        decoder.StartPointwise(number, entry.Points, memory, 0, bytes->size());
+      }
+      for (std::size_t i = 0; i < entry.Points; ++i) decoder.Next(&decoded.records[i * length]);
+      return decoded;
+    }));
+    next_offset_ += entry.Bytes;
+    ++next_chunk_;
+  }
+}
+
+std::size_t LazParallelReader::Read(std::uint8_t* out, std::size_t count) {
+  if (!parallel_) return reader_.Read(out, count);
+  if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+  std::size_t done = 0;
+  try {
+    ReadInto(out, count, done);
+  } catch (const ELazError&) {
+    // The records before the fault are handed out first.
+    if (done == 0) throw;
+    pending_ = std::current_exception();
+  }
+  return done;
+}
+
+void LazParallelReader::ReadInto(std::uint8_t* out, std::size_t count, std::size_t& done) {
+  const std::size_t length = Container().RecordLength;
+  while (done < count) {
+    if (handed_ == current_.records.size()) {
+      StartAhead();
+      if (ahead_.empty()) break;
+      // A chunk's error comes out here, after every record before it.
+      std::future<Decoded> next = std::move(ahead_.front());
+      ahead_.pop_front();
+      current_ = next.get();
+      handed_ = 0;
+      StartAhead();
+      continue;
+    }
+    const std::size_t n = std::min(count - done, (current_.records.size() - handed_) / length);
+    std::memcpy(out + done * length, current_.records.data() + handed_, n * length);
+    handed_ += n * length;
+    done += n;
+  }
+}
+
+}  // namespace pelmora
