@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "conversion/dxf/dxf_style.h"
 #include "conversion/numbers/format_settings.h"
 #include "conversion/run/run_progress.h"
 
@@ -30,6 +31,7 @@ struct ProcessSettings {
 struct ConversionOptions {
   UserChoices Choices;
   ProcessSettings Process;
+  DxfStyle Style;  // how the drawing's entities look, for every writer of the run
   std::string OutputPath;  // the DXF to write (see OutputFileName)
   // If set, the DXF goes straight into this open descriptor instead (standard output).
   std::optional<int> OutputDescriptor;

@@ -74,7 +74,8 @@ ConversionOutcome WriteDrawing(const ConversionOptions& options, RunReport& repo
   RunProgress progress;
   const RunObserver& observer = options.Observer;
   ObservedSink observed(*file, observer, progress);
-  DxfWriter dxf(options.Process.CodePage, observer ? static_cast<ByteSink*>(&observed) : &*file);
+  DxfWriter dxf(options.Process.CodePage, options.Style,
+                observer ? static_cast<ByteSink*>(&observed) : &*file);
   AddDxfHeader(dxf);
   AddLineTypeTable(dxf);
   BeginEntities(dxf);
