@@ -17,7 +17,10 @@ struct UserChoices {
   bool FlipY = true;
   bool FlipZ = true;
   bool MakeMesh = true;
-  std::u16string PitchText = u"50.0";  // as a person typed it, read with the user's separator
+  std::u16string PitchText = u"50.0";  // as a person typed it
+  // The decimal separator PitchText was typed with; unset, the user's (ProcessSettings::Format),
+  // as the window's pitch box has it.
+  std::optional<char16_t> PitchSeparator;
 };
 
 // What the process brings to every run: the user's decimal separator and legacy code page, and
@@ -38,6 +41,11 @@ struct ConversionOptions {
   // If set, told how far the run has come; it may stop the run (see RunObserver).
   RunObserver Observer;
 };
+
+// The settings with which a run reads the pitch: its own separator, else the user's.
+inline TFormatSettings PitchFormat(const ConversionOptions& options) {
+  return {options.Choices.PitchSeparator.value_or(options.Process.Format.DecimalSeparator)};
+}
 
 // The settings of the user's locale (LC_ALL, LC_NUMERIC, LC_CTYPE, LANG; on Windows, the
 // regional settings and the ANSI code page) and the cores this process may run on.

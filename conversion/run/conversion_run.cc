@@ -80,7 +80,7 @@ ConversionOutcome WriteDrawing(const ConversionOptions& options, RunReport& repo
   AddLineTypeTable(dxf);
   BeginEntities(dxf);
 
-  const double pitch = ReadPitch(options.Choices.PitchText, options.Process.Format);
+  const double pitch = ReadPitch(options.Choices.PitchText, PitchFormat(options));
   const BodyReading body = read_vertices(dxf);
   report.Tally = body.Tally;
 
