@@ -500,6 +500,7 @@ void TForm13::Button2Click() {
   const QString pitch = Edit1->text();
   choices.PitchText.assign(reinterpret_cast<const char16_t*>(pitch.utf16()),
                            std::size_t(pitch.size()));
+  choices.PitchSeparator = format_settings_.DecimalSeparator;  // as the box is typed in
   ConversionOptions options;
   options.Choices = choices;
   options.Process = {format_settings_, code_page_, UsableCores()};

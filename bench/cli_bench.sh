@@ -1,44 +1,65 @@
 #!/usr/bin/env bash
 # Whole-run benchmark of pelmora-cli on generated clouds of 1,000,000 and 5,000,000 points:
-# points per second, MB/s of DXF written, peak resident memory, and the time against the I/O
-# floor (reading the input with cat, writing as many bytes with head -c; and the same with the
-# bytes synced), with the flips on and off, on all cores and on one; a binary cloud of
-# 5,000,000 points read with --any-ply, and the same cloud as a LAS file and as an XYZ table read
-# with --read any, each run beside the same cloud as ASCII text. Then, when installed, the tools
-# a user might pick instead, on the 1,000,000-point cloud, as ratios of their time to
-# pelmora-cli's. All measured in this one run.
+# points per second, MB/s of DXF written, peak resident memory, and the time against two floors
+# made by bench/durable_floor.cc, which does pelmora-cli's input and output work without parsing
+# or formatting: the durable floor (read the input in 1 MiB blocks, write as many bytes as the
+# DXF into an unnamed file, sync it, name it, rename it over the target, sync the folder, as
+# pelmora-cli saves) and the page cache's floor (the same without the syncs); with the flips on
+# and off, on all cores and on one; binary clouds of 5,000,000 points read with --any-ply, and the
+# same cloud as LAS files and as an XYZ table read with --read any, each run beside the same cloud
+# as ASCII text. With --against, another build's pelmora-cli runs in each turn too, on the same
+# input with the same options, so that two builds are compared side by side in one run. Then,
+# when installed, the tools a user might pick instead, on the 1,000,000-point cloud, as ratios of
+# their time to pelmora-cli's. All measured in this one run.
 #
 # Usage: bench/cli_bench.sh [--no-competitors] [--points "1000000 5000000"]
-#                           [--binary-points "5000000"] [--survey-points "5000000"] [--runs N]
-#                           [BUILD_DIR]
+#                           [--binary-points "5000000"] [--binary-kinds "binary"]
+#                           [--survey-points "5000000"] [--survey-kinds "las xyz"]
+#                           [--runs N] [--against OTHER_BUILD_DIR] [BUILD_DIR]
+# Binary kinds: binary (float), binary-double; survey kinds: las (scale 0.0001), las-quarter
+# (scale 0.00025, written through the shortest text of each double), xyz. An empty list leaves
+# its part out (--points "" leaves out the ASCII clouds and the competitors).
 # Needs /usr/bin/time (Debian package time); scripts/install-deps.sh --bench installs it and the
-# competitors (python3-ezdxf, gdal-bin, cloudcompare).
+# competitors (python3-ezdxf, gdal-bin, cloudcompare). Run it under taskset -c 0,1 to measure
+# on two cores.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 competitors=1
 sizes="1000000 5000000"
 binary_sizes="5000000"
+binary_kinds="binary"
 survey_sizes="5000000"
+survey_kinds="las xyz"
 runs=3
 build="$root/build"
+against=""
 while [[ $# -gt 0 ]]; do
   case $1 in
     --no-competitors) competitors=0 ;;
     --points) sizes=$2; shift ;;
     --binary-points) binary_sizes=$2; shift ;;
+    --binary-kinds) binary_kinds=$2; shift ;;
     --survey-points) survey_sizes=$2; shift ;;
+    --survey-kinds) survey_kinds=$2; shift ;;
     --runs) runs=$2; shift ;;
+    --against) against=$2; shift ;;
     *) build=$1 ;;
   esac
   shift
 done
 cli="$build/cli/pelmora-cli"
 [[ -x $cli ]] || { echo "no $cli: build it first (scripts/build.sh build)" >&2; exit 1; }
+other_cli=""
+if [[ -n $against ]]; then
+  other_cli="$against/cli/pelmora-cli"
+  [[ -x $other_cli ]] || { echo "no $other_cli: build it first" >&2; exit 1; }
+fi
 [[ -x /usr/bin/time ]] || { echo "needs /usr/bin/time: scripts/install-deps.sh --bench" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelmora-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 g++ -O2 -std=c++20 -o "$work/generate_cloud" "$root/bench/generate_cloud.cc"
+g++ -O2 -std=c++20 -o "$work/durable_floor" "$root/bench/durable_floor.cc"
 cores=$(nproc)
 
 now() { date +%s.%N; }
@@ -57,102 +78,86 @@ seconds() {
 best() {
   if [[ -z ${!1} ]] || less "$2" "${!1}"; then printf -v "$1" %s "$2"; fi
 }
-# side_by_side INPUT FLAGS...: runs pelmora-cli, the I/O floor and the floor with its output
-# synced to the disk (as pelmora-cli syncs the DXF before it renames it into place) in turn,
-# $runs times each, each run starting from a synced disk and no output file. With $also_input
-# set, pelmora-cli also converts that file in each turn (the same cloud as ASCII, beside a binary
-# one). Sets cli_best, also_best, floor_best, synced_best (seconds), cli_peak (KiB), out_bytes.
+# side_by_side INPUT FLAGS...: runs pelmora-cli (and the --against build's), the durable floor
+# and the page cache's floor in turn, $runs times each, each run starting from a synced disk and
+# no output file. With $also_input set, pelmora-cli also converts that file in each turn (the
+# same cloud as ASCII, beside a binary one). Sets cli_best, other_best, also_best, floor_best,
+# cache_best (seconds), cli_peak (KiB), out_bytes.
 side_by_side() {
   local input=$1 t rss
   shift
-  cli_best="" also_best="" floor_best="" synced_best="" cli_peak=0
+  cli_best="" other_best="" also_best="" floor_best="" cache_best="" cli_peak=0
   for ((r = 0; r < runs; r++)); do
-    rm -f "$work/out.dxf" "$work/floor.out"; sync
+    rm -f "$work/out.dxf"; sync
     t=$(seconds "$cli" -q "$@" -o "$work/out.dxf" "$input")
     rss=$(tail -1 "$work/rss")
     ((rss > cli_peak)) && cli_peak=$rss
     best cli_best "$t"
     out_bytes=$(stat -c %s "$work/out.dxf")
+    if [[ -n $other_cli ]]; then
+      rm -f "$work/out.dxf"; sync
+      best other_best "$(seconds "$other_cli" -q "$@" -o "$work/out.dxf" "$input")"
+    fi
     if [[ -n ${also_input:-} ]]; then
       rm -f "$work/out.dxf"; sync
       best also_best "$(seconds "$cli" -q "$@" -o "$work/out.dxf" "$also_input")"
     fi
     rm -f "$work/out.dxf"; sync
-    best floor_best "$(seconds bash -c "io_floor '$input' $out_bytes")"
-    rm -f "$work/floor.out"; sync
-    best synced_best "$(seconds bash -c "io_floor '$input' $out_bytes && sync -d '$work/floor.out'")"
+    best floor_best "$(seconds "$work/durable_floor" "$input" "$out_bytes" "$work/out.dxf")"
+    rm -f "$work/out.dxf"; sync
+    best cache_best "$(seconds "$work/durable_floor" --no-sync "$input" "$out_bytes" \
+      "$work/out.dxf")"
   done
 }
-io_floor() {  # INPUT OUTPUT_BYTES
-  cat "$1" >/dev/null && head -c "$2" /dev/zero >"$work/floor.out"
-}
 ratio() { calc "$1 / $2"; }
-export -f io_floor
-export work
+# row POINTS FLIPS JOBS ASCII_RATIO: one line of the table from side_by_side's figures.
+row() {
+  local t=$cli_best
+  printf '%-17s %-6s %-5s %9.3f %13.0f %9.1f %10.1f %9.2f %9.2f %9s' "$1" "$2" "$3" "$t" \
+    "$(calc "$points / $t")" "$(calc "$out_bytes / $t / 1000000")" \
+    "$(calc "$cli_peak / 1024")" "$(ratio "$t" "$floor_best")" "$(ratio "$t" "$cache_best")" "$4"
+  if [[ -n $other_cli ]]; then
+    printf ' %9.3f %9.3f' "$other_best" "$(ratio "$t" "$other_best")"
+  fi
+  printf '\n'
+}
 
 declare -A cli_time
-printf '%-10s %-6s %-5s %9s %13s %9s %10s %9s %9s %9s\n' points flips jobs seconds "points/s" \
-  "MB/s out" "peak MiB" "x floor" "x synced" "x ascii"
-for n in $sizes; do
-  cloud="$work/cloud_$n.ply"
-  "$work/generate_cloud" "$n" 7 >"$cloud"
+printf '%-17s %-6s %-5s %9s %13s %9s %10s %9s %9s %9s' points flips jobs seconds "points/s" \
+  "MB/s out" "peak MiB" "x floor" "x cache" "x ascii"
+[[ -n $other_cli ]] && printf ' %9s %9s' "other s" "x other"
+printf '\n'
+for points in $sizes; do
+  cloud="$work/cloud_$points.ply"
+  "$work/generate_cloud" "$points" 7 >"$cloud"
   for flips in on off; do
     flags=()
     [[ $flips == off ]] && flags=(--no-flip-y --no-flip-z)
     for jobs in "$cores" 1; do
       side_by_side "$cloud" -j "$jobs" "${flags[@]}"
-      t=$cli_best
-      cli_time[$n,$flips,$jobs]=$t
-      printf '%-10s %-6s %-5s %9.3f %13.0f %9.1f %10.1f %9.2f %9.2f %9s\n' "$n" "$flips" "$jobs" \
-        "$t" "$(calc "$n / $t")" "$(calc "$out_bytes / $t / 1000000")" \
-        "$(calc "$cli_peak / 1024")" "$(ratio "$t" "$floor_best")" \
-        "$(ratio "$t" "$synced_best")" -
+      cli_time[$points,$flips,$jobs]=$cli_best
+      row "$points" "$flips" "$jobs" -
     done
   done
-  [[ $n == 1000000 ]] && reference_cloud=$cloud
+  [[ $points == 1000000 ]] && reference_cloud=$cloud
 done
-# Binary clouds: float x, y, z, little-endian, read through --any-ply (the row's points end in
-# "b"), each turn beside the same cloud as ASCII text ("x ascii": binary's time over ASCII's).
-for n in $binary_sizes; do
-  cloud="$work/cloud_${n}_binary.ply"
-  "$work/generate_cloud" "$n" 7 binary >"$cloud"
-  also_input="$work/cloud_${n}_ascii.ply"
-  "$work/generate_cloud" "$n" 7 >"$also_input"
-  for flips in on off; do
-    flags=(--any-ply)
-    [[ $flips == off ]] && flags+=(--no-flip-y --no-flip-z)
-    for jobs in "$cores" 1; do
-      side_by_side "$cloud" -j "$jobs" "${flags[@]}"
-      t=$cli_best
-      printf '%-10s %-6s %-5s %9.3f %13.0f %9.1f %10.1f %9.2f %9.2f %9.2f\n' "${n}b" "$flips" \
-        "$jobs" "$t" "$(calc "$n / $t")" "$(calc "$out_bytes / $t / 1000000")" \
-        "$(calc "$cli_peak / 1024")" "$(ratio "$t" "$floor_best")" \
-        "$(ratio "$t" "$synced_best")" "$(ratio "$t" "$also_best")"
-    done
-  done
-  rm -f "$cloud" "$also_input"
-  also_input=""
-done
-# The surveyors' formats: the same cloud as LAS 1.2 (scale 0.0001, its points to a ten-thousandth
-# of a millimetre; the row's points end in "las") and as an XYZ table of the ASCII cloud's lines
-# ("xyz"), read with --read any, each turn beside the ASCII cloud read the same way ("x ascii":
-# their time over ASCII's).
-for n in $survey_sizes; do
-  also_input="$work/cloud_${n}_ascii.ply"
-  "$work/generate_cloud" "$n" 7 >"$also_input"
-  for kind in las xyz; do
-    cloud="$work/cloud_${n}.$kind"
-    "$work/generate_cloud" "$n" 7 "$kind" >"$cloud"
+# Binary clouds: x, y, z, little-endian, read through --any-ply (the row's points end in "b" for
+# floats, "bd" for doubles), each turn beside the same cloud as ASCII text ("x ascii": binary's
+# time over ASCII's).
+for points in $binary_sizes; do
+  also_input="$work/cloud_${points}_ascii.ply"
+  "$work/generate_cloud" "$points" 7 >"$also_input"
+  for kind in $binary_kinds; do
+    cloud="$work/cloud_${points}_$kind.ply"
+    "$work/generate_cloud" "$points" 7 "$kind" >"$cloud"
+    suffix=b
+    [[ $kind == binary-double ]] && suffix=bd
     for flips in on off; do
-      flags=(--read any)
+      flags=(--any-ply)
       [[ $flips == off ]] && flags+=(--no-flip-y --no-flip-z)
       for jobs in "$cores" 1; do
         side_by_side "$cloud" -j "$jobs" "${flags[@]}"
-        t=$cli_best
-        printf '%-10s %-6s %-5s %9.3f %13.0f %9.1f %10.1f %9.2f %9.2f %9.2f\n' "${n}$kind" \
-          "$flips" "$jobs" "$t" "$(calc "$n / $t")" "$(calc "$out_bytes / $t / 1000000")" \
-          "$(calc "$cli_peak / 1024")" "$(ratio "$t" "$floor_best")" \
-          "$(ratio "$t" "$synced_best")" "$(ratio "$t" "$also_best")"
+        row "${points}$suffix" "$flips" "$jobs" "$(printf %.2f "$(ratio "$cli_best" "$also_best")")"
       done
     done
     rm -f "$cloud"
@@ -160,10 +165,36 @@ for n in $survey_sizes; do
   rm -f "$also_input"
   also_input=""
 done
-echo "(x floor: pelmora-cli's time over reading the input with cat plus writing as many bytes as"
-echo " its DXF with head -c; x synced: the same floor with the bytes synced to the disk, as"
-echo " pelmora-cli syncs its DXF; each run in turn from a synced disk; best of $runs runs each;"
-echo " $cores cores)"
+# The surveyors' formats: the same cloud as LAS 1.2 (scale 0.0001, its points to a ten-thousandth
+# of a millimetre; the row's points end in "las"; or scale 0.00025, "las-quarter") and as an XYZ
+# table of the ASCII cloud's lines ("xyz"), read with --read any, each turn beside the ASCII cloud
+# read the same way ("x ascii": their time over ASCII's).
+for points in $survey_sizes; do
+  also_input="$work/cloud_${points}_ascii.ply"
+  "$work/generate_cloud" "$points" 7 >"$also_input"
+  for kind in $survey_kinds; do
+    cloud="$work/cloud_${points}.$kind"
+    "$work/generate_cloud" "$points" 7 "$kind" >"$cloud"
+    for flips in on off; do
+      flags=(--read any)
+      [[ $flips == off ]] && flags+=(--no-flip-y --no-flip-z)
+      for jobs in "$cores" 1; do
+        side_by_side "$cloud" -j "$jobs" "${flags[@]}"
+        row "${points}$kind" "$flips" "$jobs" "$(printf %.2f "$(ratio "$cli_best" "$also_best")")"
+      done
+    done
+    rm -f "$cloud"
+  done
+  rm -f "$also_input"
+  also_input=""
+done
+echo "(x floor: pelmora-cli's time over the durable floor, which reads the input in 1 MiB blocks,"
+echo " writes as many bytes as the DXF into an unnamed file, syncs it, names it, renames it over"
+echo " the target and syncs the folder; x cache: over the same without the syncs; each run in"
+echo " turn from a synced disk; best of $runs runs each; $cores cores)"
+if [[ -n $other_cli ]]; then
+  echo "(other s: $other_cli's best time in the same turns; x other: this build's over it)"
+fi
 
 if ((competitors)) && [[ -n ${reference_cloud:-} ]]; then
   mine=${cli_time[1000000,on,$cores]}

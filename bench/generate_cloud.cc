@@ -1,12 +1,14 @@
 // Writes a realistic point cloud of any size: a scanned room corner (floor, two walls, a table)
 // in millimetres about the scanner. As ASCII PLY: two to six decimals, the seven-line header.
-// As binary PLY: little-endian float x, y, z under a header with a comment, as mesh tools export.
-// As an XYZ table: the ASCII cloud's lines without its header. As LAS 1.2, point data format 1
-// (with GPS time), scale 0.0001 (four decimals, as many as the ASCII cloud's on average), offsets
-// 0: the same points to a ten-thousandth of a millimetre. Deterministic for a seed, and fast:
-// five million points in about a second.
+// As binary PLY: little-endian float x, y, z under a header with a comment, as mesh tools export
+// (binary-double: the same as doubles). As an XYZ table: the ASCII cloud's lines without its
+// header. As LAS 1.2, point data format 1 (with GPS time), scale 0.0001 (four decimals, as many as
+// the ASCII cloud's on average), offsets 0: the same points to a ten-thousandth of a millimetre
+// (las-quarter: scale 0.00025, which is no power of ten, so each coordinate is written as the
+// shortest text of its double). Deterministic for a seed, and fast: five million points in about
+// a second.
 //
-//   generate_cloud POINTS [SEED] [binary|xyz|las] > cloud
+//   generate_cloud POINTS [SEED] [binary|binary-double|xyz|las|las-quarter] > cloud
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -95,27 +97,30 @@ char* WriteFixed(double value, int decimals, char* out) {
   return out;
 }
 
-// The binary cloud: the same points as float32, little-endian (this machine's order).
+// The binary cloud: the same points as float32 or float64, little-endian (this machine's order).
+template <class Float>
 int WriteBinary(unsigned long long points, Random& random) {
+  const char* const type = sizeof(Float) == 4 ? "float" : "double";
   std::printf("ply\nformat binary_little_endian 1.0\ncomment generate_cloud, millimetres\n"
-              "element vertex %llu\nproperty float x\nproperty float y\nproperty float z\n"
+              "element vertex %llu\nproperty %s x\nproperty %s y\nproperty %s z\n"
               "end_header\n",
-              points);
+              points, type, type, type);
   constexpr std::size_t kRecords = 1 << 18;
-  std::string block(kRecords * 12, '\0');
+  constexpr std::size_t kRecord = 3 * sizeof(Float);
+  std::string block(kRecords * kRecord, '\0');
   std::size_t held = 0;
   for (unsigned long long i = 0; i < points; ++i) {
     const Point p = SamplePoint(random);
     random.Next();  // as the ASCII cloud draws its decimals, so both hold the same points
-    const float xyz[3] = {static_cast<float>(p.x), static_cast<float>(p.y),
-                          static_cast<float>(p.z)};
-    std::memcpy(block.data() + held * 12, xyz, 12);
+    const Float xyz[3] = {static_cast<Float>(p.x), static_cast<Float>(p.y),
+                          static_cast<Float>(p.z)};
+    std::memcpy(block.data() + held * kRecord, xyz, kRecord);
     if (++held == kRecords) {
-      std::fwrite(block.data(), 12, held, stdout);
+      std::fwrite(block.data(), kRecord, held, stdout);
       held = 0;
     }
   }
-  std::fwrite(block.data(), 12, held, stdout);
+  std::fwrite(block.data(), kRecord, held, stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -127,9 +132,9 @@ void Put(std::string& bytes, T value) {
   bytes.append(raw, sizeof(T));
 }
 
-// The LAS cloud: a 227-byte LAS 1.2 header, no variable-length records, 28-byte records.
-int WriteLas(unsigned long long points, Random& random) {
-  constexpr double kScale = 0.0001;
+// The LAS cloud: a 227-byte LAS 1.2 header, no variable-length records, 28-byte records, the
+// same scale on every axis.
+int WriteLas(unsigned long long points, double scale, Random& random) {
   constexpr std::uint16_t kRecord = 28;
   std::string header = "LASF";
   Put<std::uint16_t>(header, 0);  // file source ID
@@ -149,7 +154,7 @@ int WriteLas(unsigned long long points, Random& random) {
   Put<std::uint32_t>(header, static_cast<std::uint32_t>(points));
   Put<std::uint32_t>(header, static_cast<std::uint32_t>(points));
   for (int i = 0; i < 4; ++i) Put<std::uint32_t>(header, 0);
-  for (int i = 0; i < 3; ++i) Put(header, kScale);
+  for (int i = 0; i < 3; ++i) Put(header, scale);
   for (int i = 0; i < 3; ++i) Put(header, 0.0);
   const double extents[6] = {kRoomX, -kRoomX, kRoomY, -kRoomY, kWallHeight, -kWallHeight};
   for (const double extent : extents) Put(header, extent);
@@ -160,7 +165,7 @@ int WriteLas(unsigned long long points, Random& random) {
     const Point p = SamplePoint(random);
     random.Next();  // as the ASCII cloud draws its decimals, so both hold the same points
     for (const double value : {p.x, p.y, p.z}) {
-      Put(block, static_cast<std::int32_t>(std::llround(value / kScale)));
+      Put(block, static_cast<std::int32_t>(std::llround(value / scale)));
     }
     Put<std::uint16_t>(block, static_cast<std::uint16_t>(i));  // intensity
     block += '\x09';                                           // return 1 of 1
@@ -183,15 +188,20 @@ int WriteLas(unsigned long long points, Random& random) {
 int main(int argc, char** argv) {
   const std::string kind = argc == 4 ? argv[3] : "ascii";
   if (argc < 2 || argc > 4 ||
-      (kind != "ascii" && kind != "binary" && kind != "xyz" && kind != "las")) {
-    std::fprintf(stderr, "usage: generate_cloud POINTS [SEED] [binary|xyz|las] > cloud\n");
+      (kind != "ascii" && kind != "binary" && kind != "binary-double" && kind != "xyz" &&
+       kind != "las" && kind != "las-quarter")) {
+    std::fprintf(stderr,
+                 "usage: generate_cloud POINTS [SEED] [binary|binary-double|xyz|las|las-quarter]"
+                 " > cloud\n");
     return 2;
   }
   const unsigned long long points = std::strtoull(argv[1], nullptr, 10);
   const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
   Random random(seed);
-  if (kind == "binary") return WriteBinary(points, random);
-  if (kind == "las") return WriteLas(points, random);
+  if (kind == "binary") return WriteBinary<float>(points, random);
+  if (kind == "binary-double") return WriteBinary<double>(points, random);
+  if (kind == "las") return WriteLas(points, 0.0001, random);
+  if (kind == "las-quarter") return WriteLas(points, 0.00025, random);
 
   if (kind == "ascii") {
     std::printf("ply\nformat ascii 1.0\nelement vertex %llu\nproperty float x\n"

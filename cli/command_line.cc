@@ -114,18 +114,13 @@ std::string InputsProblem(const CommandLine& command_line) {
 
 }  // namespace
 
-std::optional<std::u16string> PitchForRun(std::u16string_view typed,
-                                          const TFormatSettings& format) {
+std::optional<char16_t> PitchSeparator(std::u16string_view typed, const TFormatSettings& format) {
   ScannedNumber number;
   if (typed.empty() || ScanNumber(typed, format.DecimalSeparator, number)) {
-    return std::u16string(typed);
+    return format.DecimalSeparator;
   }
-  if (!ScanNumber(typed, u'.', number)) return std::nullopt;
-  std::u16string pitch(typed);
-  for (char16_t& c : pitch) {
-    if (c == u'.') c = format.DecimalSeparator;
-  }
-  return pitch;
+  if (ScanNumber(typed, u'.', number)) return u'.';
+  return std::nullopt;
 }
 
 bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
@@ -214,15 +209,17 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
   if (const std::string problem = InputsProblem(command_line); !problem.empty()) {
     return UsageError(problem, exit_status);
   }
-  const std::optional<std::u16string> pitch_for_run = PitchForRun(FromUtf8(pitch), format);
-  if (!pitch_for_run) {
+  const std::u16string typed_pitch = FromUtf8(pitch);
+  const std::optional<char16_t> pitch_separator = PitchSeparator(typed_pitch, format);
+  if (!pitch_separator) {
     return UsageError("the pitch \"" + pitch + "\" is not a number", exit_status);
   }
 
   command_line.Choices.FlipY = !no_flip_y;
   command_line.Choices.FlipZ = !no_flip_z;
   command_line.Choices.MakeMesh = !no_mesh;
-  command_line.Choices.PitchText = *pitch_for_run;
+  command_line.Choices.PitchText = typed_pitch;
+  command_line.Choices.PitchSeparator = *pitch_separator;
   command_line.Jobs = static_cast<unsigned>(jobs);
   return true;
 }

@@ -39,10 +39,8 @@ inline constexpr int kExitUsage = 2;
 bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
                       CommandLine& command_line, int& exit_status);
 
-// The pitch text as the run reads it with `format`: kept when it is empty or reads as a number
-// with the separator; with a full stop in place of the separator when it reads so; nullopt when
-// it reads neither way.
-std::optional<std::u16string> PitchForRun(std::u16string_view typed,
-                                          const TFormatSettings& format);
+// The decimal separator the pitch `typed` was typed with: `format`'s when it is empty or reads
+// as a number with it, else the full stop when it reads so; nullopt when it reads neither way.
+std::optional<char16_t> PitchSeparator(std::u16string_view typed, const TFormatSettings& format);
 
 }  // namespace pelmora::cli

@@ -30,7 +30,8 @@ void DxfValue::AppendTo(std::string& out) const {
   for (std::size_t i = 0; i < length; ++i) out.push_back(static_cast<char>(text[i]));
 }
 
-DxfWriter::DxfWriter(int code_page, ByteSink* sink) : code_page_number_(code_page), sink_(sink) {
+DxfWriter::DxfWriter(int code_page, const DxfStyle& style, ByteSink* sink)
+    : code_page_number_(code_page), style_(&style), sink_(sink) {
   if (sink_ != nullptr) buffer_.reserve(kBlockSize + 64 * 1024);
 }
 
@@ -55,31 +56,41 @@ void DxfWriter::Group(int code, std::string_view ascii_value) {
   SpillIfFull();
 }
 
-void DxfWriter::TextGroup(int code, std::u16string_view text_value) {
-  AppendCode(code);
+void DxfWriter::AppendText(std::u16string_view text) {
   const std::size_t start = buffer_.size();
-  buffer_.resize(start + text_value.size());
-  if (!NarrowAscii(text_value, buffer_.data() + start)) {
+  buffer_.resize(start + text.size());
+  if (!NarrowAscii(text, buffer_.data() + start)) {
     buffer_.resize(start);
     if (!code_page_) code_page_ = std::make_unique<CodePage>(code_page_number_);
-    code_page_->Encode(text_value, buffer_);
+    code_page_->Encode(text, buffer_);
   }
+}
+
+void DxfWriter::TextGroup(int code, std::u16string_view text_value) {
+  AppendCode(code);
+  AppendText(text_value);
   EndLine();
   SpillIfFull();
 }
 
 namespace {
 
-// The fixed lines of a POINT around its three texts.
-constexpr std::string_view kPointHead = "  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n";
+// The fixed lines of a POINT between and after its three texts; the style gives those before.
 constexpr std::string_view kPointY = "\r\n 20\r\n";
 constexpr std::string_view kPointZ = "\r\n 30\r\n";
-constexpr std::size_t kPointRecordSize =
-    kPointHead.size() + kPointY.size() + kPointZ.size() + 2 + 3 * DxfWriter::kMaxAsciiPointText;
+constexpr std::size_t kPointRecordSize = DxfStyle::kMaxPointHead + kPointY.size() +
+                                         kPointZ.size() + 2 + 3 * DxfWriter::kMaxAsciiPointText;
 
 void Put(char*& p, std::string_view bytes) {
   std::memcpy(p, bytes.data(), bytes.size());
   p += bytes.size();
+}
+
+// The style's POINT head: its whole room is copied, a copy of a fixed size, and the rest is
+// written over.
+void PutPointHead(char*& p, const DxfStyle& style) {
+  std::memcpy(p, style.PointHeadRoom(), DxfStyle::kMaxPointHead);
+  p += style.PointHead().size();
 }
 
 }  // namespace
@@ -91,7 +102,7 @@ void DxfWriter::Point(std::u16string_view x, std::u16string_view y, std::u16stri
       z.size() <= kMaxAsciiPointText) {
     char record[kPointRecordSize];
     char* p = record;
-    Put(p, kPointHead);
+    PutPointHead(p, *style_);
     bool ascii = NarrowAscii(x, p);
     p += x.size();
     Put(p, kPointY);
@@ -107,9 +118,9 @@ void DxfWriter::Point(std::u16string_view x, std::u16string_view y, std::u16stri
       return;
     }
   }
-  Group(0, "POINT");
-  Group(8, "0");
-  TextGroup(10, x);
+  buffer_.append(style_->PointHead());
+  AppendText(x);
+  EndLine();
   TextGroup(20, y);
   TextGroup(30, z);
 }
@@ -117,7 +128,7 @@ void DxfWriter::Point(std::u16string_view x, std::u16string_view y, std::u16stri
 void DxfWriter::AsciiPoint(std::string_view x, std::string_view y, std::string_view z) {
   char record[kPointRecordSize];
   char* p = record;
-  Put(p, kPointHead);
+  PutPointHead(p, *style_);
   Put(p, x);
   Put(p, kPointY);
   Put(p, y);
@@ -156,12 +167,10 @@ std::string DxfWriter::TakeBytes() { return std::exchange(buffer_, std::string()
 void AddDxfHeader(DxfWriter& dxf) {
   dxf.Group(0, "SECTION");
   dxf.Group(2, "HEADER");
-  dxf.Group(9, "$ACADVER");
-  dxf.Group(1, "AC1009");
-  dxf.Group(9, "$CELTYPE");
-  dxf.Group(6, "BYLAYER");
-  dxf.Group(9, "$CECOLOR");
-  dxf.Group(62, "256");
+  for (const DxfStyle::HeaderVariable& variable : dxf.Style().HeaderVariables()) {
+    dxf.Group(9, variable.Name);
+    dxf.Group(variable.Code, variable.Value);
+  }
   dxf.Group(0, "ENDSEC");
   dxf.Group(0, "SECTION");
   dxf.Group(2, "TABLES");
@@ -198,12 +207,11 @@ void AddPoint(DxfWriter& dxf, std::u16string_view x, std::u16string_view y,
   dxf.Point(x, y, z);
 }
 
-void AddLine(DxfWriter& dxf, const char* colour, const DxfValue& start_x,
-             const DxfValue& start_y, const DxfValue& start_z, const DxfValue& end_x,
-             const DxfValue& end_y, const DxfValue& end_z) {
+void AddLine(DxfWriter& dxf, FramePart part, const DxfValue& start_x, const DxfValue& start_y,
+             const DxfValue& start_z, const DxfValue& end_x, const DxfValue& end_y,
+             const DxfValue& end_z) {
   dxf.Group(0, "LINE");
-  dxf.Group(8, "0");
-  dxf.Group(62, colour);
+  dxf.AppendBytes(dxf.Style().FrameAttributes(part));
   dxf.ValueGroup(10, start_x);
   dxf.ValueGroup(20, start_y);
   dxf.ValueGroup(30, start_z);
@@ -212,10 +220,9 @@ void AddLine(DxfWriter& dxf, const char* colour, const DxfValue& start_x,
   dxf.ValueGroup(31, end_z);
 }
 
-void AddCircle(DxfWriter& dxf, const char* colour, const DxfValue& radius) {
+void AddCircle(DxfWriter& dxf, FramePart part, const DxfValue& radius) {
   dxf.Group(0, "CIRCLE");
-  dxf.Group(8, "0");
-  dxf.Group(62, colour);
+  dxf.AppendBytes(dxf.Style().FrameAttributes(part));
   dxf.Group(10, "0.0");
   dxf.Group(20, "0.0");
   dxf.Group(30, "0.0");

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/dxf/dxf_style.h"
 #include "conversion/files/byte_sink.h"
 #include "conversion/numbers/extended.h"
 #include "conversion/text/code_page.h"
@@ -33,9 +34,10 @@ class DxfWriter {
   // The bytes gather in blocks of this size before they are handed on.
   static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 
-  // Text that is not ASCII is encoded in `code_page`. Without a sink the bytes stay in the
-  // writer until taken with TakeBytes().
-  explicit DxfWriter(int code_page, ByteSink* sink = nullptr);
+  // Text that is not ASCII is encoded in `code_page`; entities look as `style` says, which
+  // must outlive the writer. Without a sink the bytes stay in the writer until taken with
+  // TakeBytes().
+  DxfWriter(int code_page, const DxfStyle& style, ByteSink* sink = nullptr);
   ~DxfWriter();
   DxfWriter(const DxfWriter&) = delete;
   DxfWriter& operator=(const DxfWriter&) = delete;
@@ -44,7 +46,7 @@ class DxfWriter {
   void TextGroup(int code, std::u16string_view text_value);  // encoded in the code page
   void ValueGroup(int code, const DxfValue& value);
 
-  // A POINT on layer "0" with these coordinate texts, encoded as TextGroup would.
+  // A POINT of the style with these coordinate texts, encoded as TextGroup would.
   void Point(std::u16string_view x, std::u16string_view y, std::u16string_view z);
   // The same for texts known to be ASCII, each of at most kMaxAsciiPointText characters.
   static constexpr std::size_t kMaxAsciiPointText = 64;
@@ -64,31 +66,37 @@ class DxfWriter {
   std::string TakeBytes();
   const std::string& Bytes() const { return buffer_; }
 
+  const DxfStyle& Style() const { return *style_; }
+
  private:
   void AppendCode(int code);
+  void AppendText(std::u16string_view text);  // encoded in the code page
   void EndLine() { buffer_.append("\r\n", 2); }
   void SpillIfFull() {
     if (sink_ != nullptr && buffer_.size() >= kBlockSize) Flush();
   }
 
   int code_page_number_;
+  const DxfStyle* style_;
   ByteSink* sink_;
   std::string buffer_;
   std::unique_ptr<CodePage> code_page_;  // made on the first text that is not ASCII
 };
 
-// The fixed frame of the document, in the order a run adds it.
+// The fixed frame of the document, in the order a run adds it; the header holds the style's
+// variables.
 void AddDxfHeader(DxfWriter& dxf);
 void AddLineTypeTable(DxfWriter& dxf);
 void BeginEntities(DxfWriter& dxf);
 void AddDxfTrailer(DxfWriter& dxf);
 
-// The entity records, all on layer "0". The texts of a POINT are written as they stand.
+// The entity records, with the style's attributes. The texts of a POINT are written as they
+// stand; a frame part's line or circle (about the origin) has the attributes of that part.
 void AddPoint(DxfWriter& dxf, std::u16string_view x, std::u16string_view y,
               std::u16string_view z);
-void AddLine(DxfWriter& dxf, const char* colour, const DxfValue& start_x,
-             const DxfValue& start_y, const DxfValue& start_z, const DxfValue& end_x,
-             const DxfValue& end_y, const DxfValue& end_z);
-void AddCircle(DxfWriter& dxf, const char* colour, const DxfValue& radius);
+void AddLine(DxfWriter& dxf, FramePart part, const DxfValue& start_x, const DxfValue& start_y,
+             const DxfValue& start_z, const DxfValue& end_x, const DxfValue& end_y,
+             const DxfValue& end_z);
+void AddCircle(DxfWriter& dxf, FramePart part, const DxfValue& radius);
 
 }  // namespace pelmora

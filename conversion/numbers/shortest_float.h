@@ -3,6 +3,9 @@
 // Digits are found with the Schubfach method (Raffaello Giulietti, "The Schubfach way to render
 // doubles"); the text is fixed or scientific, whichever is shorter (fixed on a tie), exponents
 // of at least two digits ("1e-05"), and a fixed integer written with all its exact digits.
+// std::to_chars of GCC 12 writes the same texts, but with it whole runs took 11 to 44 % longer on
+// binary PLY floats and doubles and on LAS files of scale 0.00025 (bench/cli_bench.sh --against,
+// 5M points, 2 cores): it is the reference of the tests, and the digits are found here.
 #pragma once
 
 #include <cstddef>

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "conversion/dxf/dxf_style.h"
 #include "conversion/numbers/format_settings.h"
 #include "conversion/run/run_progress.h"
 
@@ -16,7 +17,10 @@ struct UserChoices {
   bool FlipY = true;
   bool FlipZ = true;
   bool MakeMesh = true;
-  std::u16string PitchText = u"50.0";  // as a person typed it, read with the user's separator
+  std::u16string PitchText = u"50.0";  // as a person typed it
+  // The decimal separator PitchText was typed with; unset, the user's (ProcessSettings::Format),
+  // as the window's pitch box has it.
+  std::optional<char16_t> PitchSeparator;
 };
 
 // What the process brings to every run: the user's decimal separator and legacy code page, and
@@ -30,6 +34,7 @@ struct ProcessSettings {
 struct ConversionOptions {
   UserChoices Choices;
   ProcessSettings Process;
+  DxfStyle Style;  // how the drawing's entities look, for every writer of the run
   std::string OutputPath;  // the DXF to write (see OutputFileName)
   // If set, the DXF goes straight into this open descriptor instead (standard output).
   std::optional<int> OutputDescriptor;
@@ -40,6 +45,11 @@ struct ConversionOptions {
   // later floating-point fault wins, as it does where the whole drawing is written at the end.
   bool EndAtFailedWrite = false;
 };
+
+// The settings with which a run reads the pitch: its own separator, else the user's.
+inline TFormatSettings PitchFormat(const ConversionOptions& options) {
+  return {options.Choices.PitchSeparator.value_or(options.Process.Format.DecimalSeparator)};
+}
 
 // The settings of the user's locale (LC_ALL, LC_NUMERIC, LC_CTYPE, LANG; on Windows, the
 // regional settings and the ANSI code page) and the cores this process may run on.

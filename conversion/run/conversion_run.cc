@@ -89,13 +89,13 @@ ConversionOutcome WriteDrawingUntilAWriteFails(SafeOutputFile& file,
   const RunObserver& observer = options.Observer;
   StoppingSink stopping(file, options.EndAtFailedWrite);
   ObservedSink observed(stopping, observer, progress);
-  DxfWriter dxf(options.Process.CodePage,
+  DxfWriter dxf(options.Process.CodePage, options.Style,
                 observer ? static_cast<ByteSink*>(&observed) : &stopping);
   AddDxfHeader(dxf);
   AddLineTypeTable(dxf);
   BeginEntities(dxf);
 
-  const double pitch = ReadPitch(options.Choices.PitchText, options.Process.Format);
+  const double pitch = ReadPitch(options.Choices.PitchText, PitchFormat(options));
   const BodyReading body = read_vertices(dxf);
   report.Tally = body.Tally;
 

@@ -57,26 +57,26 @@ void AddReferenceFrame(DxfWriter& dxf, const ReferenceFrame& frame, bool make_me
   const double half_y = frame.HalfY;
   const double level = frame.Level;
   const Extended pitch = frame.Pitch;
-  AddLine(dxf, "3", "0.0", -half_y, level, "0.0", half_y, level);
-  AddLine(dxf, "4", -half_x, "0.0", level, half_x, "0.0", level);
+  AddLine(dxf, FramePart::kYAxis, "0.0", -half_y, level, "0.0", half_y, level);
+  AddLine(dxf, FramePart::kXAxis, -half_x, "0.0", level, half_x, "0.0", level);
   added += 2;
   if (make_mesh) {
     // Positions are extended products, written without rounding to a double first.
     const auto count_x = static_cast<std::int32_t>(frame.CountX);
     const auto count_y = static_cast<std::int32_t>(frame.CountY);
     for (std::int32_t i = 1; i <= count_x; ++i) {
-      AddLine(dxf, "5", i * pitch, -half_y, level, i * pitch, half_y, level);
-      AddLine(dxf, "5", -pitch * i, -half_y, level, -pitch * i, half_y, level);
+      AddLine(dxf, FramePart::kGrid, i * pitch, -half_y, level, i * pitch, half_y, level);
+      AddLine(dxf, FramePart::kGrid, -pitch * i, -half_y, level, -pitch * i, half_y, level);
       added += 2;
     }
     for (std::int32_t i = 1; i <= count_y; ++i) {
-      AddLine(dxf, "5", -half_x, i * pitch, level, half_x, i * pitch, level);
-      AddLine(dxf, "5", -half_x, -pitch * i, level, half_x, -pitch * i, level);
+      AddLine(dxf, FramePart::kGrid, -half_x, i * pitch, level, half_x, i * pitch, level);
+      AddLine(dxf, FramePart::kGrid, -half_x, -pitch * i, level, half_x, -pitch * i, level);
       added += 2;
     }
   }
-  AddCircle(dxf, "5", frame.Pitch);
-  AddLine(dxf, "5", "0.0", "0.0", "0.0", "0.0", "0.0", level);
+  AddCircle(dxf, FramePart::kCentre, frame.Pitch);
+  AddLine(dxf, FramePart::kCentre, "0.0", "0.0", "0.0", "0.0", "0.0", level);
   added += 2;
 }
 

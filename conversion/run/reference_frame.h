@@ -41,9 +41,9 @@ ReferenceFrame SizeReferenceFrame(const PointExtents& extents, double pitch, boo
 // at most kMaxGridLines lines (counts of 0 or less draw none).
 bool GridIsBounded(const ReferenceFrame& frame);
 
-// Adds the frame's records in their order: the Y axis (colour 3), the X axis (colour 4), with
-// `make_mesh` the grid lines parallel to Y and then to X (colour 5; the grid must be bounded),
-// the circle and the pole (colour 5).
+// Adds the frame's records in their order, each with its part's attributes in the writer's
+// style: the Y axis, the X axis, with `make_mesh` the grid lines parallel to Y and then to X (the
+// grid must be bounded), the circle and the pole.
 // `records_added`, if given, counts each record as it is added.
 void AddReferenceFrame(DxfWriter& dxf, const ReferenceFrame& frame, bool make_mesh,
                        std::uint64_t* records_added = nullptr);

@@ -104,7 +104,7 @@ class WorkerPool {
  private:
   void Work() {
     VertexLineReader reader(options_.Choices.FlipY, options_.Choices.FlipZ);
-    DxfWriter dxf(options_.Process.CodePage);
+    DxfWriter dxf(options_.Process.CodePage, options_.Style);
     for (;;) {
       Block* block;
       {

@@ -185,6 +185,24 @@ TEST_F(ConversionRunTest, NumbersInFilesUseTheFullStopWhateverTheLocale) {
   EXPECT_EQ(RunEntities(Ply({u"1.5 -2.25 3.5"}))[3]["40"], "50");
 }
 
+TEST_F(ConversionRunTest, ThePitchIsReadWithTheSeparatorItCarries) {
+  // A pitch typed with a full stop by a user whose separator is the comma, and the reverse.
+  options_.Choices.MakeMesh = false;
+  const struct {
+    char16_t user;
+    const char16_t* pitch;
+    char16_t typed_with;
+    const char* radius;
+  } cases[] = {{u',', u"25.5", u'.', "25.5"}, {u'.', u"25,5", u',', "25.5"},
+               {u',', u"25,5", u'.', "50"}};  // not a number with the full stop
+  for (const auto& c : cases) {
+    options_.Process.Format.DecimalSeparator = c.user;
+    options_.Choices.PitchText = c.pitch;
+    options_.Choices.PitchSeparator = c.typed_with;
+    EXPECT_EQ(RunEntities(Ply({u"1.5 -2.25 3.5"}))[3]["40"], c.radius);
+  }
+}
+
 TEST_F(ConversionRunTest, LeavesTheCallersFloatingPointFlagsAsTheyWere) {
   std::feclearexcept(FE_ALL_EXCEPT);
   EXPECT_EQ(Run(kWorkedExample), ConversionOutcome::kWritten);

@@ -14,8 +14,13 @@ class RecordingSink : public ByteSink {
   std::vector<std::string> writes;
 };
 
-TEST(DxfWriterTest, GroupsAreCodeAndValueLinesEndingInCrLf) {
-  DxfWriter dxf(1252);
+class DxfWriterTest : public ::testing::Test {
+ protected:
+  const DxfStyle style_;
+};
+
+TEST_F(DxfWriterTest, GroupsAreCodeAndValueLinesEndingInCrLf) {
+  DxfWriter dxf(1252, style_);
   dxf.Group(0, "SECTION");
   dxf.Group(62, "256");
   dxf.Group(100, "x");
@@ -30,18 +35,18 @@ TEST(DxfWriterTest, GroupsAreCodeAndValueLinesEndingInCrLf) {
             " 40\r\n0\r\n 10\r\n0.0\r\n 20\r\n1.500\r\n 30\r\n\r\n");
 }
 
-TEST(DxfWriterTest, TextOutsideAsciiIsEncodedInTheCodePage) {
-  DxfWriter western(1252);
+TEST_F(DxfWriterTest, TextOutsideAsciiIsEncodedInTheCodePage) {
+  DxfWriter western(1252, style_);
   western.TextGroup(10, u"caf\u00e9 \u70b9");  // é is one byte in 1252; 点 is not there
   EXPECT_EQ(western.Bytes(), " 10\r\ncaf\xe9 ?\r\n");
-  DxfWriter japanese(932);
+  DxfWriter japanese(932, style_);
   japanese.TextGroup(10, u"\u70b9");
   EXPECT_EQ(japanese.Bytes(), " 10\r\n\x93_\r\n");
 }
 
 // A POINT made whole at once holds the same bytes as one made group by group, for short ASCII
 // texts and for texts too long or not ASCII, which take the groups.
-TEST(DxfWriterTest, PointIsItsFiveGroups) {
+TEST_F(DxfWriterTest, PointIsItsFiveGroups) {
   const std::u16string long_text(300, u'7');
   const std::u16string_view texts[][3] = {
       {u"1.5", u"-2", u""},
@@ -51,9 +56,9 @@ TEST(DxfWriterTest, PointIsItsFiveGroups) {
       {u"1", u"2", std::u16string_view(long_text).substr(0, 65)},
   };
   for (const auto& point : texts) {
-    DxfWriter whole(1252);
+    DxfWriter whole(1252, style_);
     whole.Point(point[0], point[1], point[2]);
-    DxfWriter groups(1252);
+    DxfWriter groups(1252, style_);
     groups.Group(0, "POINT");
     groups.Group(8, "0");
     groups.TextGroup(10, point[0]);
@@ -61,24 +66,49 @@ TEST(DxfWriterTest, PointIsItsFiveGroups) {
     groups.TextGroup(30, point[2]);
     EXPECT_EQ(whole.Bytes(), groups.Bytes());
   }
-  DxfWriter one(1252);
+  DxfWriter one(1252, style_);
   one.Point(u"1", u"-2.5", u"3");
   EXPECT_EQ(one.Bytes(), "  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n1\r\n 20\r\n-2.5\r\n 30\r\n3\r\n");
+  DxfWriter ascii(1252, style_);
+  ascii.AsciiPoint("1", "-2.5", "3");
+  EXPECT_EQ(ascii.Bytes(), one.Bytes());
 }
 
-TEST(DxfWriterTest, TheFixedFrameAndRecordsStreamToTheSinkInLargeBlocks) {
+// Every part of the frame is on layer "0", in its own colour.
+TEST_F(DxfWriterTest, FramePartsHaveTheirColours) {
+  const struct {
+    FramePart part;
+    const char* attributes;
+  } cases[] = {{FramePart::kYAxis, "  8\r\n0\r\n 62\r\n3\r\n"},
+               {FramePart::kXAxis, "  8\r\n0\r\n 62\r\n4\r\n"},
+               {FramePart::kGrid, "  8\r\n0\r\n 62\r\n5\r\n"},
+               {FramePart::kCentre, "  8\r\n0\r\n 62\r\n5\r\n"}};
+  for (const auto& c : cases) {
+    DxfWriter line(1252, style_);
+    AddLine(line, c.part, "0.0", "0.0", "0.0", 1.0L, 2.0L, 3.0L);
+    EXPECT_EQ(line.Bytes(), std::string("  0\r\nLINE\r\n") + c.attributes +
+                                " 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n 11\r\n1\r\n"
+                                " 21\r\n2\r\n 31\r\n3\r\n");
+    DxfWriter circle(1252, style_);
+    AddCircle(circle, c.part, 1.0L);
+    EXPECT_EQ(circle.Bytes(), std::string("  0\r\nCIRCLE\r\n") + c.attributes +
+                                  " 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n 40\r\n1\r\n");
+  }
+}
+
+TEST_F(DxfWriterTest, TheFixedFrameAndRecordsStreamToTheSinkInLargeBlocks) {
   RecordingSink sink;
   std::string whole;
   {
-    DxfWriter dxf(1252, &sink);
-    DxfWriter copy(1252);
+    DxfWriter dxf(1252, style_, &sink);
+    DxfWriter copy(1252, style_);
     for (DxfWriter* w : {&dxf, &copy}) {
       AddDxfHeader(*w);
       AddLineTypeTable(*w);
       BeginEntities(*w);
       for (int i = 0; i < 40000; ++i) AddPoint(*w, u"1.25", u"-2", u"nan");
-      AddLine(*w, "3", "0.0", -50.0L, -301.0L, "0.0", 50.0L, -301.0L);
-      AddCircle(*w, "5", 50.0L);
+      AddLine(*w, FramePart::kYAxis, "0.0", -50.0L, -301.0L, "0.0", 50.0L, -301.0L);
+      AddCircle(*w, FramePart::kCentre, 50.0L);
       AddDxfTrailer(*w);
     }
     dxf.Flush();
