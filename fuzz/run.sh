@@ -6,14 +6,15 @@
 #   fuzz/run.sh --check          every target over its corpus, then a fixed number of new
 #                                inputs from a fixed seed (about a minute in all): for CI
 # TARGET is one of: parse_number line_fields text_decoder whole_run ply_reader table_reader
-# las_reader.
+# las_reader e57_reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(parse_number line_fields text_decoder whole_run ply_reader table_reader las_reader)
+targets=(parse_number line_fields text_decoder whole_run ply_reader table_reader las_reader
+         e57_reader)
 # Inputs per target for --check, the corpus included: each about ten seconds or less.
 declare -A check_runs=([parse_number]=100000 [line_fields]=50000 [text_decoder]=4000
                        [whole_run]=3000 [ply_reader]=3000 [table_reader]=3000
-                       [las_reader]=3000)
+                       [las_reader]=3000 [e57_reader]=3000)
 build=build-clang
 
 usage() {

@@ -28,6 +28,7 @@ void E57Pages::Read(std::uint64_t offset, std::size_t size, unsigned char* out,
   std::size_t in_page = static_cast<std::size_t>(offset % kE57PageContent);
   while (size > 0) {
     if (page < run_first_ || page >= run_first_ + run_count_) LoadRun(page);
+    Check(page);
     const std::size_t taken = std::min<std::size_t>(size, kE57PageContent - in_page);
     std::memcpy(out, run_.data() + (page - run_first_) * kE57PageSize + in_page, taken);
     out += taken;
@@ -42,17 +43,22 @@ void E57Pages::LoadRun(std::uint64_t page) {
   const std::uint64_t count = std::min<std::uint64_t>(run_pages_, pages_ - page);
   run_.resize(static_cast<std::size_t>(count * kE57PageSize));
   file_.ReadAt(page * kE57PageSize, reinterpret_cast<char*>(run_.data()), run_.size());
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const unsigned char* content = run_.data() + i * kE57PageSize;
-    const unsigned char* stored = content + kE57PageContent;
-    const std::uint32_t expected = std::uint32_t{stored[0]} << 24 | std::uint32_t{stored[1]} << 16 |
-                                   std::uint32_t{stored[2]} << 8 | stored[3];
-    if (Crc32c(content, kE57PageContent) != expected) {
-      throw E57Error(texts::E57FileError(texts::E57BadChecksum(page + i)));
-    }
-  }
+  checked_.assign(static_cast<std::size_t>(count), false);
   run_first_ = page;
   run_count_ = count;
+}
+
+void E57Pages::Check(std::uint64_t page) {
+  const std::size_t index = static_cast<std::size_t>(page - run_first_);
+  if (checked_[index]) return;
+  const unsigned char* content = run_.data() + index * kE57PageSize;
+  const unsigned char* stored = content + kE57PageContent;
+  const std::uint32_t expected = std::uint32_t{stored[0]} << 24 | std::uint32_t{stored[1]} << 16 |
+                                 std::uint32_t{stored[2]} << 8 | stored[3];
+  if (Crc32c(content, kE57PageContent) != expected) {
+    throw E57Error(texts::E57FileError(texts::E57BadChecksum(page)));
+  }
+  checked_[index] = true;
 }
 
 }  // namespace pelmora

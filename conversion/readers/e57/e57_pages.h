@@ -1,8 +1,9 @@
 // The pages of an E57 file: 1024 bytes each, 1020 of content and the CRC-32C of that content,
 // most significant byte first. The content of every page, in page order, is the file's logical
 // byte sequence, in which all its structures lie and cross pages anywhere; offsets in the file
-// are physical (pages with their checksums), lengths logical. Every page is checked when it is
-// read; pages are read a run at a time and the last run is kept.
+// are physical (pages with their checksums), lengths logical. Pages are read a run at a time and
+// the last run is kept; a page is checked the first time its bytes are taken from the run, so
+// that only the pages read for the points are checked, however long the runs.
 #pragma once
 
 #include <cstddef>
@@ -35,8 +36,10 @@ class E57Pages {
   void Read(std::uint64_t offset, std::size_t size, unsigned char* out, std::u16string_view what);
 
  private:
-  // Makes the run that holds page `page` the kept one, checking each of its pages.
+  // Makes the run that holds page `page` the kept one.
   void LoadRun(std::uint64_t page);
+  // Throws E57Error when page `page` of the kept run has a wrong checksum.
+  void Check(std::uint64_t page);
 
   E57File& file_;
   std::uint64_t pages_;
@@ -44,6 +47,7 @@ class E57Pages {
   std::uint64_t run_first_ = 0;  // the first page of the kept run
   std::uint64_t run_count_ = 0;  // its pages, 0 when none is kept
   std::vector<unsigned char> run_;
+  std::vector<bool> checked_;  // per page of the run
 };
 
 }  // namespace pelmora
