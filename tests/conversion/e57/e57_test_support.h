@@ -105,6 +105,7 @@ struct E57Parts {
   std::string before_xml;
   std::string xml;
 
+  E57Parts() = default;
   explicit E57Parts(const std::string& file) {
     const std::string logical = E57Logical(file);
     const std::uint64_t offset = LogicalOf(Load64(logical, 24));
