@@ -40,6 +40,9 @@ E57Section::E57Section(E57Pages& pages, const E57Scan& scan, std::uint64_t scan_
     Refuse(texts::E57BadSectionLength(length));
   }
   end_ = start + length;
+  // Every record takes a bit of the section at least, unless all its fields are constant: a
+  // record count beyond that is no real scan's, and reading it would take unbounded time.
+  if (scan.RecordCount / 8 > length) Refuse(texts::E57RecordsEndEarly(0, scan.RecordCount));
   const std::uint64_t data_offset = Load64(header + 16);
   position_ = E57Pages::Logical(data_offset);
   if (position_ < start + kHeaderSize || position_ > end_) {

@@ -97,6 +97,9 @@ TEST(E57DamagedInputTest, BrokenXmlIsRefusedWithItsReason) {
        "E57 file: a codec other than bitPack is used."},
       {"more records than the section holds", [](E57Parts& p) { p.Replace("recordCount=\"1\"", "recordCount=\"2\""); },
        "E57 file: the points of scan 1: the section ends after 1 of 2 records."},
+      {"more records than bits in the section", [](E57Parts& p) {
+         p.Replace("recordCount=\"1\"", "recordCount=\"1000000000000000000\"");
+       }, "E57 file: the points of scan 1: the section ends after 0 of 1000000000000000000 records."},
       {"a field fewer than the packets", [](E57Parts& p) {
          p.Replace("<nor:normalZ type=\"Float\" precision=\"single\" minimum=\"-1\" maximum=\"1\"/>", "");
        }, "E57 file: the points of scan 1: a data packet holds 6 bytestreams for the 5 point fields."},
