@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -87,6 +88,34 @@ TEST(E57TestFilesTest, EveryFileGivesItsCountsBoundsAndCentroid) {
       EXPECT_NEAR(high, row.max[axis], 5e-7) << "axis " << axis;
       EXPECT_NEAR(sum / static_cast<double>(row.kept), row.centroid[axis], 5e-7) << "axis " << axis;
     }
+  }
+}
+
+// The test set's largest file, a real scan of 155201 points with a 1.5 MB image, is not copied
+// into the project: read where the test set is (PELMORA_E57_TESTDATA, else ../shared beside the
+// sources), when it is there.
+TEST(E57TestFilesTest, TheRealScanOfTheTestSetGivesItsPoints) {
+  const char* folder = std::getenv("PELMORA_E57_TESTDATA");
+  const std::string path =
+      std::string(folder != nullptr ? folder : PELMORA_E57_SHARED_DIR) + "/pumpAVisualReferenceImage.e57";
+  if (!std::ifstream(path)) GTEST_SKIP() << "no " << path;
+  const E57Reading reading = ReadE57(path);
+  EXPECT_EQ(reading.error, "");
+  ASSERT_EQ(reading.points.size(), 155201u);
+  EXPECT_EQ(reading.lines[0], "1.702286 -3.193588 -1.841843");
+  const double min[3] = {-2.903763, -5.301102, -1.899704};
+  const double max[3] = {1.721603, -0.792648, 1.843002};
+  const double centroid[3] = {-0.482686, -2.636015, -0.947162};
+  for (int axis = 0; axis < 3; ++axis) {
+    double low = INFINITY, high = -INFINITY, sum = 0;
+    for (const auto& point : reading.points) {
+      low = std::min(low, point[axis]);
+      high = std::max(high, point[axis]);
+      sum += point[axis];
+    }
+    EXPECT_NEAR(low, min[axis], 5e-7);
+    EXPECT_NEAR(high, max[axis], 5e-7);
+    EXPECT_NEAR(sum / 155201, centroid[axis], 5e-7);
   }
 }
 
