@@ -39,6 +39,8 @@ for target in "${selected[@]}"; do
   seeds="fuzz/corpus/$target"
   common=(-artifact_prefix="$build/fuzz/artifacts/$target-" -max_len=4096 -timeout=60
           -print_final_stats=1)
+  # A target whose inputs hold words of their own (E57's XML) has them in a dictionary.
+  [[ -f fuzz/$target.dict ]] && common+=(-dict="fuzz/$target.dict")
   if [[ $mode == check ]]; then
     runs=${check_runs[$target]}
     echo "fuzz: $target: its corpus and new inputs, $runs in all" >&2
