@@ -33,8 +33,8 @@ void E57Bytestream::Append(const unsigned char* data, std::size_t size) {
   bit_count_ += 8 * std::uint64_t{size};
 }
 
-void E57Bytestream::Restart() {
-  bit_count_ = position_ + Available() * bits_;
+void E57Bytestream::Restart(std::uint64_t kept) {
+  bit_count_ = position_ + kept * bits_;
   bytes_.resize(static_cast<std::size_t>((bit_count_ + 7) / 8));
   const unsigned used = static_cast<unsigned>(bit_count_ % 8);
   if (used != 0) bytes_.back() = static_cast<unsigned char>(bytes_.back() & ((1u << used) - 1));

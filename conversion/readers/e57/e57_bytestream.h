@@ -17,8 +17,9 @@ class E57Bytestream {
 
   // Adds a packet's buffer to the end of the stream.
   void Append(const unsigned char* data, std::size_t size);
-  // The stream starts afresh at the next buffer: bits after the last whole value are dropped.
-  void Restart();
+  // The stream starts afresh at the next buffer: of the values not yet taken, `kept` (at most
+  // Available()) stay, and the bits after them are dropped.
+  void Restart(std::uint64_t kept);
 
   // Whole values not yet taken.
   std::uint64_t Available() const { return (bit_count_ - position_) / bits_; }

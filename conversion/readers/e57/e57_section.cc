@@ -1,6 +1,7 @@
 #include "conversion/readers/e57/e57_section.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "conversion/readers/e57/e57_error.h"
 #include "conversion/readers/e57/e57_texts.h"
@@ -90,11 +91,17 @@ bool E57Section::NextPacket() {
   std::size_t total = 0;
   for (std::size_t i = 0; i < count; ++i) total += Load16(packet_.data() + 6 + 2 * i);
   if (total > length - buffer_at) Refuse(texts::kE57BuffersOverrunPacket);
-  const bool restart = (packet_[1] & 1) != 0;
+  if ((packet_[1] & 1) != 0) {
+    // Every stream restarts at the same record: the earlier packets' buffers hold as many
+    // values of each, and what looks like more is the unused bits of a narrow field's last
+    // byte. A field of 8 bits or more holds none such, so the fewest values are the records.
+    std::uint64_t records = UINT64_MAX;
+    for (const int field : wanted_) records = std::min(records, Stream(field).Available());
+    for (const int field : wanted_) Stream(field).Restart(records);
+  }
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t size = Load16(packet_.data() + 6 + 2 * i);
     if (E57Bytestream* stream = streams_[i].get()) {
-      if (restart) stream->Restart();
       stream->Append(packet_.data() + buffer_at, size);
     }
     buffer_at += size;

@@ -87,16 +87,25 @@ TEST(E57BitpackTest, WideValuesAndFloatsComeWhole) {
   EXPECT_EQ(wide.Take(), second);
 }
 
-TEST(E57BitpackTest, ARestartDropsTheBitsAfterTheLastWholeValue) {
+TEST(E57BitpackTest, ARestartDropsTheBitsAfterTheValuesKept) {
   // Three 12-bit values, then 4 unused bits; the next buffer starts with a value of its own.
   const unsigned char first[] = {0x60, 0x15, 0x56, 0x62, 0x35};
   const unsigned char second[] = {0x21, 0x03};
   E57Bytestream stream(12);
   stream.Append(first, sizeof first);
   EXPECT_EQ(stream.Take(), 0x560u);
-  stream.Restart();
+  stream.Restart(stream.Available());
   stream.Append(second, sizeof second);
   EXPECT_EQ(TakeAll(stream), (std::vector<std::uint64_t>{0x561, 0x562, 0x321}));
+
+  // Three 2-bit values fill six bits of a byte whose last two look like a fourth.
+  const unsigned char narrow[] = {0x24};
+  const unsigned char next[] = {0x03};
+  E57Bytestream states(2);
+  states.Append(narrow, sizeof narrow);
+  states.Restart(3);
+  states.Append(next, sizeof next);
+  EXPECT_EQ(TakeAll(states), (std::vector<std::uint64_t>{0, 1, 2, 3, 0, 0, 0}));
 }
 
 }  // namespace

@@ -75,18 +75,23 @@ TEST(E57WrittenFilesTest, IntegerAndScaledIntegerCoordinatesKeepTheirDecimals) {
 }
 
 TEST(E57WrittenFilesTest, ARestartingPacketStartsEveryStreamAfresh) {
-  // Three 12-bit values and 4 unused bits in the first packet, one more in the second.
+  // Three 12-bit values and 4 unused bits in the first packet, one more in the second; the
+  // invalid states' 2-bit stream has room for a fourth value in its first byte, which is not one.
   E57TestScan scan;
   scan.prototype =
       "<cartesianX type=\"Integer\" minimum=\"0\" maximum=\"4095\"/>"
       "<cartesianY type=\"Integer\" minimum=\"0\" maximum=\"0\"/>"
-      "<cartesianZ type=\"Integer\" minimum=\"0\" maximum=\"0\"/>";
-  scan.records = 4;
+      "<cartesianZ type=\"Integer\" minimum=\"0\" maximum=\"0\"/>"
+      "<cartesianInvalidState type=\"Integer\" minimum=\"0\" maximum=\"2\"/>";
+  scan.records = 5;
   std::string first = PackBits({0x560, 0x561, 0x562}, 12);
   first.back() = static_cast<char>(first.back() | 0xA0);  // the unused bits need not be zero
-  scan.packets = {{first, "", ""}, {PackBits({0x321}, 12), "", ""}};
+  scan.packets = {{first, "", "", PackBits({0, 2, 0}, 2)},
+                  {PackBits({0x321, 0x322}, 12), "", "", PackBits({1, 0}, 2)}};
   scan.restarts = {false, true};
-  EXPECT_EQ(ReadWritten(scan).lines, Lines({"1376 0 0", "1377 0 0", "1378 0 0", "801 0 0"}));
+  const testing::E57Reading reading = ReadWritten(scan);
+  EXPECT_EQ(reading.lines, Lines({"1376 0 0", "1378 0 0", "802 0 0"}));
+  EXPECT_EQ(reading.left_out, 2u);
 }
 
 TEST(E57WrittenFilesTest, CodecsInputsComeFirstInTheBytestreams) {
