@@ -6,15 +6,15 @@
 #   fuzz/run.sh --check          every target over its corpus, then a fixed number of new
 #                                inputs from a fixed seed (about a minute in all): for CI
 # TARGET is one of: parse_number line_fields text_decoder whole_run ply_reader table_reader
-# las_reader laz_decoder.
+# las_reader laz_decoder e57_reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(parse_number line_fields text_decoder whole_run ply_reader table_reader las_reader
-         laz_decoder)
+         laz_decoder e57_reader)
 # Inputs per target for --check, the corpus included: each about ten seconds or less.
 declare -A check_runs=([parse_number]=100000 [line_fields]=50000 [text_decoder]=4000
                        [whole_run]=3000 [ply_reader]=3000 [table_reader]=3000
-                       [las_reader]=3000 [laz_decoder]=1500)
+                       [las_reader]=3000 [laz_decoder]=1500 [e57_reader]=3000)
 build=build-clang
 
 usage() {
@@ -39,6 +39,8 @@ for target in "${selected[@]}"; do
   seeds="fuzz/corpus/$target"
   common=(-artifact_prefix="$build/fuzz/artifacts/$target-" -max_len=4096 -timeout=60
           -print_final_stats=1)
+  # A target whose inputs hold words of their own (E57's XML) has them in a dictionary.
+  [[ -f fuzz/$target.dict ]] && common+=(-dict="fuzz/$target.dict")
   if [[ $mode == check ]]; then
     runs=${check_runs[$target]}
     echo "fuzz: $target: its corpus and new inputs, $runs in all" >&2

@@ -11,6 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
+# The E57 reader's XML parser, expat, built for mingw from Debian's own source once.
+expat=$(scripts/expat-mingw.sh)
 toolchain=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DPELMORA_BUILD_APP=OFF)
 if qt=$(scripts/qt-mingw.sh); then
   # Qt's toolchain file loads ours; moc, uic and rcc are the Linux Qt's of the same version.
@@ -21,5 +23,6 @@ else
   [[ $? -eq 1 ]] || exit 1  # a tarball that is not the one named is no reason to go on
   echo "Building pelmora-cli for Windows without the window." >&2
 fi
-scripts/build.sh build-windows "${toolchain[@]}" -DPELMORA_BUILD_BENCH=OFF "$@"
+scripts/build.sh build-windows "${toolchain[@]}" -DPELMORA_BUILD_BENCH=OFF \
+  -DEXPAT_INCLUDE_DIR="$expat/include" -DEXPAT_LIBRARY="$expat/lib/libexpat.a" "$@"
 cmake/run-under-wine.sh

@@ -16,6 +16,7 @@ packages=(
   dpkg-dev
   # libraries
   libicu-dev libcli11-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libexpat1-dev
   # tests: real DXF readers, the window on a virtual screen, fonts for its Japanese captions
   python3 python3-ezdxf gdal-bin xvfb xauth fonts-noto-cjk
   # fuzzing, and the engine's tests built by a second compiler

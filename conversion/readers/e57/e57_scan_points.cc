@@ -1,0 +1,214 @@
+#include "conversion/readers/e57/e57_scan_points.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "conversion/numbers/shortest_float.h"
+#include "conversion/readers/e57/e57_error.h"
+#include "conversion/readers/e57/e57_texts.h"
+
+namespace pelmora {
+namespace {
+
+constexpr RecordLayout kDoublesLayout = {
+    3 * sizeof(double),
+    {0, sizeof(double), 2 * sizeof(double)},
+    {ValueType::kFloat64, ValueType::kFloat64, ValueType::kFloat64},
+    false};
+
+bool HasStream(const E57Field& field) { return field.Bits > 0 && field.Type != E57FieldType::kString; }
+
+}  // namespace
+
+const RecordLayout& E57ScanPoints::DoublesLayout() { return kDoublesLayout; }
+
+E57ScanPoints::E57ScanPoints(E57Pages& pages, const E57Scan& scan, std::uint64_t scan_number)
+    : scan_(scan), scan_number_(scan_number) {
+  std::vector<int> wanted;
+  for (const int field : scan.Coordinate) {
+    if (HasStream(scan.Fields[static_cast<std::size_t>(field)])) wanted.push_back(field);
+  }
+  if (scan.InvalidState >= 0 && HasStream(scan.Fields[static_cast<std::size_t>(scan.InvalidState)])) {
+    wanted.push_back(scan.InvalidState);
+  }
+  section_ = std::make_unique<E57Section>(pages, scan, scan_number, wanted);
+
+  computed_ = scan.Spherical || !scan.Pose.Identity();
+  if (computed_) {
+    const long double w = scan.Pose.Rotation[0];
+    const long double x = scan.Pose.Rotation[1];
+    const long double y = scan.Pose.Rotation[2];
+    const long double z = scan.Pose.Rotation[3];
+    const long double r[3][3] = {{w * w + x * x - y * y - z * z, 2 * (x * y - w * z), 2 * (x * z + w * y)},
+                                 {2 * (x * y + w * z), w * w - x * x + y * y - z * z, 2 * (y * z - w * x)},
+                                 {2 * (x * z - w * y), 2 * (y * z + w * x), w * w - x * x - y * y + z * z}};
+    std::memcpy(rotation_, r, sizeof r);
+    for (int i = 0; i < 3; ++i) translation_[i] = scan.Pose.Translation[i];
+    kind_ = VertexBlock::Kind::kRecords;
+    return;
+  }
+  axes_.resize(3);
+  int decimals = 0;
+  int doubles = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const E57Field& field = scan.Fields[static_cast<std::size_t>(scan.Coordinate[axis])];
+    AxisKind kind = AxisKind::kDouble;
+    if (field.Type == E57FieldType::kInteger) {
+      kind = AxisKind::kDecimal;
+    } else if (field.Type == E57FieldType::kScaledInteger) {
+      const E57ScaledAxis& scaled =
+          axes_[static_cast<std::size_t>(axis)].emplace(field.Scale, field.Offset, field.Minimum, field.Maximum);
+      kind = scaled.Scaled() ? AxisKind::kDecimal
+                             : scaled.Exact() ? AxisKind::kExactText : AxisKind::kDouble;
+    }
+    axis_kind_[axis] = kind;
+    decimals += kind == AxisKind::kDecimal;
+    doubles += kind == AxisKind::kDouble;
+  }
+  kind_ = decimals == 3  ? VertexBlock::Kind::kDecimals
+          : doubles == 3 ? VertexBlock::Kind::kRecords
+                         : VertexBlock::Kind::kTexts;
+}
+
+std::int64_t E57ScanPoints::TakeRaw(int field_index) {
+  const E57Field& field = scan_.Fields[static_cast<std::size_t>(field_index)];
+  if (field.Bits == 0) return field.Minimum;
+  const std::uint64_t stored = section_->Stream(field_index).Take();
+  // In two's complement, minimum + stored wraps as the exact sum does whenever it fits.
+  const std::int64_t raw =
+      static_cast<std::int64_t>(static_cast<std::uint64_t>(field.Minimum) + stored);
+  if (stored > static_cast<std::uint64_t>(field.Maximum) - static_cast<std::uint64_t>(field.Minimum)) {
+    throw E57Error(texts::E57FileError(
+        texts::E57ScanError(scan_number_, texts::E57ValueOutsideLimits(field.Path))));
+  }
+  return raw;
+}
+
+double E57ScanPoints::TakeNumber(int field_index) {
+  const E57Field& field = scan_.Fields[static_cast<std::size_t>(field_index)];
+  switch (field.Type) {
+    case E57FieldType::kFloat: {
+      const std::uint64_t bits = section_->Stream(field_index).Take();
+      if (field.Single) return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+      return std::bit_cast<double>(bits);
+    }
+    case E57FieldType::kInteger:
+      return static_cast<double>(TakeRaw(field_index));
+    case E57FieldType::kScaledInteger:
+      return static_cast<double>(TakeRaw(field_index)) * field.Scale + field.Offset;
+    case E57FieldType::kString:
+      break;
+  }
+  return 0;
+}
+
+void E57ScanPoints::Read(std::size_t records, VertexBlock& block, std::uint64_t& left_out) {
+  const std::uint64_t wanted = std::min<std::uint64_t>(
+      {std::max<std::size_t>(records, 1), kMaxRecordsAtOnce, scan_.RecordCount - read_});
+  section_->Fill(wanted);
+  std::uint64_t available = wanted;
+  for (const int field : scan_.Coordinate) {
+    if (HasStream(scan_.Fields[static_cast<std::size_t>(field)])) {
+      available = std::min(available, section_->Stream(field).Available());
+    }
+  }
+  if (scan_.InvalidState >= 0 && HasStream(scan_.Fields[static_cast<std::size_t>(scan_.InvalidState)])) {
+    available = std::min(available, section_->Stream(scan_.InvalidState).Available());
+  }
+  if (available == 0) {
+    throw E57Error(texts::E57FileError(
+        texts::E57ScanError(scan_number_, texts::E57RecordsEndEarly(read_, scan_.RecordCount))));
+  }
+  for (std::uint64_t r = 0; r < available; ++r) {
+    std::int64_t raw[3] = {};
+    double value[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      const int field = scan_.Coordinate[axis];
+      if (!computed_ && axis_kind_[axis] != AxisKind::kDouble) {
+        raw[axis] = TakeRaw(field);
+        value[axis] = 0;
+      } else {
+        value[axis] = TakeNumber(field);
+      }
+    }
+    const bool valid = scan_.InvalidState < 0 || TakeNumber(scan_.InvalidState) == 0;
+    if (!valid) {
+      ++left_out;
+    } else if (computed_) {
+      AddComputed(value, block, left_out);
+    } else {
+      AddStored(raw, value, block, left_out);
+    }
+  }
+  read_ += available;
+}
+
+void E57ScanPoints::AddStored(const std::int64_t raw[3], const double value[3], VertexBlock& block,
+                              std::uint64_t& left_out) {
+  for (int axis = 0; axis < 3; ++axis) {
+    if (axis_kind_[axis] == AxisKind::kDouble && !std::isfinite(value[axis])) {
+      ++left_out;
+      return;
+    }
+  }
+  auto decimal = [&](int axis) {
+    const auto& scaled = axes_[static_cast<std::size_t>(axis)];
+    return scaled ? scaled->Decimal(raw[axis]) : ScaledDecimal{raw[axis], 0};
+  };
+  switch (kind_) {
+    case VertexBlock::Kind::kDecimals:
+      block.AddDecimals(decimal(0), decimal(1), decimal(2));
+      return;
+    case VertexBlock::Kind::kRecords:
+      block.Records.append(reinterpret_cast<const char*>(value), 3 * sizeof(double));
+      return;
+    case VertexBlock::Kind::kTexts:
+      break;
+  }
+  char text[3][std::max(E57ScaledAxis::kMaxExactText, kMaxCoordinateText)];
+  std::size_t size[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    ShortestTextParts parts;
+    switch (axis_kind_[axis]) {
+      case AxisKind::kDecimal:
+        size[axis] = WriteFieldText(decimal(axis), text[axis], parts);
+        break;
+      case AxisKind::kExactText:
+        size[axis] = axes_[static_cast<std::size_t>(axis)]->WriteExact(raw[axis], text[axis]);
+        break;
+      case AxisKind::kDouble:
+        size[axis] = static_cast<std::size_t>(WriteShortest(text[axis], value[axis]) - text[axis]);
+        break;
+    }
+  }
+  block.AddTexts(std::string_view(text[0], size[0]), std::string_view(text[1], size[1]),
+                 std::string_view(text[2], size[2]));
+}
+
+void E57ScanPoints::AddComputed(const double value[3], VertexBlock& block,
+                                std::uint64_t& left_out) {
+  long double local[3] = {value[0], value[1], value[2]};
+  if (scan_.Spherical) {
+    const long double range = value[0];
+    const long double azimuth = value[1];
+    const long double elevation = value[2];
+    local[0] = range * std::cos(elevation) * std::cos(azimuth);
+    local[1] = range * std::cos(elevation) * std::sin(azimuth);
+    local[2] = range * std::sin(elevation);
+  }
+  double file[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    const long double* row = rotation_[axis];
+    file[axis] = static_cast<double>(row[0] * local[0] + row[1] * local[1] + row[2] * local[2] +
+                                     translation_[axis]);
+    if (!std::isfinite(file[axis])) {
+      ++left_out;
+      return;
+    }
+  }
+  block.Records.append(reinterpret_cast<const char*>(file), sizeof file);
+}
+
+}  // namespace pelmora
