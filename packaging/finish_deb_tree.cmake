@@ -2,6 +2,7 @@
 # pages gzipped at the highest level without a name or time stamp, the changelog beside the
 # copyright and no compiler notes (.comment) in the stripped programs; lintian reads its
 # overrides of false alarms from the package. A plain `cmake --install` does none of it.
+# Whatever the builder's umask, the packages hold folders and files at Debian's modes.
 file(STRINGS "${CPACK_PELMORA_CHANGELOG}" release LIMIT_COUNT 1)
 string(REGEX MATCH "\\(([^)]*)\\)" release "${release}")
 set(release "${CMAKE_MATCH_1}")
@@ -43,4 +44,8 @@ foreach(component ${CPACK_COMPONENTS_ALL})
       file(COPY "${overrides}" DESTINATION "${usr}/share/lintian/overrides")
     endif()
   endforeach()
+  # The folders and the files cmake and this script make take the umask's modes: Debian's are
+  # rwxr-xr-x for folders and programs and rw-r--r-- for the rest, as dh_fixperms sets them.
+  execute_process(COMMAND chmod -R u+rw,go=rX,a-s "${CPACK_TEMPORARY_DIRECTORY}/${component}"
+                  COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

@@ -6,6 +6,9 @@
 # Usage: scripts/package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# cpack gives the archives inside each package the modes of the files it writes: Debian's, 0644,
+# whatever the builder's umask, so that any builder gets the same bytes.
+umask 022
 scripts/install-deps.sh --package
 # Only this project's own checkout counts, not sources unpacked inside another one.
 if [[ $(git rev-parse --show-toplevel 2>/dev/null) == "$(pwd -P)" ]]; then

@@ -22,6 +22,8 @@ fail() {
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
+# Whatever the umask the tests run under, the packages are made as scripts/package.sh makes them.
+umask 022
 # The packages take the last commit's time; outside a git checkout there is none, so one is set.
 unset SOURCE_DATE_EPOCH
 grep -q 'CPACK_PELMORA_COMMIT_TIME "[0-9]' "$build/CPackConfig.cmake" ||
