@@ -10,7 +10,7 @@ set(release "${CMAKE_MATCH_1}")
 # follows SOURCE_DATE_EPOCH, for reproducible packages.
 set(snapshot "")
 if(NOT CPACK_PACKAGE_VERSION STREQUAL release)
-  string(REGEX MATCH "g([0-9a-f]+)$" commit "${CPACK_PACKAGE_VERSION}")
+  string(REGEX MATCH "\\.([0-9a-f]+)$" commit "${CPACK_PACKAGE_VERSION}")
   if(commit)
     set(commit " at commit ${CMAKE_MATCH_1}")
   endif()
