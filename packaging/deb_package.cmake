@@ -49,6 +49,8 @@ set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS fonts-noto-cjk)
 # entry's file types (update-desktop-database), the PLY file type and the icons. dpkg would
 # fire these triggers for the files alone; the package names them.
 set(CPACK_DEBIAN_WINDOW_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/triggers)
+# At Debian's mode, 0644, whatever the mode the checkout gave it.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_DEBIAN_WINDOW_DESCRIPTION
     "convert PLY point clouds into DXF R12 drawings, desktop window
 Pelmora turns a scanned point cloud (an ASCII PLY file) into a DXF R12
