@@ -5,7 +5,8 @@
 # same version: a tarball names its commit in packaging/commit (export-subst, .gitattributes).
 # Other sources (a copy of the files alone) get the release.
 # Sets PELMORA_RELEASE, PELMORA_VERSION and PELMORA_COMMIT_TIME (seconds since 1970, empty when
-# the commit is unknown). `cmake -DPELMORA_SOURCE_DIR=DIR -P version.cmake` prints DIR's version.
+# the commit is unknown). `cmake -DPELMORA_SOURCE_DIR=DIR -P version.cmake` prints DIR's version,
+# and with -DPELMORA_PRINT=COMMIT_TIME its commit's time.
 function(pelmora_git source_dir out)
   execute_process(
     COMMAND ${GIT_EXECUTABLE} ${ARGN}
@@ -87,7 +88,10 @@ endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE)
   pelmora_find_version("${PELMORA_SOURCE_DIR}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${PELMORA_VERSION}")
+  if(NOT PELMORA_PRINT)
+    set(PELMORA_PRINT VERSION)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${PELMORA_${PELMORA_PRINT}}")
 else()
   pelmora_find_version("${PROJECT_SOURCE_DIR}")
   message(STATUS "Pelmora version: ${PELMORA_VERSION}")
