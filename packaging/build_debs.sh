@@ -3,8 +3,14 @@
 # (the last commit, with any changes to the files it tracks) into OUT_DIR: exported there as
 # pelmora-VERSION/ as `git archive` exports it, given a changelog entry of its own between
 # releases, and built there by dpkg-buildpackage. Prints the paths of the .deb files made.
-# Usage: build_debs.sh CHECKOUT OUT_DIR [dpkg-buildpackage options...]
+# With --commit, that commit is built instead (as `git stash create` gives one for the changes).
+# Usage: build_debs.sh [--commit COMMIT] CHECKOUT OUT_DIR [dpkg-buildpackage options...]
 set -euo pipefail
+commit=
+if [[ $1 == --commit ]]; then
+  commit=$2
+  shift 2
+fi
 checkout=$1 out=$2
 shift 2
 # The packages hold Debian's modes whatever the builder's umask (dh_fixperms and dpkg-deb see to
@@ -13,9 +19,11 @@ umask 022
 
 # Changes not yet committed are packaged as a commit of their own, dated as the last one, so that
 # the same changes give the same version and bytes.
-commit=$(GIT_AUTHOR_DATE=$(git -C "$checkout" log -1 --format=%aD) \
-  GIT_COMMITTER_DATE=$(git -C "$checkout" log -1 --format=%cD) git -C "$checkout" stash create)
-commit=${commit:-$(git -C "$checkout" rev-parse HEAD)}
+if [[ -z $commit ]]; then
+  commit=$(GIT_AUTHOR_DATE=$(git -C "$checkout" log -1 --format=%aD) \
+    GIT_COMMITTER_DATE=$(git -C "$checkout" log -1 --format=%cD) git -C "$checkout" stash create)
+  commit=${commit:-$(git -C "$checkout" rev-parse HEAD)}
+fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd -P)
 export_dir=$(mktemp -d "$out/export.XXXXXX")

@@ -29,8 +29,13 @@ fail() {
 rm -rf "$scratch"
 mkdir -p "$scratch"
 unset SOURCE_DATE_EPOCH
+# Both builds are of the files as they were at the start, however they change meanwhile.
+commit=$(GIT_AUTHOR_DATE=$(git -C "$source" log -1 --format=%aD) \
+  GIT_COMMITTER_DATE=$(git -C "$source" log -1 --format=%cD) git -C "$source" stash create)
+commit=${commit:-$(git -C "$source" rev-parse HEAD)}
 for run in 1:077 2:002; do
-  (umask "${run#*:}" && "$source/packaging/build_debs.sh" "$source" "$scratch/out${run%%:*}" -j4) \
+  (umask "${run#*:}" && "$source/packaging/build_debs.sh" --commit "$commit" "$source" \
+    "$scratch/out${run%%:*}" -j4) \
     >"$scratch/build.log" 2>&1 || {
     cat "$scratch/build.log"
     echo "FAILED: packaging/build_debs.sh"
@@ -49,7 +54,7 @@ if [[ -z $version || $made_debs != "$wanted_debs" ]]; then
 fi
 
 # A checkout without changes is packaged at its own version.
-if [[ -z $(git -C "$source" status --porcelain --untracked-files=no) ]]; then
+if [[ $commit == "$(git -C "$source" rev-parse HEAD)" ]]; then
   checkout_version=$(cmake -DPELMORA_SOURCE_DIR="$source" -P "$source/packaging/version.cmake")
   [[ $version == "$checkout_version" ]] ||
     fail "the packages are $version, the checkout $checkout_version"
@@ -87,7 +92,9 @@ docs() { echo "usr/share/doc/$1/changelog.gz" "usr/share/doc/$1/copyright"; }
 for package in "${packages[@]}"; do
   expect_field "$package" Package "$package"
   expect_field "$package" Version "$version"
-  expect_field "$package" Source pelmora
+  # dpkg leaves the Source field out of the package of the source's own name.
+  source_package=$(dpkg-deb -W --showformat='${source:Package}' "$(deb_of "$package")")
+  [[ $source_package == pelmora ]] || fail "$package comes from the source '$source_package'"
   dpkg-deb -x "$(deb_of "$package")" "$root" || fail "$package does not unpack"
   # The changelog's latest entry is this version.
   zcat "$root/usr/share/doc/$package/changelog.gz" >"$scratch/changelog"
