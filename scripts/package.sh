@@ -10,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --package
 umask 022
+# Only this run's packages stay, so that build/pelmora-cli_*.deb names one.
+rm -f build/pelmora*_*.{deb,dsc,tar.xz,buildinfo,changes,log}
 mapfile -t debs < <(packaging/build_debs.sh . build)
 ((${#debs[@]} > 0)) || exit 1
 version=$(dpkg-deb -f "${debs[0]}" Version)
