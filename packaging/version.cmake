@@ -49,13 +49,15 @@ function(pelmora_find_commit source_dir release)
       endif()
     endif()
   endif()
-  # Not a checkout: `git archive` wrote "TIME HASH REFS" over the file's placeholder.
+  # Not a checkout: `git archive` wrote "TIME HASH TAG" over the file's placeholder, TAG being the
+  # commit's own tag if it has one ("v0.1.0"), else the latest before it with the commits since
+  # ("v0.1.0-5-g1a2b3c4"), else nothing. Branches are left out: they would change its bytes.
   if(NOT hash AND EXISTS "${source_dir}/packaging/commit")
     file(STRINGS "${source_dir}/packaging/commit" line LIMIT_COUNT 1)
-    if(line MATCHES "^([0-9]+) ([0-9a-f]+)(.*)$")
+    if(line MATCHES "^([0-9]+) ([0-9a-f]+) ?(.*)$")
       set(time ${CMAKE_MATCH_1})
       set(hash ${CMAKE_MATCH_2})
-      if(CMAKE_MATCH_3 MATCHES "(^|[ ,])tag: v${release}(,|$)")
+      if(CMAKE_MATCH_3 STREQUAL "v${release}")
         set(at_release ON)
       endif()
     endif()

@@ -76,6 +76,11 @@ for i in 1 2; do
   dpkg --compare-versions "${ordered[i - 1]}" lt "${ordered[i]}" ||
     fail "${ordered[i - 1]} does not sort before ${ordered[i]}"
 done
+# A tarball's bytes do not hang on the branches that hold its commit.
+before=$(git -C "$full" archive first packaging/commit | tar -xO)
+git -C "$full" branch another first
+[[ $(git -C "$full" archive first packaging/commit | tar -xO) == "$before" ]] ||
+  fail "packaging/commit in a tarball changes with the branches: $before"
 # A copy of the files alone has no commit: it gets the release.
 mkdir "$scratch/copy"
 cp "$source/VERSION" "$scratch/copy"
