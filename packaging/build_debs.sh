@@ -27,7 +27,9 @@ fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd -P)
 export_dir=$(mktemp -d "$out/export.XXXXXX")
-git -C "$checkout" archive "$commit" | tar -x -C "$export_dir"
+# The source package's folders and files at Debian's modes too (git archive's own are 0775/0664).
+chmod 0755 "$export_dir"
+git -C "$checkout" -c tar.umask=0022 archive "$commit" | tar -x -C "$export_dir"
 version=$(cmake -DPELMORA_SOURCE_DIR="$export_dir" -P "$export_dir/packaging/version.cmake")
 time=$(cmake -DPELMORA_SOURCE_DIR="$export_dir" -DPELMORA_PRINT=COMMIT_TIME \
   -P "$export_dir/packaging/version.cmake")
