@@ -12,8 +12,8 @@ set -euo pipefail
 packages=(
   # build (gettext: msgfmt checks the translations)
   g++ cmake ninja-build pkg-config gettext
-  # the Debian package: its dependencies worked out from the binaries
-  dpkg-dev
+  # the Debian packages: built by dpkg-buildpackage and debhelper
+  dpkg-dev debhelper
   # libraries
   libicu-dev libcli11-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   libexpat1-dev

@@ -3,13 +3,15 @@
 # under wine (tests/windows/check_package.sh). With the window built (build-windows/app/):
 #   build-windows/pelmora-VERSION-windows-x64.zip        Pelmora.exe and pelmora-cli.exe, the Qt
 #                                                        and mingw DLLs beside them, manuals,
-#                                                        licences (Qt's in Qt/, the mingw
-#                                                        run-time's in mingw-runtime/)
+#                                                        licences (Qt's and the code it bundles
+#                                                        in Qt/, the mingw run-time's in
+#                                                        mingw-runtime/, CLI11's in CLI11/)
 #   build-windows/pelmora-VERSION-windows-x64-setup.exe  an installer (NSIS) into Program Files
-# Without it (no Qt for mingw-w64), pelmora-cli alone, its program, manual and licence:
+# Without it (no Qt for mingw-w64), pelmora-cli alone, its program, manual and licence, and the
+# notices of what is linked into it (CLI11, the mingw run-time):
 #   build-windows/pelmora-cli-VERSION-windows-x64.zip
 #   build-windows/pelmora-cli-VERSION-windows-x64-setup.exe
-# The programs and the mingw run-time are stripped; Qt's DLLs ship unchanged, as its notice says.
+# The programs and every DLL, Qt's too, are stripped of their debug information.
 # Text files get Windows' line breaks. The files' times are the last commit's, so two runs on
 # one commit give the same zip.
 # Usage: scripts/package-windows.sh
@@ -44,6 +46,12 @@ if $with_window; then
   for f in qt6-base-6.4.2-mingw.patch build-qt-mingw.sh; do
     [[ -f $qt_sources/$f ]] || { echo "No $qt_sources/$f, which Qt's notice ships." >&2; exit 1; }
   done
+  # The copyright of every file of Qt's source, the code it bundles included (PCRE2, FreeType,
+  # HarfBuzz, libpng, zlib, md4c, double-conversion, the easing curves), as Debian states it for
+  # the same source: its own Qt's package, of the same upstream version.
+  qt_copyright=/usr/share/doc/libqt6core6/copyright
+  [[ $(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null) == 6.4.2+* && -f $qt_copyright ]] ||
+    { echo "No $qt_copyright of Qt 6.4.2 (Debian 12's libqt6core6)." >&2; exit 1; }
 else
   echo "build-windows/ has no window (no Qt for mingw-w64): packaging pelmora-cli alone." >&2
   name=pelmora-cli-$version-windows-x64
@@ -68,6 +76,16 @@ manual() {
 x86_64-w64-mingw32-strip -o "$staging/pelmora-cli.exe" "$exe"
 manual pelmora-cli
 crlf <LICENSE >"$staging/LICENSE.txt"
+# The notices of what pelmora-cli.exe holds: CLI11, compiled in from its headers, and the mingw
+# run-time (libstdc++, libgcc, winpthreads), linked in statically; Pelmora.exe loads the same
+# run-time as DLLs. Their terms as the Debian packages they come from state them (GCC's run-time
+# library exception, winpthreads' notice, CLI11's BSD-3-clause licence).
+mkdir "$staging/CLI11" "$staging/mingw-runtime"
+crlf </usr/share/doc/libcli11-dev/copyright >"$staging/CLI11/copyright.txt"
+crlf </usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright \
+  >"$staging/mingw-runtime/libstdc++-libgcc-copyright.txt"
+crlf </usr/share/doc/mingw-w64-x86-64-dev/copyright \
+  >"$staging/mingw-runtime/libwinpthread-copyright.txt"
 
 if $with_window; then
   x86_64-w64-mingw32-strip -o "$staging/Pelmora.exe" "$app/Pelmora.exe"
@@ -82,21 +100,16 @@ if $with_window; then
     [[ $dll == */* ]] && qt_dll=$qt/plugins/$dll
     cmp -s "$app/$dll" "$qt_dll" || { echo "$app/$dll is not Qt's own $qt_dll" >&2; exit 1; }
     mkdir -p "$(dirname "$staging/$dll")"
-    cp "$app/$dll" "$staging/$dll"
+    # Their debug information is four tenths of the download, and of no use without Qt's build.
+    x86_64-w64-mingw32-strip -o "$staging/$dll" "$app/$dll"
   done
   mkdir "$staging/Qt"
   crlf <packaging/windows/qt-notice.txt >"$staging/Qt/README.txt"
   crlf <"$qt/LICENSES/LGPL-3.0-only.txt" >"$staging/Qt/LGPL-3.0.txt"
   crlf <"$qt/LICENSES/GPL-3.0-only.txt" >"$staging/Qt/GPL-3.0.txt"
+  crlf <"$qt_copyright" >"$staging/Qt/qt6-base-copyright.txt"
   # As they are, so that the patch still applies and the script still runs.
   cp "$qt_sources"/{qt6-base-6.4.2-mingw.patch,build-qt-mingw.sh} "$staging/Qt"
-  # The mingw run-time DLLs' own terms (GCC's run-time library exception, winpthreads' notice),
-  # as the Debian packages they come from state them.
-  mkdir "$staging/mingw-runtime"
-  crlf </usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright \
-    >"$staging/mingw-runtime/libstdc++-libgcc-copyright.txt"
-  crlf </usr/share/doc/mingw-w64-x86-64-dev/copyright \
-    >"$staging/mingw-runtime/libwinpthread-copyright.txt"
 fi
 find "$staging" -exec touch -d "@$SOURCE_DATE_EPOCH" {} +
 

@@ -1,5 +1,6 @@
-; The installer of pelmora-cli for 64-bit Windows: the program, its manual and licence in
-; Program Files\Pelmora, that folder on the user's PATH, and an uninstaller that takes both away.
+; The installer of pelmora-cli for 64-bit Windows: the program, its manual, licence and the
+; notices of what is linked into it in Program Files\Pelmora, that folder on the user's PATH,
+; and an uninstaller that takes both away.
 ; makensis -DVERSION=... -DFILES=folder -DOUTFILE=installer.exe pelmora-cli.nsi
 Unicode true
 Target amd64-unicode
@@ -32,6 +33,12 @@ Section "pelmora-cli"
   File "${FILES}\pelmora-cli.html"
   File "${FILES}\pelmora-cli.txt"
   File "${FILES}\LICENSE.txt"
+  SetOutPath "$INSTDIR\CLI11"
+  File "${FILES}\CLI11\copyright.txt"
+  SetOutPath "$INSTDIR\mingw-runtime"
+  File "${FILES}\mingw-runtime\libstdc++-libgcc-copyright.txt"
+  File "${FILES}\mingw-runtime\libwinpthread-copyright.txt"
+  SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   StrCpy $0 "$INSTDIR"
@@ -58,6 +65,11 @@ Section "Uninstall"
   Delete "$INSTDIR\pelmora-cli.html"
   Delete "$INSTDIR\pelmora-cli.txt"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\CLI11\copyright.txt"
+  Delete "$INSTDIR\mingw-runtime\libstdc++-libgcc-copyright.txt"
+  Delete "$INSTDIR\mingw-runtime\libwinpthread-copyright.txt"
   Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR\CLI11"
+  RMDir "$INSTDIR\mingw-runtime"
   RMDir "$INSTDIR"
 SectionEnd

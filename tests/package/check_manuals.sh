@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The manual pages: each option `pelmora-cli --help` lists is in pelmora-cli(1), and man formats
-# and mandoc lints both pages without a warning.
-# Usage: check_manuals.sh PAGES_DIR PELMORA_CLI
+# The manual pages: each program's --help and the OPTIONS of its page name the same options
+# (pelmora-cli and, when built, Pelmora), and man formats and mandoc lints both pages without a
+# warning.
+# Usage: check_manuals.sh PAGES_DIR PELMORA_CLI [PELMORA]
 set -u
-pages=$1 cli=$2
+pages=$1 cli=$2 window=${3:-}
 
 failures=0
 fail() {
@@ -11,9 +12,30 @@ fail() {
   failures=$((failures + 1))
 }
 
-for option in $("$cli" --help | grep -oE '^ +-[-a-z,]+' | tr -d ' ' | tr ',' ' '); do
-  grep -qF -- "${option//-/\\-}" "$pages/pelmora-cli.1" || fail "pelmora-cli.1 lacks $option"
-done
+# The options of a help text: those its indented lines begin with, before the description.
+help_options() {
+  sed -n 's/^ \{1,\}\(-[^ ].*\)$/\1/p' | sed 's/  .*//' |
+    grep -oE '(^|[ ,])--?[A-Za-z][A-Za-z0-9-]*' | tr -d ' ,' | LC_ALL=C sort -u
+}
+# The options of a page: those the heads of the entries in its OPTIONS section name.
+page_options() {
+  awk '/^\.SH /{options = ($2 == "OPTIONS"); next} options && previous == ".TP" {print}
+       {previous = $0}' "$1" | sed 's/\\-/-/g' |
+    grep -oE '(^|[ "])--?[A-Za-z][A-Za-z0-9-]*' | tr -d ' "' | LC_ALL=C sort -u
+}
+compare_options() {
+  local program=$1 page=$2 help listed
+  help=$(QT_QPA_PLATFORM=offscreen "$program" --help | help_options)
+  listed=$(page_options "$page")
+  [[ -n $help ]] || fail "no options found in $program --help"
+  [[ $help == "$listed" ]] ||
+    fail "$(basename "$program") --help (<) and $(basename "$page") (>) name other options:"$'\n'"$(
+      diff <(echo "$help") <(echo "$listed") | grep '^[<>]')"
+}
+compare_options "$cli" "$pages/pelmora-cli.1"
+if [[ -n $window ]]; then
+  compare_options "$window" "$pages/Pelmora.1"
+fi
 
 if command -v man >/dev/null; then
   for page in "$pages"/*.1; do

@@ -37,13 +37,13 @@ version=${name%-windows-x64}
 version=${version#pelmora-}
 $window || version=${version#cli-}
 
-files=(LICENSE.txt pelmora-cli.exe pelmora-cli.html pelmora-cli.txt)
+files=(LICENSE.txt pelmora-cli.exe pelmora-cli.html pelmora-cli.txt CLI11/copyright.txt
+       mingw-runtime/libstdc++-libgcc-copyright.txt mingw-runtime/libwinpthread-copyright.txt)
 if $window; then
   files+=(Pelmora.exe Pelmora.html Pelmora.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
           libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll
           styles/qwindowsvistastyle.dll Qt/README.txt Qt/LGPL-3.0.txt Qt/GPL-3.0.txt
-          Qt/qt6-base-6.4.2-mingw.patch Qt/build-qt-mingw.sh
-          mingw-runtime/libstdc++-libgcc-copyright.txt mingw-runtime/libwinpthread-copyright.txt)
+          Qt/qt6-base-copyright.txt Qt/qt6-base-6.4.2-mingw.patch Qt/build-qt-mingw.sh)
 fi
 want=$(printf '%s\n' "${files[@]}" | LC_ALL=C sort)
 listed=$(unzip -Z1 "$zip_file" | LC_ALL=C sort)
@@ -53,14 +53,64 @@ unzip -q "$zip_file" -d "$work"
 zipped=$work/$name
 for f in "${files[@]}"; do
   case $f in
-    *.exe) ! x86_64-w64-mingw32-objdump -h "$zipped/$f" | grep -q '\.debug' ||
-             fail "$f is not stripped" ;;
+    *.exe | *.dll) ! x86_64-w64-mingw32-objdump -h "$zipped/$f" | grep -q '\.debug' ||
+                     fail "$f is not stripped" ;;
     # mandoc marks what its output could not show with <?>: the manuals' Japanese examples.
     *.txt) ! grep -qv $'\r$' "$zipped/$f" || fail "$f has lines without Windows' line breaks"
            ! grep -qF '<?>' "$zipped/$f" || fail "$f has characters lost" ;;
   esac
 done
 echo "zip: $(tr '\n' ' ' <<<"$want")"
+
+# What each program and DLL of the download links, and the notice it gives for each: the DLLs it
+# loads (one the download does not hold must be Windows' own, in wine's system32) and what is
+# compiled into it, known by the names its code keeps (run-time type names, texts, source paths).
+notices_of() {
+  case $1 in
+    Pelmora.exe | pelmora-cli.exe) echo LICENSE.txt ;;
+    Qt6*.dll | qwindows.dll | qwindowsvistastyle.dll)
+      echo Qt/README.txt Qt/LGPL-3.0.txt Qt/GPL-3.0.txt Qt/qt6-base-copyright.txt ;;
+    libstdc++-6.dll | libgcc_s_seh-1.dll | libstdc++) echo mingw-runtime/libstdc++-libgcc-copyright.txt ;;
+    libwinpthread-1.dll | winpthreads) echo mingw-runtime/libwinpthread-copyright.txt ;;
+    CLI11) echo CLI11/copyright.txt ;;
+    *) return 1 ;;
+  esac
+}
+compiled_in() {
+  local words
+  words=$(strings -a "$1")
+  grep -q 'N3CLI[0-9]' <<<"$words" && echo CLI11
+  grep -q 'terminate called' <<<"$words" && echo libstdc++
+  grep -q 'winpthreads/src/' <<<"$words" && echo winpthreads
+  true
+}
+system32=$("${wine[@]}" winepath -u 'C:\windows\system32' | tr -d '\r')
+shipped=$(for f in "${files[@]}"; do basename "$f"; done)
+for f in "${files[@]}"; do
+  [[ $f == *.exe || $f == *.dll ]] || continue
+  name=$(basename "$f")
+  loads=$(x86_64-w64-mingw32-objdump -p "$zipped/$f" | sed -n 's/^\tDLL Name: //p')
+  own=() windows=()
+  for dll in $loads; do
+    if grep -qixF "$dll" <<<"$shipped"; then
+      own+=("$dll")
+    # An API set (api-ms-win-...) names a part of Windows itself, which wine may not have.
+    elif [[ ${dll,,} == api-ms-win-* ]] ||
+         [[ -n $(find "$system32" -maxdepth 1 -iname "$dll" -print -quit) ]]; then
+      windows+=("$dll")
+    else
+      fail "$f loads $dll, which is neither in the download nor Windows' own"
+    fi
+  done
+  parts=("$name" $(compiled_in "$zipped/$f"))
+  for part in "${parts[@]}" "${own[@]}"; do
+    notices=$(notices_of "$part") || fail "$f: no notice is known for $part"
+    for notice in $notices; do
+      [[ -s $zipped/$notice ]] || fail "$f: $part's notice $notice is not in the download"
+    done
+  done
+  echo "$f holds ${parts[*]}; loads ${own[*]:-nothing of the download} and Windows' ${windows[*]}"
+done
 
 folder='C:\Program Files\Pelmora'
 unix_folder=$("${wine[@]}" winepath -u "$folder" | tr -d '\r')
