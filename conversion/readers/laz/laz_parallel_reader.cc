@@ -52,6 +52,9 @@ void LazParallelReader::StartAhead() {
         decoder.StartPointwise(number, entry.Points, memory, 0, bytes->size());
       }
       for (std::size_t i = 0; i < entry.Points; ++i) decoder.Next(&decoded.records[i * length]);
+      if (parameters.Compressor != LazCompressor::kLayeredChunked) {
+        decoder.CheckPointwiseEnd(bytes->size());
+      }
       return decoded;
     }));
     next_offset_ += entry.Bytes;
