@@ -164,6 +164,10 @@ void LazChunkDecoder::Next(std::uint8_t* record) {
   }
 }
 
+void LazChunkDecoder::CheckPointwiseEnd(std::uint64_t size) const {
+  if (PointwiseBytesTaken() != size) Fail(texts::kLazChunkEndsElsewhere);
+}
+
 std::uint64_t LazChunkDecoder::PointwiseBytesTaken() const {
   return record_length_ + decoder_.BytesTaken();
 }

@@ -37,6 +37,10 @@ class LazChunkDecoder {
   void Next(std::uint8_t* record);
   std::uint64_t PointsLeft() const { return left_; }
 
+  // Throws ELazError unless the pointwise chunk just decoded took exactly `size` bytes, as every
+  // writer ends its streams (and as the reference reader checks).
+  void CheckPointwiseEnd(std::uint64_t size) const;
+
   // Bytes of the chunk its decoders took so far: for a pointwise chunk, from its first byte;
   // for a layered one, per layer in order.
   std::uint64_t PointwiseBytesTaken() const;

@@ -9,8 +9,9 @@
 namespace pelmora {
 namespace {
 
-// A chunk decoded ahead is held whole: larger ones are read point by point.
-constexpr std::uint64_t kMostDecodedBytes = std::uint64_t{16} << 20;
+// A chunk decoded ahead is held whole (50000 points of 67 bytes take 3.35 MB): a file with a
+// larger one is read point by point, so that a few chunks in flight stay well under 64 MiB.
+constexpr std::uint64_t kMostDecodedBytes = std::uint64_t{8} << 20;
 
 }  // namespace
 
@@ -51,6 +52,9 @@ void LazParallelReader::StartAhead() {
         decoder.StartPointwise(number, entry.Points, memory, 0, bytes->size());
       }
       for (std::size_t i = 0; i < entry.Points; ++i) decoder.Next(&decoded.records[i * length]);
+      if (parameters.Compressor != LazCompressor::kLayeredChunked) {
+        decoder.CheckPointwiseEnd(bytes->size());
+      }
       return decoded;
     }));
     next_offset_ += entry.Bytes;

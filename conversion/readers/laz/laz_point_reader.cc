@@ -68,9 +68,11 @@ void LazPointReader::StartChunk() {
 
 void LazPointReader::FinishChunk() {
   in_chunk_ = false;
-  // With a table, each chunk begins where the table says (a stream that would read past its
-  // chunk has been refused as ending early); a layered chunk's size is its layers'.
-  if (table_.Present || container_.Parameters.Compressor == LazCompressor::kLayeredChunked) {
+  // A layered chunk's size is its layers'; a stream that would read past its layer has been
+  // refused as ending early.
+  if (container_.Parameters.Compressor == LazCompressor::kLayeredChunked) return;
+  if (table_.Present) {
+    decoder_.CheckPointwiseEnd(next_chunk_ - chunk_begin_);
     return;
   }
   next_chunk_ = chunk_begin_ + decoder_.PointwiseBytesTaken();

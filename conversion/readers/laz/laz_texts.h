@@ -49,6 +49,8 @@ inline constexpr LocalText kLazStreamEndsEarly{"kLazStreamEndsEarly",
                                                u"圧縮データが途中で終わっています"};
 inline constexpr LocalText kLazStreamDamaged{"kLazStreamDamaged", u"圧縮データが壊れています"};
 std::u16string LazChunkPointCount(std::uint64_t stated, std::uint64_t expected);
+inline constexpr LocalText kLazChunkEndsElsewhere{
+    "kLazChunkEndsElsewhere", u"圧縮データがチャンク表の示す位置で終わっていません"};
 inline constexpr LocalText kLazLayersPastChunk{"kLazLayersPastChunk",
                                                u"層の大きさの和がチャンクを越えています"};
 

@@ -83,6 +83,9 @@ TEST(LazDamageTest, EachChangedFieldIsRefusedWithItsReason) {
       {"a point more than the chunk holds", "point10.laz",
        [](std::string& b) { PutAt<std::uint32_t>(b, 107, 1066); },
        OfChunk(1, texts::kLazStreamEndsEarly)},
+      {"a point fewer than the chunk holds", "point10.laz",
+       [](std::string& b) { PutAt<std::uint32_t>(b, 107, 1064); },
+       OfChunk(1, texts::kLazChunkEndsElsewhere)},
       {"chunks past the table", "point10.laz",
        [](std::string& b) {
          b.erase(5000, 100);

@@ -76,6 +76,9 @@ TEST(LazTextsTest, EveryTextIsItsLiteralInBothLanguages) {
       {"LazChunkPointCount", [] { return LazChunkPointCount(999, 1000); },
        u"点の数 999 がチャンク表の 1000 と違います",
        u"it holds 999 points, but the chunk table says 1000"},
+      {"kLazChunkEndsElsewhere", [] { return std::u16string(kLazChunkEndsElsewhere); },
+       u"圧縮データがチャンク表の示す位置で終わっていません",
+       u"its compressed data does not end where the chunk table says"},
       {"kLazLayersPastChunk", [] { return std::u16string(kLazLayersPastChunk); },
        u"層の大きさの和がチャンクを越えています", u"its layers run past its end"},
   };
