@@ -96,7 +96,7 @@ printf '%-7s %-8s %9s %9s %8s %9s %9s %10s %10s %10s %-9s\n' kind phase "E57 s" 
 for kind in $kinds; do
   case $kind in
     scaled) las_kind=las ;;
-    float) las_kind=las-quarter ;;
+    float) las_kind="las-quarter" ;;
     *) echo "no kind $kind (scaled, float)" >&2; exit 2 ;;
   esac
   las="$work/cloud.las"

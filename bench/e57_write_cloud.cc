@@ -348,7 +348,7 @@ WrittenScan WriteScan(PagedWriter& out, LasCloud& las, std::uint64_t first, std:
   packet += '\0';
   Put<std::uint16_t>(packet, 32 - 1);
   Put<std::uint16_t>(packet, 1);  // one entry
-  packet.append(10, '\0');         // level 0, reserved
+  packet.append(10, '\0');        // level 0, reserved
   Put<std::uint64_t>(packet, 0);
   Put<std::uint64_t>(packet, data_start);
   out.Write(packet);
@@ -418,8 +418,7 @@ std::string ScanXml(const WrittenScan& scan, int number, const LasCloud& las, bo
 int main(int argc, char** argv) {
   const std::string kind = argc >= 4 ? argv[3] : "scaled";
   const long scans = argc >= 5 ? std::strtol(argv[4], nullptr, 10) : 1;
-  if (argc < 3 || argc > 5 || (kind != "scaled" && kind != "float") || scans < 1 ||
-      scans > 1000) {
+  if (argc < 3 || argc > 5 || (kind != "scaled" && kind != "float") || scans < 1 || scans > 1000) {
     std::fprintf(stderr, "usage: e57_write_cloud LAS_FILE E57_FILE [scaled|float] [SCANS]\n");
     return 2;
   }
@@ -431,10 +430,10 @@ int main(int argc, char** argv) {
 
   std::vector<WrittenScan> written;
   for (long s = 0; s < scans; ++s) {
-    const std::uint64_t first = las.Points() * static_cast<std::uint64_t>(s) /
-                                static_cast<std::uint64_t>(scans);
-    const std::uint64_t end = las.Points() * static_cast<std::uint64_t>(s + 1) /
-                              static_cast<std::uint64_t>(scans);
+    const std::uint64_t first =
+        las.Points() * static_cast<std::uint64_t>(s) / static_cast<std::uint64_t>(scans);
+    const std::uint64_t end =
+        las.Points() * static_cast<std::uint64_t>(s + 1) / static_cast<std::uint64_t>(scans);
     written.push_back(WriteScan(out, las, first, end - first, scaled));
   }
 
