@@ -5,10 +5,11 @@
 #                                                        and mingw DLLs beside them, manuals,
 #                                                        licences (Qt's and the code it bundles
 #                                                        in Qt/, the mingw run-time's in
-#                                                        mingw-runtime/, CLI11's in CLI11/)
+#                                                        mingw-runtime/, CLI11's in CLI11/,
+#                                                        expat's in expat/)
 #   build-windows/pelmora-VERSION-windows-x64-setup.exe  an installer (NSIS) into Program Files
 # Without it (no Qt for mingw-w64), pelmora-cli alone, its program, manual and licence, and the
-# notices of what is linked into it (CLI11, the mingw run-time):
+# notices of what is linked into it (CLI11, expat, the mingw run-time):
 #   build-windows/pelmora-cli-VERSION-windows-x64.zip
 #   build-windows/pelmora-cli-VERSION-windows-x64-setup.exe
 # The programs and every DLL, Qt's too, are stripped of their debug information.
@@ -76,12 +77,17 @@ manual() {
 x86_64-w64-mingw32-strip -o "$staging/pelmora-cli.exe" "$exe"
 manual pelmora-cli
 crlf <LICENSE >"$staging/LICENSE.txt"
-# The notices of what pelmora-cli.exe holds: CLI11, compiled in from its headers, and the mingw
-# run-time (libstdc++, libgcc, winpthreads), linked in statically; Pelmora.exe loads the same
-# run-time as DLLs. Their terms as the Debian packages they come from state them (GCC's run-time
-# library exception, winpthreads' notice, CLI11's BSD-3-clause licence).
-mkdir "$staging/CLI11" "$staging/mingw-runtime"
+# The notices of what pelmora-cli.exe holds: CLI11, compiled in from its headers, expat (the E57
+# reader's XML parser, in both programs), linked in statically from the build of Debian's source
+# that scripts/expat-mingw.sh made, and the mingw run-time (libstdc++, libgcc, winpthreads),
+# linked in statically; Pelmora.exe loads the same run-time as DLLs. Their terms as the Debian
+# packages they come from state them (GCC's run-time library exception, winpthreads' notice,
+# CLI11's BSD-3-clause licence), expat's as its own source states them (its MIT licence).
+expat=$(scripts/expat-mingw.sh)
+[[ -s $expat/COPYING ]] || { echo "No $expat/COPYING, expat's licence." >&2; exit 1; }
+mkdir "$staging/CLI11" "$staging/expat" "$staging/mingw-runtime"
 crlf </usr/share/doc/libcli11-dev/copyright >"$staging/CLI11/copyright.txt"
+crlf <"$expat/COPYING" >"$staging/expat/COPYING.txt"
 crlf </usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright \
   >"$staging/mingw-runtime/libstdc++-libgcc-copyright.txt"
 crlf </usr/share/doc/mingw-w64-x86-64-dev/copyright \

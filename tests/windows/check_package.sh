@@ -38,7 +38,8 @@ version=${version#pelmora-}
 $window || version=${version#cli-}
 
 files=(LICENSE.txt pelmora-cli.exe pelmora-cli.html pelmora-cli.txt CLI11/copyright.txt
-       mingw-runtime/libstdc++-libgcc-copyright.txt mingw-runtime/libwinpthread-copyright.txt)
+       expat/COPYING.txt mingw-runtime/libstdc++-libgcc-copyright.txt
+       mingw-runtime/libwinpthread-copyright.txt)
 if $window; then
   files+=(Pelmora.exe Pelmora.html Pelmora.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
           libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll
@@ -73,6 +74,7 @@ notices_of() {
     libstdc++-6.dll | libgcc_s_seh-1.dll | libstdc++) echo mingw-runtime/libstdc++-libgcc-copyright.txt ;;
     libwinpthread-1.dll | winpthreads) echo mingw-runtime/libwinpthread-copyright.txt ;;
     CLI11) echo CLI11/copyright.txt ;;
+    expat) echo expat/COPYING.txt ;;
     *) return 1 ;;
   esac
 }
@@ -80,6 +82,8 @@ compiled_in() {
   local words
   words=$(strings -a "$1")
   grep -q 'N3CLI[0-9]' <<<"$words" && echo CLI11
+  # The variable every expat parser looks up as it is made (xmlparse.c).
+  grep -q 'EXPAT_ENTROPY_DEBUG' <<<"$words" && echo expat
   grep -q 'terminate called' <<<"$words" && echo libstdc++
   grep -q 'winpthreads/src/' <<<"$words" && echo winpthreads
   true
