@@ -10,7 +10,8 @@
 namespace pelmora::shaping {
 namespace {
 
-DecimalView Read(const std::string& text) {
+// A view of `text`, which must outlive it.
+DecimalView Read(std::string_view text) {
   DecimalView view;
   EXPECT_TRUE(ReadDecimal(text, view)) << text;
   return view;
