@@ -1,6 +1,7 @@
 #include "conversion/shaping/occupied_cubes.h"
 
 #include <cstring>
+#include <new>
 
 namespace pelmora::shaping {
 namespace {
@@ -87,6 +88,7 @@ void OccupiedCubes::Rehash(std::size_t size) {
 }
 
 std::size_t OccupiedCubes::Insert(std::size_t slot, const CubeKey& key) {
+  if (Full()) throw std::bad_alloc();
   const std::size_t entry = count_;
   if (entry % kBlockEntries == 0 && entry / kBlockEntries == blocks_.size()) {
     blocks_.push_back(std::make_unique<unsigned char[]>(kBlockEntries * entry_bytes_));

@@ -33,11 +33,12 @@ class OccupiedCubes {
   std::size_t Count() const { return count_; }
   // The bytes the table holds now.
   std::size_t Bytes() const;
-  // Whether another cube fits: 2^32 - 2 at most.
+  // Whether another cube fits: 2^32 - 2 at most. A cube offered to a full table throws
+  // std::bad_alloc, as memory that runs out does.
   bool Full() const { return count_ >= kMaxCubes; }
 
   // kFirst: adds the cube and returns true when it was not held (keep the point now), false when
-  // it was. Not for a full table.
+  // it was.
   bool AddFirst(const CubeKey& key);
 
   // kLowest, kHighest, in a first read of the vertices: offers vertex `number` (counted from 0,

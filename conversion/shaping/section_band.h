@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "conversion/numbers/extended.h"
 #include "conversion/shaping/decimal_text.h"
@@ -22,7 +23,7 @@
 namespace pelmora::shaping {
 
 // The text a plan slice writes as every point's z with --flatten.
-inline constexpr const char* kFlatZText = "0";
+inline constexpr std::string_view kFlatZText = "0";
 
 struct SectionLine {
   Decimal X1, Y1, X2, Y2, Width;
