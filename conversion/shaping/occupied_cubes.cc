@@ -81,6 +81,9 @@ std::size_t OccupiedCubes::SlotOf(const CubeKey& key) const {
 }
 
 void OccupiedCubes::Rehash(std::size_t size) {
+  // The entries hold every key: the old slots go before the new ones are made, so that the two
+  // are never held at once.
+  slots_ = std::vector<std::uint32_t>();
   slots_.assign(size, 0);
   for (std::size_t entry = 0; entry < count_; ++entry) {
     slots_[SlotOf(KeyAt(entry))] = static_cast<std::uint32_t>(entry + 1);

@@ -3,17 +3,18 @@
 namespace pelmora::shaping {
 namespace {
 
-constexpr CellSize kFinestEdge{1, -3};
-// Past 48 doublings every index is 0 or -1: eight cubes at most, which no doubling merges.
-constexpr int kMostDoublings = 48;
+// 0.001 × 2^59 still has units of at most 18 digits.
+constexpr int kMostDoublings = 59;
 
 }  // namespace
 
 bool EvenBudget::KeyOf(const DecimalView (&xyz)[3], CubeKey& key) const {
+  // The edge 0.001 × 2^j itself, rather than the cube of 0.001 halved j times: the same cube,
+  // and a coordinate too far out for the finest grid still has one in a coarser grid.
+  const CellSize edge{std::uint64_t{1} << doublings_, -3};
   std::int64_t index[3];
   for (int axis = 0; axis < 3; ++axis) {
-    if (!CubeIndexOf(xyz[axis], kFinestEdge, index[axis])) return false;
-    index[axis] >>= doublings_;  // floor(k / 2^j)
+    if (!CubeIndexOf(xyz[axis], edge, index[axis])) return false;
   }
   key = {index[0], index[1], index[2]};
   return true;
@@ -21,7 +22,11 @@ bool EvenBudget::KeyOf(const DecimalView (&xyz)[3], CubeKey& key) const {
 
 bool EvenBudget::Count(const DecimalView (&xyz)[3]) {
   CubeKey key;
-  if (!KeyOf(xyz, key)) return false;
+  while (!KeyOf(xyz, key)) {
+    if (doublings_ == kMostDoublings) return false;
+    ++doublings_;
+    cubes_.Coarsen();
+  }
   ++counted_;
   cubes_.AddFirst(key);
   while (cubes_.Count() > most_ && doublings_ < kMostDoublings) {

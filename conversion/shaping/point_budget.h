@@ -1,13 +1,13 @@
 // Keeping fewer points by count: every N-th point, or at most N points spread evenly in space.
 //
 // At most N (--max-points N), in two reads of the points: the first finds the smallest cube
-// edge 0.001 × 2^j (j = 0, 1, 2, ..., in the file's units, the grid anchored at the origin of the
-// file's coordinates) at which at most N cubes are occupied, by thinning at 0.001 and doubling
-// the edge whenever more than N cubes are held (a doubling merges each 2 × 2 × 2 block of cubes,
-// exactly: floor(floor(c / e) / 2) = floor(c / 2e)); the second keeps the first point in file
-// order of each occupied cube of that edge. A file of at most N points keeps them all. The count
-// kept lies between about N / 8 and N (N / 4 for points on a surface); memory is that of thinning
-// to N points (see OccupiedCubes).
+// edge 0.001 × 2^j (j = 0, 1, 2, ... 59, in the file's units, the grid anchored at the origin of
+// the file's coordinates) at which at most N cubes are occupied, by thinning at 0.001 and doubling
+// the edge whenever more than N cubes are held, or a point lies beyond the grid of the edge (a
+// doubling merges each 2 × 2 × 2 block of cubes, exactly: floor(floor(c / e) / 2) = floor(c / 2e));
+// the second keeps the first point in file order of each occupied cube of that edge. A file of at
+// most N points keeps them all. The count kept lies between about N / 8 and N (N / 4 for points
+// on a surface); memory is that of thinning to N points (see OccupiedCubes).
 #pragma once
 
 #include <cstdint>
@@ -36,8 +36,8 @@ class EvenBudget {
  public:
   explicit EvenBudget(std::uint64_t most) : most_(most) {}
 
-  // The first read: a point's three coordinates. False when a coordinate lies beyond the grid
-  // (|c| / 0.001 above kMaxCubeIndex, about 1.4 × 10^11 units): the budget cannot hold it.
+  // The first read: a point's three coordinates. False when a coordinate lies beyond even the
+  // coarsest grid (|c| above about 8 × 10^28 units): the budget cannot hold it.
   bool Count(const DecimalView (&xyz)[3]);
 
   // The edge chosen: 0.001 × 2^EdgeDoublings().

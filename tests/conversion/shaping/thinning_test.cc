@@ -265,9 +265,17 @@ TEST(EvenBudgetTest, ChoosesTheSmallestDoubledEdgeAndKeepsTheFirstOfEachCube) {
     EXPECT_EQ(budget.EdgeDoublings(), j);
     EXPECT_EQ(kept, expected);
   }
-  EvenBudget beyond(10);
+  // A point far out coarsens the grid until it fits: 10^12 / (0.001 × 2^3) < 2^47.
   const DecimalView zero = Read("0");
-  EXPECT_FALSE(beyond.Count({Read("1e12"), zero, zero}));
+  EvenBudget far(2);
+  const std::string far_xs[] = {"0", "1", "1e12"};
+  for (const std::string& x : far_xs) ASSERT_TRUE(far.Count({Read(x), zero, zero}));
+  EXPECT_EQ(far.EdgeDoublings(), 10);  // where 0 and 1 share a cube
+  std::string kept;
+  for (const std::string& x : far_xs) kept += far.Keeps({Read(x), zero, zero}) ? 'k' : '.';
+  EXPECT_EQ(kept, "k.k");
+  EvenBudget beyond(10);
+  EXPECT_FALSE(beyond.Count({Read("1e30"), zero, zero}));
 }
 
 }  // namespace
