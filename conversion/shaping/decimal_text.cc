@@ -95,6 +95,47 @@ bool MakeRow(std::int64_t low, std::int64_t high, DigitRow& row) {
   return true;
 }
 
+// The fast path of the common texts: the decimal as a whole number of units of 10^exponent, when
+// that number has at most 18 digits (so that a difference of two fits 64 bits).
+bool AsUnits(const DecimalView& d, std::int64_t exponent, std::int64_t& units) {
+  if (d.exponent < exponent) return false;
+  const std::int64_t shift = d.exponent - exponent;
+  std::uint64_t value = 0;
+  std::int64_t digits = 0;
+  for (const std::string_view part : {d.head, d.tail}) {
+    for (const char c : part) {
+      if (value == 0 && c == '0') continue;
+      if (++digits > 18) return false;
+      value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+  }
+  if (value != 0) {
+    if (digits + shift > 18) return false;
+    for (std::int64_t i = 0; i < shift; ++i) value *= 10;
+  }
+  units = d.negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+  return true;
+}
+
+// Writes units × 10^-decimals in fixed notation, zero without a sign.
+void WriteUnits(std::int64_t units, std::int64_t decimals, std::string& out) {
+  out.clear();
+  if (units < 0) out.push_back('-');
+  std::uint64_t magnitude =
+      units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+  char digits[20];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  for (; count <= decimals; ++count) digits[count] = '0';  // one "0" before the point at least
+  for (int i = count; i-- > 0;) {
+    out.push_back(digits[i]);
+    if (i == decimals && i > 0) out.push_back('.');
+  }
+}
+
 }  // namespace
 
 bool ReadDecimal(std::string_view text, DecimalView& decimal) {
@@ -148,6 +189,11 @@ std::int64_t DecimalsOf(const DecimalView& decimal) {
 bool SubtractDecimals(const DecimalView& a, const DecimalView& b, std::string& out) {
   out.clear();
   const std::int64_t low = std::min({a.exponent, b.exponent, std::int64_t{0}});
+  std::int64_t units_a = 0, units_b = 0;
+  if (AsUnits(a, low, units_a) && AsUnits(b, low, units_b)) {
+    WriteUnits(units_a - units_b, -low, out);
+    return true;
+  }
   // One place above the larger leading digit, for a carry.
   const std::int64_t high = std::max({LeadingPower(a, 0), LeadingPower(b, 0), std::int64_t{0}}) + 1;
   DigitRow row;
