@@ -117,7 +117,7 @@ bool AsUnits(const DecimalView& d, std::int64_t exponent, std::int64_t& units) {
   return true;
 }
 
-// Writes units × 10^-decimals in fixed notation, zero without a sign.
+// Writes units × 10^-decimals in fixed notation, zero without a sign; decimals at most 18.
 void WriteUnits(std::int64_t units, std::int64_t decimals, std::string& out) {
   out.clear();
   if (units < 0) out.push_back('-');
@@ -190,7 +190,7 @@ bool SubtractDecimals(const DecimalView& a, const DecimalView& b, std::string& o
   out.clear();
   const std::int64_t low = std::min({a.exponent, b.exponent, std::int64_t{0}});
   std::int64_t units_a = 0, units_b = 0;
-  if (AsUnits(a, low, units_a) && AsUnits(b, low, units_b)) {
+  if (low >= -18 && AsUnits(a, low, units_a) && AsUnits(b, low, units_b)) {
     WriteUnits(units_a - units_b, -low, out);
     return true;
   }
