@@ -23,6 +23,7 @@ ALLOWED = {
     "input": {"messages", "numbers", "files", "text"},
     "readers": {"messages", "numbers", "files", "text", "input"},  # and every readers/FORMAT
     "run": {"messages", "numbers", "files", "text", "dxf", "input", "readers"},
+    "shaping": {"messages", "numbers"},
 }
 # Each format's reader has a folder of its own under readers/. It may use what input/ offers;
 # only the door beside the folders, in readers/ itself, and what lies above, use the readers.

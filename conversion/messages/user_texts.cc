@@ -109,6 +109,20 @@ constexpr LocalText kLasEndsEarlyForm{
     "LasEndsEarly",
     u"LAS の点データの途中でファイルが終わっています（{count} 個のうち {read} 個を読みました）"};
 
+constexpr LocalText kShapingOptionErrorForm{"ShapingOptionError", u"{option}: {problem}"};
+constexpr LocalText kShapingNotANumberForm{"ShapingNotANumber", u"\"{text}\" は数ではありません"};
+constexpr LocalText kShapingPartCountForm{"ShapingPartCount",
+                                          u"値を {count} 個，コンマで区切って書きます"};
+constexpr LocalText kShapingMinAboveMaxForm{"ShapingMinAboveMax",
+                                            u"{axis} の最小値が最大値を超えています"};
+constexpr LocalText kShapingNotACountForm{"ShapingNotACount",
+                                          u"\"{text}\" は 1 から {most} までの整数ではありません"};
+constexpr LocalText kShapingUnknownKeepForm{
+    "ShapingUnknownKeep", u"\"{text}\" は lowest，highest，first のどれでもありません"};
+constexpr LocalText kShapingNeedsOptionForm{"ShapingNeedsOption", u"{other} と一緒に使います"};
+constexpr LocalText kShapingExcludesOptionForm{"ShapingExcludesOption",
+                                               u"{other} とは一緒に使えません"};
+
 // A token of the file in double quotes; a long one keeps its beginning, as a reminder.
 std::u16string Quoted(std::string_view token) {
   constexpr std::size_t kShown = 40;
@@ -352,6 +366,38 @@ std::u16string UnsupportedFormatBecause(std::u16string_view reason) {
 
 std::u16string VerticesLeftOutOfBox(std::uint64_t count) {
   return FillIn(kVerticesLeftOutOfBoxForm, {{u"count", Number(count)}});
+}
+
+std::u16string ShapingOptionError(std::u16string_view option, std::u16string_view problem) {
+  return FillIn(kShapingOptionErrorForm, {{u"option", option}, {u"problem", problem}});
+}
+
+std::u16string ShapingNotANumber(std::u16string_view text) {
+  return FillIn(kShapingNotANumberForm, {{u"text", text}});
+}
+
+std::u16string ShapingPartCount(std::uint64_t count) {
+  return FillIn(kShapingPartCountForm, {{u"count", Number(count)}});
+}
+
+std::u16string ShapingMinAboveMax(std::u16string_view axis) {
+  return FillIn(kShapingMinAboveMaxForm, {{u"axis", axis}});
+}
+
+std::u16string ShapingNotACount(std::u16string_view text, std::uint64_t most) {
+  return FillIn(kShapingNotACountForm, {{u"text", text}, {u"most", Number(most)}});
+}
+
+std::u16string ShapingUnknownKeep(std::u16string_view text) {
+  return FillIn(kShapingUnknownKeepForm, {{u"text", text}});
+}
+
+std::u16string ShapingNeedsOption(std::u16string_view other) {
+  return FillIn(kShapingNeedsOptionForm, {{u"other", other}});
+}
+
+std::u16string ShapingExcludesOption(std::u16string_view other) {
+  return FillIn(kShapingExcludesOptionForm, {{u"other", other}});
 }
 
 }  // namespace pelmora::texts

@@ -210,4 +210,29 @@ inline constexpr LocalText kCancel{"kCancel", u"キャンセル"};
 inline constexpr LocalText kYes{"kYes", u"はい"};
 inline constexpr LocalText kNo{"kNo", u"いいえ"};
 
+// The shaping options' usage errors (pelmora-cli --box, --thin, ...): "<option>: <problem>".
+std::u16string ShapingOptionError(std::u16string_view option, std::u16string_view problem);
+std::u16string ShapingNotANumber(std::u16string_view text);
+std::u16string ShapingPartCount(std::uint64_t count);
+inline constexpr LocalText kShapingEmptyPart{"kShapingEmptyPart", u"空の値があります"};
+// `axis` is "X", "Y" or "Z".
+std::u16string ShapingMinAboveMax(std::u16string_view axis);
+inline constexpr LocalText kShapingNoLength{"kShapingNoLength", u"断面の線の長さが 0 です"};
+inline constexpr LocalText kShapingWidthNotPositive{"kShapingWidthNotPositive", u"幅が 0 以下です"};
+inline constexpr LocalText kShapingCellNotPositive{"kShapingCellNotPositive",
+                                                   u"立方体の辺の長さが 0 以下です"};
+inline constexpr LocalText kShapingCellTooManyDigits{
+    "kShapingCellTooManyDigits", u"立方体の辺の長さの有効数字が 18 桁を超えています"};
+inline constexpr LocalText kShapingScaleNotPowerOfTen{
+    "kShapingScaleNotPowerOfTen",
+    u"倍率が 1e-18 から 1e18 までの 10 のべき乗（1000，0.001 など）ではありません"};
+// A count that is not a whole number from 1 to `most`.
+std::u16string ShapingNotACount(std::u16string_view text, std::uint64_t most);
+std::u16string ShapingUnknownKeep(std::u16string_view text);
+// An option that only has a meaning with `other`, or none with it.
+std::u16string ShapingNeedsOption(std::u16string_view other);
+std::u16string ShapingExcludesOption(std::u16string_view other);
+inline constexpr LocalText kShapingFlattenNeedsSlice{"kShapingFlattenNeedsSlice",
+                                                     u"--z-range か --section と一緒に使います"};
+
 }  // namespace pelmora::texts
