@@ -39,7 +39,7 @@ class AsciiPlyBody : public PlyBody {
       : PlyBody(format), stream_(stream), line_number_(format.HeaderLines) {
     const PlyElement& vertex = format.Elements[format.Vertex];
     axis_of_.assign(vertex.Properties.size(), -1);
-    for (int axis = 0; axis < 3; ++axis) axis_of_[format.Coordinates[axis]] = axis;
+    for (int axis = 0; axis < 3; ++axis) axis_of_[format.Coordinates[axis]] = static_cast<signed char>(axis);
   }
 
  private:

@@ -54,7 +54,7 @@ class BinaryPlyBody : public PlyBody {
     for (std::size_t p = 0; p < vertex.Properties.size(); ++p) {
       for (int axis = 0; axis < 3; ++axis) {
         if (format.Coordinates[axis] != p) continue;
-        axis_of_[p] = axis;
+        axis_of_[p] = static_cast<signed char>(axis);
         record_layout_.Offset[axis] = static_cast<std::size_t>(offset);
         record_layout_.Type[axis] = vertex.Properties[p].Type;
         packed_layout_.Type[axis] = vertex.Properties[p].Type;
