@@ -487,7 +487,9 @@ TEST_F(CliInterruptionTest, ASignalAtTheStartNamesTheInputOrEndsBeforeAnyWork) {
     const int status = WaitForCli(pid);
     ::close(out);
     ::close(err);
-    if (when == 2) EXPECT_EQ(status, 143);
+    if (when == 2) {
+      EXPECT_EQ(status, 143);
+    }
     ASSERT_TRUE(status == 143 || status == -SIGTERM) << status;
     EXPECT_EQ(ReadBytes(out_name), "");
     EXPECT_EQ(ReadBytes(err_name), status == 143 ? ResultLine(cloud, texts::kInterrupted) : "");
