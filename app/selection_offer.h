@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTextDocument>
+#include <functional>
 
 namespace pelmora {
 
@@ -36,5 +37,8 @@ class SelectionOffer : public QMimeData {
 
 // The text of the units [from, to) of a box's document, as it is copied out of the box.
 QString TextOfDocumentRange(const QTextDocument& document, int from, int to);
+// The same in pieces, one a paragraph of the document, handed to `take` in order.
+void ForEachPieceOfRange(const QTextDocument& document, int from, int to,
+                         const std::function<void(const QString&)>& take);
 
 }  // namespace pelmora
