@@ -70,8 +70,8 @@ std::u16string MemoEdit::Text() const {
 
 // Out of the box the text is plain text with the platform's line breaks and the real
 // characters, whatever the document shows for them. What is copied, cut or dragged is taken
-// now; the selection Qt hands to X after each change of it is only offered, since it may be
-// the whole text and is seldom pasted.
+// now; a large selection Qt hands to X after each change of it is only offered, since it may
+// be the whole text and is seldom pasted.
 QMimeData* MemoEdit::createMimeDataFromSelection() const {
   if (offering_selection_) return OfferSelection();
   const QTextCursor cursor = textCursor();
@@ -82,7 +82,12 @@ QMimeData* MemoEdit::createMimeDataFromSelection() const {
 
 QMimeData* MemoEdit::OfferSelection() const {
   const QTextCursor cursor = textCursor();
-  return new SelectionOffer(document(), cursor.selectionStart(), cursor.selectionEnd());
+  const int from = cursor.selectionStart();
+  const int to = cursor.selectionEnd();
+  if (to - from > kSelectionTakenAtOnce) return new SelectionOffer(document(), from, to);
+  auto* mime = new QMimeData;
+  mime->setText(TextOfDocumentRange(*document(), from, to));
+  return mime;
 }
 
 void MemoEdit::mouseReleaseEvent(QMouseEvent* event) {

@@ -57,9 +57,12 @@ class MemoEdit : public QPlainTextEdit {
   // was given, typed or pasted.
   std::u16string Text() const;
 
-  // What the box hands X's PRIMARY selection after the selection changes: the selected units
-  // of the document, made into text only when asked for (see selection_offer.h).
+  // What the box hands X's PRIMARY selection after the selection changes: a selection of up to
+  // kSelectionTakenAtOnce units is taken as text at once, as Qt does, and stays what a middle
+  // click pastes whatever the box does next; a larger one is offered, made into text only when
+  // asked for and only while it is in the box unchanged (see selection_offer.h).
   QMimeData* OfferSelection() const;
+  static constexpr int kSelectionTakenAtOnce = 1 << 16;
 
   qsizetype Capacity() const { return capacity_; }
   void SetCapacity(qsizetype capacity) { capacity_ = capacity; }
