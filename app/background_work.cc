@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/progress_lines.h"
 #include "app/user_dialogs.h"
 #include "app/wait_cursor.h"
 #include "conversion/run/run_progress.h"
@@ -25,6 +26,11 @@ void WorkProgress::Report(std::uint64_t done, std::uint64_t total) {
   total_.store(total, std::memory_order_relaxed);
   if (each_report_) each_report_();
   ThrowIfCancelled();
+}
+
+void WorkProgress::ReportPoints(std::uint64_t done, std::uint64_t total) {
+  points_done_.store(done, std::memory_order_relaxed);
+  points_total_.store(total, std::memory_order_relaxed);
 }
 
 void WorkProgress::ThrowIfCancelled() const {
@@ -69,7 +75,12 @@ bool RunOffTheWindowThread(QWidget* window, const QString& title, const QString&
         if (!ended.load(std::memory_order_acquire)) progress.Cancel();
       });
     }
-    if (view) view->SetProgress(progress.Done(), progress.Total());
+    if (!view) return;
+    WorkDetails details{progress.Subject(), progress.Done(), progress.Total(),
+                        progress.PointsDone(), progress.PointsTotal(),
+                        std::chrono::milliseconds(clock.elapsed())};
+    view->SetProgress(details.done, details.total);
+    view->SetDetails(ProgressLines(details));
   });
   tick.start();
   loop.exec();

@@ -9,6 +9,7 @@
 
 #include "app/error_box.h"
 #include "app/form13.h"
+#include "app/qt_translations.h"
 #include "app/terminal_answers.h"
 #include "app/terminal_output.h"
 #include "app/window_signals.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   PelmoraApplication app(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pelmora.png")));
   QGuiApplication::setDesktopFileName(QStringLiteral("pelmora"));
+  pelmora::LoadQtTranslations(app, pelmora::texts::CurrentLanguage());
 
   pelmora::TForm13 form(process.Format, process.CodePage);
   form.show();

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "app/box_document.h"
 #include "app/memo_accessible.h"
 #include "app/memo_text.h"
+#include "app/selection_offer.h"
 #include "conversion/messages/user_texts.h"
 
 namespace pelmora {
@@ -19,10 +21,6 @@ namespace {
 
 std::u16string_view View(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
-}
-
-QString ToQString(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
 // True when the document cannot hold `text` as it stands: it has a line break other than the
@@ -71,11 +69,35 @@ std::u16string MemoEdit::Text() const {
 }
 
 // Out of the box the text is plain text with the platform's line breaks and the real
-// characters, whatever the document shows for them.
+// characters, whatever the document shows for them. What is copied, cut or dragged is taken
+// now; a large selection Qt hands to X after each change of it is only offered, since it may
+// be the whole text and is seldom pasted.
 QMimeData* MemoEdit::createMimeDataFromSelection() const {
+  if (offering_selection_) return OfferSelection();
+  const QTextCursor cursor = textCursor();
   auto* mime = new QMimeData;
-  mime->setText(ToQString(TextOfDocument(View(textCursor().selectedText()), u"\n")));
+  mime->setText(TextOfDocumentRange(*document(), cursor.selectionStart(), cursor.selectionEnd()));
   return mime;
+}
+
+QMimeData* MemoEdit::OfferSelection() const {
+  const QTextCursor cursor = textCursor();
+  const int from = cursor.selectionStart();
+  const int to = cursor.selectionEnd();
+  if (to - from > kSelectionTakenAtOnce) return new SelectionOffer(document(), from, to);
+  auto* mime = new QMimeData;
+  mime->setText(TextOfDocumentRange(*document(), from, to));
+  return mime;
+}
+
+void MemoEdit::mouseReleaseEvent(QMouseEvent* event) {
+  const QScopedValueRollback offering(offering_selection_, true);
+  QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void MemoEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QScopedValueRollback offering(offering_selection_, true);
+  QPlainTextEdit::mouseDoubleClickEvent(event);
 }
 
 // Into the box only the plain text goes (the box holds no formats), shown as the document
@@ -112,6 +134,13 @@ void MemoEdit::KeepCharactersWhole() {
 }
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
+  // Copy and Cut take the text; a key that moves or makes the selection only offers it.
+  const bool takes_text = event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut);
+  const QScopedValueRollback offering(offering_selection_, !takes_text);
+  HandleKey(event);
+}
+
+void MemoEdit::HandleKey(QKeyEvent* event) {
   // Redo is Ctrl+Y too, as on the system the window comes from.
   if (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) {
     if (!isReadOnly()) redo();

@@ -57,6 +57,13 @@ class MemoEdit : public QPlainTextEdit {
   // was given, typed or pasted.
   std::u16string Text() const;
 
+  // What the box hands X's PRIMARY selection after the selection changes: a selection of up to
+  // kSelectionTakenAtOnce units is taken as text at once, as Qt does, and stays what a middle
+  // click pastes whatever the box does next; a larger one is offered, made into text only when
+  // asked for and only while it is in the box unchanged (see selection_offer.h).
+  QMimeData* OfferSelection() const;
+  static constexpr int kSelectionTakenAtOnce = 1 << 16;
+
   qsizetype Capacity() const { return capacity_; }
   void SetCapacity(qsizetype capacity) { capacity_ = capacity; }
 
@@ -65,9 +72,16 @@ class MemoEdit : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   void KeepCharactersWhole();
+  void HandleKey(QKeyEvent* event);
+
+  // True while the box handles an event after which Qt hands the selection to X's PRIMARY:
+  // what it makes of the selection then is an offer, not a copy (see selection_offer.h).
+  bool offering_selection_ = false;
 
   qsizetype capacity_ = kDefaultCapacity;
   int last_position_ = 0;  // where the cursor stood before it last moved

@@ -109,28 +109,50 @@ std::u16string TextOfDocument(std::u16string_view document, std::u16string_view 
   return text;
 }
 
-void AppendTextOfDocument(std::u16string_view document, std::u16string_view line_break,
-                          std::u16string& text) {
+namespace {
+
+void Append(std::u16string& text, const char16_t* units, std::size_t size) {
+  text.append(units, size);
+}
+void Append(QString& text, const char16_t* units, std::size_t size) {
+  text.append(reinterpret_cast<const QChar*>(units), qsizetype(size));
+}
+
+template <typename Text>
+void AppendTextOfDocumentTo(std::u16string_view document, std::u16string_view line_break,
+                            Text& text) {
   const char16_t* const units = document.data();
   const std::size_t size = document.size();
   std::size_t from = 0;  // start of the run not yet copied
   for (std::size_t at = 0; at < size; ++at) {
     const char16_t c = units[at];
     if (c != kLineBreak && c != kParagraphBreak && !Reserved(c)) continue;
-    text.append(units + from, at - from);
+    Append(text, units + from, at - from);
     from = at + 1;
     if (c == kLineBreak || c == kParagraphBreak) {
-      text.append(line_break);
+      Append(text, line_break.data(), line_break.size());
     } else if (c != kEscape) {
-      text.push_back(kStoodFor[c - kFirstStandIn]);
+      Append(text, &kStoodFor[c - kFirstStandIn], 1);
     } else if (at + 1 < size && Reserved(units[at + 1])) {
-      text.push_back(units[++at]);
+      Append(text, units + ++at, 1);
       from = at + 1;
     } else {
-      text.push_back(c);
+      Append(text, &c, 1);
     }
   }
-  text.append(units + from, size - from);
+  Append(text, units + from, size - from);
+}
+
+}  // namespace
+
+void AppendTextOfDocument(std::u16string_view document, std::u16string_view line_break,
+                          std::u16string& text) {
+  AppendTextOfDocumentTo(document, line_break, text);
+}
+
+void AppendTextOfDocument(std::u16string_view document, std::u16string_view line_break,
+                          QString& text) {
+  AppendTextOfDocumentTo(document, line_break, text);
 }
 
 }  // namespace pelmora

@@ -56,5 +56,7 @@ std::u16string TextOfDocument(std::u16string_view document, std::u16string_view 
 // The same appended to `text`.
 void AppendTextOfDocument(std::u16string_view document, std::u16string_view line_break,
                           std::u16string& text);
+void AppendTextOfDocument(std::u16string_view document, std::u16string_view line_break,
+                          QString& text);
 
 }  // namespace pelmora

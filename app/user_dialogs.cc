@@ -81,7 +81,7 @@ class WorkProgressDialog final : public ProgressView {
  public:
   WorkProgressDialog(QWidget* owner, const QString& title, const QString& label,
                      std::function<void()> cancel)
-      : dialog_(label, Q(texts::kCancel), 0, kSteps, owner) {
+      : dialog_(label, Q(texts::kCancel), 0, kSteps, owner), label_(label) {
     QObject::connect(&dialog_, &QProgressDialog::canceled, &dialog_, std::move(cancel));
     dialog_.setWindowTitle(title);
     dialog_.setWindowModality(Qt::NonModal);
@@ -100,9 +100,15 @@ class WorkProgressDialog final : public ProgressView {
     dialog_.setValue(int(std::min<std::uint64_t>(done, total) * kSteps / total));
   }
 
+  void SetDetails(const QStringList& lines) override {
+    const QString text = lines.isEmpty() ? label_ : label_ + u'\n' + lines.join(u'\n');
+    if (text != dialog_.labelText()) dialog_.setLabelText(text);
+  }
+
  private:
   static constexpr int kSteps = 1000;
   QProgressDialog dialog_;
+  QString label_;
 };
 
 // The file dialog's columns of sizes and types as wide as what they show, once the folder's

@@ -34,6 +34,8 @@ class ProgressView {
   virtual ~ProgressView() = default;
   // `done` of `total`; a total of 0 says nothing of how far the work is.
   virtual void SetProgress(std::uint64_t done, std::uint64_t total) = 0;
+  // Lines under the label (see progress_lines.h), in place of those shown before.
+  virtual void SetDetails(const QStringList& lines) = 0;
 };
 
 class UserDialogs {

@@ -17,6 +17,8 @@ packages=(
   # libraries
   libicu-dev libcli11-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   libexpat1-dev
+  # Qt's own dialogs in the window's Japanese (shipped in the Windows download too)
+  qt6-translations-l10n
   # tests: real DXF readers, the window on a virtual screen, fonts for its Japanese captions
   python3 python3-ezdxf gdal-bin xvfb xauth fonts-noto-cjk
   # fuzzing, and the engine's tests built by a second compiler

@@ -109,6 +109,10 @@ if $with_window; then
     # Their debug information is four tenths of the download, and of no use without Qt's build.
     x86_64-w64-mingw32-strip -o "$staging/$dll" "$app/$dll"
   done
+  # Qt's own texts in the window's Japanese (Debian's qt6-translations-l10n, the same files on
+  # every system), found by the program in translations/ beside it.
+  mkdir "$staging/translations"
+  cp /usr/share/qt6/translations/qtbase_ja.qm "$staging/translations/"
   mkdir "$staging/Qt"
   crlf <packaging/windows/qt-notice.txt >"$staging/Qt/README.txt"
   crlf <"$qt/LICENSES/LGPL-3.0-only.txt" >"$staging/Qt/LGPL-3.0.txt"

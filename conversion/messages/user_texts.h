@@ -206,6 +206,11 @@ inline constexpr LocalText kSaveElsewhereQuestion{"kSaveElsewhereQuestion",
 inline constexpr LocalText kLoadingFile{"kLoadingFile", u"ファイルを読み込んでいます…"};
 inline constexpr LocalText kWritingDxf{"kWritingDxf", u"DXF ファイルを作成しています…"};
 inline constexpr LocalText kCancel{"kCancel", u"キャンセル"};
+// Under the progress window's label: the points done, of how many when that is known, and the
+// time the work will take yet ("{time}" as 1:05 or 1:02:05).
+inline constexpr LocalText kPointsDoneOfTotal{"kPointsDoneOfTotal", u"{done} / {total} 点"};
+inline constexpr LocalText kPointsDone{"kPointsDone", u"{done} 点"};
+inline constexpr LocalText kTimeLeft{"kTimeLeft", u"残り 約 {time}"};
 // The buttons of a question.
 inline constexpr LocalText kYes{"kYes", u"はい"};
 inline constexpr LocalText kNo{"kNo", u"いいえ"};

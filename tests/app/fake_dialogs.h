@@ -36,6 +36,7 @@ class FakeDialogs final : public UserDialogs {
     std::function<void()> cancel;
     std::uint64_t done = 0;
     std::uint64_t total = 0;
+    QStringList details = {};  // the lines under the label, as last shown
     int updates = 0;
     bool open = true;
   };
@@ -102,6 +103,7 @@ class FakeDialogs final : public UserDialogs {
       shown_->total = total;
       ++shown_->updates;
     }
+    void SetDetails(const QStringList& lines) override { shown_->details = lines; }
 
    private:
     std::shared_ptr<Progress> shown_;

@@ -43,7 +43,8 @@ files=(LICENSE.txt pelmora-cli.exe pelmora-cli.html pelmora-cli.txt CLI11/copyri
 if $window; then
   files+=(Pelmora.exe Pelmora.html Pelmora.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
           libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll
-          styles/qwindowsvistastyle.dll Qt/README.txt Qt/LGPL-3.0.txt Qt/GPL-3.0.txt
+          styles/qwindowsvistastyle.dll translations/qtbase_ja.qm
+          Qt/README.txt Qt/LGPL-3.0.txt Qt/GPL-3.0.txt
           Qt/qt6-base-copyright.txt Qt/qt6-base-6.4.2-mingw.patch Qt/build-qt-mingw.sh)
 fi
 want=$(printf '%s\n' "${files[@]}" | LC_ALL=C sort)
