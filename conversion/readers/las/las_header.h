@@ -11,9 +11,9 @@
 namespace pelmora {
 
 // A file that breaks the LAS format, or a LAZ file, with the problem in its message.
-class ELasError : public Exception {
+class ELasError : public EFormatError {
  public:
-  using Exception::Exception;
+  using EFormatError::EFormatError;
 };
 
 struct LasHeader {
