@@ -20,6 +20,12 @@ QStringList FormatFilters() {
   return filters;
 }
 
+// The suffix a name typed without one is given: the first format's, PLY's.
+QString DefaultSuffix() {
+  const std::string_view name = InputFormats().front().name;
+  return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
 }  // namespace
 
 const QStringList& TOpenTextFileDialog::Filters() {
@@ -29,7 +35,7 @@ const QStringList& TOpenTextFileDialog::Filters() {
 
 bool TOpenTextFileDialog::Execute(QWidget* owner) {
   const std::optional<OpenFileChoice> choice = Dialogs().ChooseFileToOpen(
-      owner, OpenFileRequest{Filters(), filter_index_, file_name_, QStringLiteral("ply")});
+      owner, OpenFileRequest{Filters(), filter_index_, file_name_, DefaultSuffix()});
   if (!choice) return false;
   file_name_ = choice->fileName;
   filter_index_ = choice->filterIndex;
