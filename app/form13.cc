@@ -387,7 +387,7 @@ bool TForm13::ReadVerticesIntoMemo(const QString& path, Reading reading, std::ui
     }
     BoxDocumentBuilder builder(capacity);
     SevenLineSource lines(*vertices,
-                          reading == Reading::kTable ? counted : input->DeclaredVertices());
+                          FormatOf(reading)->declares_count ? input->DeclaredVertices() : counted);
     try {
       std::u16string_view line;
       while (lines.Next(line) && !builder.TooLong()) {

@@ -223,8 +223,7 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
       if (read == reading.name) named = &reading;
     }
     if (named == nullptr) {
-      return UsageError("--read " + read + ": the kinds are " + ReadingNames(" and "),
-                        exit_status);
+      return UsageError("--read " + read + ": the kinds are " + ReadingNames(" and "), exit_status);
     }
     if (any_ply && named->reading != Reading::kAnyPly) {
       return UsageError("--any-ply is --read ply, which --read " + read + " contradicts",

@@ -45,6 +45,7 @@ const InputFormat kFormats[] = {
      .open = OpenPly},
     {.name = "table",
      .reading = Reading::kTable,
+     .declares_count = false,
      .help = ".xyz, .txt, .csv, .asc, .pts: a point a line, x, y and z in the first columns or\n"
              "where a header line names them, split by blanks, commas or semicolons",
      .patterns = kTablePatterns,

@@ -1,7 +1,7 @@
 // The formats the system reads, each stated once: its --read name and help, the files it is
 // found in, how its first bytes show it, how it is opened, and what the window asks and says of
 // it. The command line, its completion and manual page, and the window take them from here, so
-// that a new format is its folder, its entry in input_formats.cc and its texts.
+// that a new format is its folder, its entry in input_formats.cc, its texts and its Reading.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,8 @@ struct InputFormat {
   // The --read kind that reads it; empty for a format that is recognised only to be refused.
   std::string_view name{};
   Reading reading{};
+  // Whether its header declares its vertex count; a table's is known only once it is read.
+  bool declares_count = true;
   // What --help says of it after "NAME (", broken into lines where --help breaks them;
   // `help_ends_line` when the line breaks after its ")," too.
   std::string_view help{};

@@ -196,7 +196,7 @@ std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Rea
   std::unique_ptr<OpenedInput> input(new OpenedInput(std::move(opened)));
   input->code_page_ = code_page;
   ReadOnlyFile& file = *input->file_;
-  if (reading == Reading::kTable || reading == Reading::kLas || reading == Reading::kLaz) {
+  if (FormatOf(reading) != nullptr && reading != Reading::kAnyPly) {
     // Only the signature is looked at before the reader reads from the first byte.
     std::string signature(RefusedSignatureSize(), '\0');
     file.KeepBytesRead(signature.size());
@@ -253,7 +253,7 @@ std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Rea
   // beginning was too long to keep for a second reading.
   const bool by_mark = second == Reading::kAnyPly && input->text_->DecodesByMark();
   const bool rewound = !refused || by_mark || file.Rewind();
-  if (refused && !by_mark && !rewound && first.size() == 1 && second != Reading::kLas) {
+  if (refused && !by_mark && !rewound && first.size() == 1 && FormatOf(second)->signature.empty()) {
     // A pipe whose first line alone passed what is kept: the second reader's answer is known
     // from the line's length and its first words, as it would give it from the first byte.
     file.ForgetKeptBytes();

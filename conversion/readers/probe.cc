@@ -73,7 +73,7 @@ FileProbe ByContent(const std::function<std::unique_ptr<OpenedInput>()>& open,
       return Found(reading, input->DeclaredVertices());
     }
     const std::uint64_t counted = ReadThrough(*vertices);
-    return Found(reading, reading == Reading::kTable ? counted : input->DeclaredVertices());
+    return Found(reading, format->declares_count ? input->DeclaredVertices() : counted);
   } catch (const EFormatError& error) {
     // A table is what any other text is read as: that it is none is no reason to name.
     if (dynamic_cast<const ETableError*>(&error) != nullptr) return Refused();

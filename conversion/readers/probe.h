@@ -23,8 +23,8 @@ struct FileProbe {
   Kind kind = Kind::kRefused;
   const InputFormat* format = nullptr;  // kFormat: the format that reads it
   Reading reading{};                    // kFormat: the reading that reads it (format->reading)
-  std::uint64_t vertices = 0;  // kFormat: the header's count, or a table's count as read
-  std::u16string reason;       // kRefused: the reader's message, or empty for no format's file
+  std::uint64_t vertices = 0;           // kFormat: the header's count, or a table's count as read
+  std::u16string reason;  // kRefused: the reader's message, or empty for no format's file
 };
 
 // What the caller does with the file's text, which the probe reads first, whole.

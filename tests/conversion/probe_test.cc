@@ -76,8 +76,8 @@ TEST(ProbeTest, SaysWhatEachFileIsAndWhyItsReaderRefusesIt) {
        "ply\nformat ascii 1.0\ncomment a scanner's\nelement vertex 2\nproperty float x\n"
        "property float y\nproperty float z\nend_header\n1 2 3\n4 5 6\n",
        "ply 2"},
-      {"broken PLY header", "ply\nformat ascii 2.0\nelement vertex 1\nend_header\n", "refused: ",
-       Reading::kAnyPly},
+      {"broken PLY header", "ply\nformat ascii 2.0\nelement vertex 1\nend_header\n",
+       "refused: ", Reading::kAnyPly},
       {"PLY body cut short",
        "ply\nformat ascii 1.0\ncomment a scanner's\nelement vertex 3\nproperty float x\n"
        "property float y\nproperty float z\nend_header\n1 2 3\n4 5 6\n",
