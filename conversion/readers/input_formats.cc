@@ -26,6 +26,15 @@ OpenedVertices OpenLas(ReadOnlyFile& file) { return WithDeclared(LasVertexSource
 void CheckLasPoints(VertexSource& vertices, std::uint64_t size) {
   static_cast<LasVertexSource&>(vertices).CheckPointsFit(size);
 }
+HeaderExtents LasExtents(const VertexSource& vertices) {
+  const LasHeader& header = static_cast<const LasVertexSource&>(vertices).Header();
+  HeaderExtents extents;
+  for (int axis = 0; axis < 3; ++axis) {
+    extents.Min[axis] = header.Min[axis];
+    extents.Max[axis] = header.Max[axis];
+  }
+  return extents;
+}
 OpenedVertices OpenLaz(ReadOnlyFile& file) { return WithDeclared(LazVertexSource::Open(file)); }
 
 constexpr std::string_view kPlyPatterns[] = {"*.ply"};
@@ -61,7 +70,8 @@ const InputFormat kFormats[] = {
      .question = &texts::kReadLasVerticesQuestion,
      .table_refusal = &texts::kLasNotATable,
      .open = OpenLas,
-     .check_without_reading = CheckLasPoints},
+     .check_without_reading = CheckLasPoints,
+     .extents = LasExtents},
     // A LAZ file begins as a LAS file does; the door tells it by its compression. The window
     // loads it through the LAS file's question, and its dialog has no filter for it yet.
     {.name = "laz",

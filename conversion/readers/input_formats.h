@@ -26,6 +26,12 @@ struct OpenedVertices {
   std::uint64_t declared = 0;
 };
 
+// The box a header says the points lie in, as written there: of X, Y and Z.
+struct HeaderExtents {
+  double Min[3] = {0, 0, 0};
+  double Max[3] = {0, 0, 0};
+};
+
 struct InputFormat {
   // The --read kind that reads it; empty for a format that is recognised only to be refused.
   std::string_view name{};
@@ -56,6 +62,8 @@ struct InputFormat {
   // throws what reading them all would throw, without reading them. Null for a format that is
   // read through to be known.
   void (*check_without_reading)(VertexSource& vertices, std::uint64_t size) = nullptr;
+  // The extents the header of the vertices `open` made states; null for a format without.
+  HeaderExtents (*extents)(const VertexSource& vertices) = nullptr;
 };
 
 // Every format, in the order --help and the open dialog name them.

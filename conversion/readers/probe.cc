@@ -42,12 +42,14 @@ FileProbe Refused(std::u16string reason = {}) {
   return probe;
 }
 
-FileProbe Found(Reading reading, std::uint64_t vertices) {
+FileProbe Found(Reading reading, std::uint64_t vertices,
+                std::optional<HeaderExtents> extents = std::nullopt) {
   FileProbe probe;
   probe.kind = FileProbe::Kind::kFormat;
   probe.format = FormatOf(reading);
   probe.reading = reading;
   probe.vertices = vertices;
+  probe.extents = extents;
   return probe;
 }
 
@@ -68,12 +70,14 @@ FileProbe ByContent(const std::function<std::unique_ptr<OpenedInput>()>& open,
       return Refused();
     }
     const InputFormat* format = FormatOf(reading);
+    std::optional<HeaderExtents> extents;
+    if (format->extents != nullptr) extents = format->extents(*vertices);
     if (format->check_without_reading != nullptr && input->Size() > 0) {
       format->check_without_reading(*vertices, input->Size());
-      return Found(reading, input->DeclaredVertices());
+      return Found(reading, input->DeclaredVertices(), extents);
     }
     const std::uint64_t counted = ReadThrough(*vertices);
-    return Found(reading, format->declares_count ? input->DeclaredVertices() : counted);
+    return Found(reading, format->declares_count ? input->DeclaredVertices() : counted, extents);
   } catch (const EFormatError& error) {
     // A table is what any other text is read as: that it is none is no reason to name.
     if (dynamic_cast<const ETableError*>(&error) != nullptr) return Refused();

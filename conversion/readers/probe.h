@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ struct FileProbe {
   const InputFormat* format = nullptr;  // kFormat: the format that reads it
   Reading reading{};                    // kFormat: the reading that reads it (format->reading)
   std::uint64_t vertices = 0;           // kFormat: the header's count, or a table's count as read
+  // kFormat: the box its header says the points lie in, where it says one (LAS).
+  std::optional<HeaderExtents> extents;
   std::u16string reason;  // kRefused: the reader's message, or empty for no format's file
 };
 

@@ -129,6 +129,27 @@ TEST(ProbeTest, HandsOutTheTextAndLeavesTheCheckToTheCaller) {
   }
 }
 
+// A LAS header states the box its points lie in; the other formats' headers state none.
+TEST(ProbeTest, GivesTheExtentsAHeaderStates) {
+  testing::ScratchFolder folder;
+  testing::LasFileForTest las;
+  las.Offset[0] = 1000;
+  las.Points = {{1500, -2000, 300}, {-500, 4000, 100}};
+  const std::string path = folder / "cloud.las";
+  testing::WriteFile(path, las.Bytes());
+  const FileProbe probe = Probe(path, kCodePage);
+  ASSERT_TRUE(probe.extents.has_value());
+  EXPECT_EQ(probe.extents->Min[0], 999.5);
+  EXPECT_EQ(probe.extents->Max[0], 1001.5);
+  EXPECT_EQ(probe.extents->Min[1], -2.0);
+  EXPECT_EQ(probe.extents->Max[1], 4.0);
+  EXPECT_EQ(probe.extents->Min[2], 0.1);
+  EXPECT_EQ(probe.extents->Max[2], 0.3);
+
+  testing::WriteFile(path, "1 2 3\n4 5 6\n");
+  EXPECT_FALSE(Probe(path, kCodePage).extents.has_value());
+}
+
 TEST(ProbeTest, AMissingFileIsAnOpenError) {
   testing::ScratchFolder folder;
   EXPECT_THROW(Probe(folder / "missing", kCodePage), EFOpenError);

@@ -35,6 +35,7 @@ class LasVertexSource : public VertexSource {
 
   // The points the header counts.
   std::uint64_t DeclaredVertices() const { return header_.PointCount; }
+  const LasHeader& Header() const { return header_; }
   // For a regular file of `size` bytes that stays as it is, before any block was read: throws
   // the ELasError that reading all its points would throw, where the file ends before them,
   // without reading them.
