@@ -39,9 +39,7 @@
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/readers/open_input.h"
-#include "conversion/readers/las/las_header.h"
-#include "conversion/readers/ply/ply_format.h"
-#include "conversion/readers/table/table_vertex_source.h"
+#include "conversion/readers/probe.h"
 #include "conversion/run/conversion_options.h"
 #include "conversion/run/conversion_run.h"
 #include "conversion/run/run_progress.h"
@@ -61,9 +59,6 @@ QString ToQString(std::u16string_view text) {
 // so that the progress of a large grid is weighed against that of the points.
 constexpr std::uint64_t kUnitsPerFrameRecord = 40;
 
-// The vertices a reader is asked for at once while a load looks for its reason.
-constexpr std::size_t kVerticesAtOnce = 8192;
-
 // `path` opened with `reading`, with every block it reads reported to `progress`.
 std::unique_ptr<OpenedInput> OpenReported(const std::string& path, Reading reading, int code_page,
                                           WorkProgress& progress) {
@@ -71,52 +66,6 @@ std::unique_ptr<OpenedInput> OpenReported(const std::string& path, Reading readi
   const std::uint64_t size = input->Size();
   input->ObserveReading([&progress, size](std::uint64_t read) { progress.Report(read, size); });
   return input;
-}
-
-// Why the general PLY reader refuses a file the box's check refuses too: its error for a file
-// that is a PLY file (its first line says so) but breaks the format; nothing for any other.
-std::u16string ReaderRefusal(const std::string& path, int code_page, WorkProgress& progress) {
-  try {
-    std::unique_ptr<OpenedInput> input = OpenReported(path, Reading::kAnyPly, code_page, progress);
-    if (VertexSource* vertices = input->Vertices()) {
-      VertexBlock block;
-      while (vertices->NextBlock(block, kVerticesAtOnce)) {
-      }
-    }
-  } catch (const EPlyError& error) {
-    return error.Message();
-  }
-  return std::u16string();
-}
-
-// A file that the box's check refuses and that is no PLY file, read as a text table or a LAS
-// file (by its signature): the reading that reads it whole and its vertices, when one does. A
-// text that is no table gives nothing, so it keeps the plain refusal; a LAS or E57 file that
-// cannot be read gives its reason.
-struct TableOrLas {
-  std::optional<Reading> reading;
-  std::uint64_t vertices = 0;
-  std::u16string reason;
-};
-
-TableOrLas ReadAsTableOrLas(const std::string& path, int code_page, WorkProgress& progress) {
-  TableOrLas found;
-  try {
-    std::unique_ptr<OpenedInput> input = OpenReported(path, Reading::kAny, code_page, progress);
-    VertexSource* vertices = input->Vertices();
-    if (vertices == nullptr || input->VerticesReading() == Reading::kAnyPly) return found;
-    VertexBlock block;
-    std::uint64_t count = 0;
-    while (vertices->NextBlock(block, kVerticesAtOnce)) count += block.Count();
-    found.reading = input->VerticesReading();
-    found.vertices = count;
-  } catch (const ETableError&) {
-  } catch (const ELasError& error) {
-    found.reason = error.Message();
-  } catch (const EFormatNotRead& error) {
-    found.reason = error.Message();
-  }
-  return found;
 }
 
 // Tahoma at 11 pixels (8 points at 96 dpi); Japanese captions come from Noto Sans CJK JP,
@@ -386,48 +335,35 @@ void TForm13::closeEvent(QCloseEvent* event) {
 // Cancelled, everything stays as it was before the load.
 bool TForm13::LoadIntoMemo(const QString& path) {
   std::unique_ptr<QTextDocument> loaded;
-  std::optional<Reading> offered;
-  std::uint64_t counted = 0;
-  std::u16string reason;
+  FileProbe probe;
   WorkProgress progress(report_observer_);
   const std::string local = LocalPath(path);
   const qsizetype capacity = Memo1->Capacity();
   QThread* const window_thread = thread();
   const bool ended = RunWork(texts::kLoadingFile, progress, [&] {
-    std::unique_ptr<OpenedInput> input =
-        OpenReported(local, Reading::kWindow, code_page_, progress);
     BoxDocumentBuilder builder(capacity);
-    input->StreamText([&](std::u16string_view piece) { builder.Append(piece); });
-    if (builder.TooLong()) throw EInvalidOperation();
-    if (!builder.HeaderAccepted()) {
-      if (input->ReadableAsAnyPly()) offered = Reading::kAnyPly;
-      progress.ThrowIfCancelled();
-      if (!offered) reason = ReaderRefusal(local, code_page_, progress);
-      if (!offered && reason.empty()) {
-        TableOrLas other = ReadAsTableOrLas(local, code_page_, progress);
-        offered = other.reading;
-        counted = other.vertices;
-        reason = std::move(other.reason);
-      }
-    }
+    ProbeText text;
+    text.piece = [&](std::u16string_view piece) { builder.Append(piece); };
+    text.accepted = [&] {
+      if (builder.TooLong()) throw EInvalidOperation();
+      return builder.HeaderAccepted();
+    };
+    text.checkpoint = [&] { progress.ThrowIfCancelled(); };
+    text.progress = [&](std::uint64_t read, std::uint64_t size) { progress.Report(read, size); };
+    probe = Probe(local, code_page_, text);
     loaded = builder.Finish(window_thread);
   });
   // A load asked to stop just as it ended stops all the same: nothing has changed yet.
   if (!ended || progress.Cancelled()) return false;
-  if (offered) {
-    const texts::LocalText& question = *offered == Reading::kTable
-                                           ? texts::kReadTableVerticesQuestion
-                                       : *offered == Reading::kLas || *offered == Reading::kLaz
-                                           ? texts::kReadLasVerticesQuestion
-                                           : texts::kReadVerticesQuestion;
-    if (Dialogs().Ask(this, ApplicationTitle(), ToQString(question))) {
+  if (probe.kind == FileProbe::Kind::kFormat && probe.format->question != nullptr) {
+    if (Dialogs().Ask(this, ApplicationTitle(), ToQString(*probe.format->question))) {
       loaded.reset();  // the file's text is not wanted: its room goes to the vertices
-      return ReadVerticesIntoMemo(path, *offered, counted);
+      return ReadVerticesIntoMemo(path, probe.reading, probe.vertices);
     }
   }
   Memo1->TakeDocument(std::move(loaded));
   ShowFileInTitle(path);
-  if (!reason.empty()) ShowMessageBox(texts::UnsupportedFormatBecause(reason));
+  if (!probe.reason.empty()) ShowMessageBox(texts::UnsupportedFormatBecause(probe.reason));
   return true;
 }
 
@@ -451,20 +387,14 @@ bool TForm13::ReadVerticesIntoMemo(const QString& path, Reading reading, std::ui
     }
     BoxDocumentBuilder builder(capacity);
     SevenLineSource lines(*vertices,
-                          reading == Reading::kTable ? counted : input->DeclaredVertices());
+                          FormatOf(reading)->declares_count ? input->DeclaredVertices() : counted);
     try {
       std::u16string_view line;
       while (lines.Next(line) && !builder.TooLong()) {
         builder.Append(line);
         builder.Append(u"\r\n");
       }
-    } catch (const EPlyError& error) {
-      failure = texts::UnsupportedFormatBecause(error.Message());
-      return;
-    } catch (const ETableError& error) {
-      failure = texts::UnsupportedFormatBecause(error.Message());
-      return;
-    } catch (const ELasError& error) {
+    } catch (const EFormatError& error) {
       failure = texts::UnsupportedFormatBecause(error.Message());
       return;
     }

@@ -20,7 +20,7 @@ class TOpenTextFileDialog {
   int FilterIndex() const { return filter_index_; }
   void SetFilterIndex(int filter_index) { filter_index_ = filter_index; }
 
-  static const QStringList& Filters();  // "*.ply", then "*.*"
+  static const QStringList& Filters();  // each format's filter, then every file
 
  private:
   QString file_name_;

@@ -10,6 +10,7 @@
 #include "conversion/files/file_status.h"
 #include "conversion/messages/utf.h"
 #include "conversion/numbers/parse_number.h"
+#include "conversion/readers/input_formats.h"
 
 namespace pelmora::cli {
 namespace {
@@ -18,15 +19,15 @@ constexpr const char* kShortUsage =
     "Usage: pelmora-cli [options] INPUT...\n"
     "Run 'pelmora-cli --help' for the options.\n";
 
-constexpr const char* kFooter =
+// The help's words on the readings that are no format of their own, around the formats'.
+constexpr const char* kFooterStart =
     "Each INPUT is converted to a DXF R12 drawing beside it, under the same name with the\n"
     "extension \".dxf\". --read KIND says what each INPUT is: window (by default: read as the\n"
-    "window's \"Open PLY\" reads an ASCII PLY file), ply (any PLY file; --any-ply is the same),\n"
-    "table (.xyz, .txt, .csv, .asc, .pts: a point a line, x, y and z in the first columns or\n"
-    "where a header line names them, split by blanks, commas or semicolons), las (LAS 1.0 to\n"
-    "1.4, uncompressed; E57 files are refused by name), laz (LAZ, compressed LAS, from a\n"
-    "regular file) or any (by its content: a first line \"ply\", the signature \"LASF\", LAZ\n"
-    "by its compression, else a text table).\n"
+    "window's \"Open PLY\" reads an ASCII PLY file), ";
+constexpr const char* kFooterAny =
+    " or any (by its content: a first line \"ply\", the signature \"LASF\", LAZ\n"
+    "by its compression, else a text table).\n";
+constexpr const char* kFooterEnd =
     "One line per input is printed, in the order given: the input's path, \": \" and the\n"
     "outcome; control characters in names are shown as C escapes (\\n, \\t, \\xHH, \\\\). Text\n"
     "the window would drop (after a U+0000, past 4096 characters on a line) is noted on\n"
@@ -77,17 +78,42 @@ std::string FirstUnknownDashedArgument(CLI::App& app, const std::vector<std::str
   return "";
 }
 
-// The readings --read names.
+// The readings --read names: the window's, each format's, and by the content.
 struct ReadingName {
-  const char* name;
+  std::string name;
   Reading reading;
 };
-constexpr ReadingName kReadings[] = {{"window", Reading::kWindow},
-                                     {"ply", Reading::kAnyPly},
-                                     {"table", Reading::kTable},
-                                     {"las", Reading::kLas},
-                                     {"laz", Reading::kLaz},
-                                     {"any", Reading::kAny}};
+std::vector<ReadingName> Readings() {
+  std::vector<ReadingName> readings{{"window", Reading::kWindow}};
+  for (const InputFormat& format : InputFormats()) {
+    if (!format.name.empty()) readings.push_back({std::string(format.name), format.reading});
+  }
+  readings.push_back({"any", Reading::kAny});
+  return readings;
+}
+
+// The readings' names as a list: "window, ply, ... `last` any".
+std::string ReadingNames(std::string_view last) {
+  const std::vector<ReadingName> readings = Readings();
+  std::string names;
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    if (i > 0) names += i + 1 == readings.size() ? std::string(last) : std::string(", ");
+    names += readings[i].name;
+  }
+  return names;
+}
+
+// The help's footer, each format saying what it is in its own words.
+std::string Footer() {
+  std::string footer = kFooterStart;
+  const char* separator = "";
+  for (const InputFormat& format : InputFormats()) {
+    if (format.name.empty()) continue;
+    footer += separator + std::string(format.name) + " (" + std::string(format.help) + ")";
+    separator = format.help_ends_line ? ",\n" : ", ";
+  }
+  return footer + kFooterAny + kFooterEnd;
+}
 
 // A usage error on standard error, with the short usage after it.
 bool UsageError(const std::string& message, int& exit_status) {
@@ -128,7 +154,7 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
   CLI::App app{"Converts point clouds (ASCII PLY; with --read, any PLY, text tables and LAS) into "
                "DXF R12 drawings.",
                "pelmora-cli"};
-  app.footer(kFooter);
+  app.footer(Footer());
   // Options begin with "-" everywhere: on Windows too, "/name" is a path, not an option.
   app.allow_windows_style_options(false);
   app.set_version_flag("--version", std::string("pelmora-cli ") + PELMORA_VERSION);
@@ -153,8 +179,9 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
   std::string read;
   bool any_ply = false;
   app.add_option("--read", read,
-                 "How to read each INPUT: window (the default), ply, table, las, laz or any (see "
-                 "below)")
+                 "How to read each INPUT: window (the default)" +
+                     ReadingNames(" or ").substr(std::string_view("window").size()) +
+                     " (see below)")
       ->type_name("KIND");
   app.add_flag("--any-ply", any_ply,
                "Also read the PLY files the window refuses (binary, comments, other properties): "
@@ -190,13 +217,13 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
     return UsageError(e.what(), exit_status);
   }
   if (!read.empty()) {
+    const std::vector<ReadingName> readings = Readings();
     const ReadingName* named = nullptr;
-    for (const ReadingName& reading : kReadings) {
+    for (const ReadingName& reading : readings) {
       if (read == reading.name) named = &reading;
     }
     if (named == nullptr) {
-      return UsageError("--read " + read + ": the kinds are window, ply, table, las, laz and any",
-                        exit_status);
+      return UsageError("--read " + read + ": the kinds are " + ReadingNames(" and "), exit_status);
     }
     if (any_ply && named->reading != Reading::kAnyPly) {
       return UsageError("--any-ply is --read ply, which --read " + read + " contradicts",

@@ -50,6 +50,14 @@ class EFileChanged : public Exception {
   explicit EFileChanged(const std::string& path);
 };
 
+// A file that its format's reader refuses: a header or body that breaks the format, a line that
+// is no line of a table, a format that is recognised but not read. The base of every reader's
+// own error, so that a front end catches this one type and shows its Message() as the reason.
+class EFormatError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // Ill-formed UTF-8 after a UTF-8 mark, or exactly one byte after a UTF-16 mark.
 class EEncodingError : public Exception {
  public:

@@ -1,13 +1,13 @@
 #include "conversion/readers/open_input.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
 #include "conversion/input/header_check.h"
 #include "conversion/messages/user_texts.h"
-#include "conversion/readers/las/las_vertex_source.h"
+#include "conversion/readers/input_formats.h"
 #include "conversion/readers/laz/laz_container.h"
-#include "conversion/readers/laz_vertex_source.h"
 #include "conversion/readers/ply/ply_vertex_source.h"
 #include "conversion/readers/table/table_vertex_source.h"
 #include "conversion/text/text_file.h"
@@ -70,10 +70,29 @@ class TooLongTable : public VertexSource {
   std::uint64_t LeftOut() const override { return 0; }
 };
 
-// The signature an E57 file begins with.
-constexpr std::string_view kE57Signature = "ASTM-E57";
+// The bytes the door looks at before a reader that reads from the first byte: enough for the
+// longest signature of a format refused by name.
+std::size_t RefusedSignatureSize() {
+  std::size_t size = 0;
+  for (const InputFormat& format : InputFormats()) {
+    if (format.refusal != nullptr) size = std::max(size, format.signature.size());
+  }
+  return size;
+}
 
-[[noreturn]] void RefuseE57() { throw EFormatNotRead(std::u16string(texts::kE57NotRead)); }
+// Refuses a file that begins as a format refused by name does (an E57 file).
+void RefuseByName(std::u16string_view first) {
+  if (const InputFormat* refused = RefusedFormatOf(first)) {
+    throw EFormatNotRead(std::u16string(*refused->refusal));
+  }
+}
+
+// The bytes as the code units of a text, one each, for comparing with signatures.
+std::u16string Widened(std::string_view bytes) {
+  std::u16string text;
+  for (char byte : bytes) text.push_back(static_cast<unsigned char>(byte));
+  return text;
+}
 
 // Whether a regular file, standing at its first byte, is a LAZ file (by the compression mark or
 // the LASzip record among the records its first bytes hold); it stands there again after.
@@ -102,6 +121,7 @@ bool IsPlyLine(std::u16string_view line) {
 }
 
 bool BeginsWith(std::u16string_view line, std::string_view ascii) {
+  if (ascii.empty()) return false;
   if (line.size() < ascii.size()) return false;
   for (std::size_t i = 0; i < ascii.size(); ++i) {
     if (line[i] != static_cast<unsigned char>(ascii[i])) return false;
@@ -125,33 +145,30 @@ void OpenedInput::ObserveReading(std::function<void(std::uint64_t bytes_read)> o
   file_->ObserveReads(std::move(observer));
 }
 
-bool OpenedInput::ReadableAsAnyPly() {
+std::unique_ptr<ReadOnlyFile> OpenedInput::TakeFile() {
+  vertices_.reset();
+  lines_.reset();
+  text_.reset();
+  return std::move(file_);
+}
+
+bool OpenedInput::ReadableAsAnyPly(std::uint64_t* declared_vertices) {
   if (!file_->IsRegular() || !file_->Rewind()) return false;
-  return PlyFileReadable(*file_);
+  return PlyFileReadable(*file_, declared_vertices);
 }
 
 void OpenedInput::ReadWith(Reading reading) {
   ReadOnlyFile& file = *file_;
-  vertices_reading_ =
-      reading == Reading::kLas || reading == Reading::kLaz || reading == Reading::kTable
-          ? reading
-          : Reading::kAnyPly;
-  if (reading == Reading::kLaz) {
-    std::unique_ptr<LazVertexSource> laz = LazVertexSource::Open(file);
-    declared_vertices_ = laz->DeclaredVertices();
-    vertices_ = std::move(laz);
-  } else if (reading == Reading::kLas) {
-    std::unique_ptr<LasVertexSource> las = LasVertexSource::Open(file);
-    declared_vertices_ = las->DeclaredVertices();
-    vertices_ = std::move(las);
-  } else if (reading == Reading::kTable) {
-    vertices_ = std::make_unique<TableVertexSource>(file);
-  } else if (std::unique_ptr<PlyVertexSource> ply = PlyVertexSource::Open(file)) {
-    declared_vertices_ = ply->DeclaredVertices();
-    vertices_ = std::move(ply);
-  } else {
+  const InputFormat* format = FormatOf(reading);
+  if (format == nullptr) format = FormatOf(Reading::kAnyPly);
+  vertices_reading_ = format->reading;
+  OpenedVertices opened = format->open(file);
+  if (!opened.vertices) {  // the PLY reader's answer for a file whose first line is no "ply"
     refusal_ = file.Position() == 0 ? texts::kNotPlyEmpty : texts::kNotPlyFirstLine;
+    return;
   }
+  declared_vertices_ = opened.declared;
+  vertices_ = std::move(opened.vertices);
 }
 
 void OpenedInput::RefuseLongFirstLine(Reading reading, std::u16string_view cut_line) {
@@ -179,20 +196,25 @@ std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Rea
   std::unique_ptr<OpenedInput> input(new OpenedInput(std::move(opened)));
   input->code_page_ = code_page;
   ReadOnlyFile& file = *input->file_;
-  if (reading == Reading::kTable || reading == Reading::kLas || reading == Reading::kLaz) {
+  if (FormatOf(reading) != nullptr && reading != Reading::kAnyPly) {
     // Only the signature is looked at before the reader reads from the first byte.
-    char signature[kE57Signature.size()];
-    file.KeepBytesRead(sizeof signature);
-    const std::size_t got = file.Read(signature, sizeof signature);
-    if (std::string_view(signature, got) == kE57Signature) RefuseE57();
+    std::string signature(RefusedSignatureSize(), '\0');
+    file.KeepBytesRead(signature.size());
+    signature.resize(file.Read(signature.data(), signature.size()));
+    const std::u16string first = Widened(signature);
+    RefuseByName(first);
     const bool rewound = file.Rewind();
     file.ForgetKeptBytes();
     if (!rewound) return input;
-    if (reading == Reading::kTable && std::string_view(signature, got).starts_with("LASF")) {
+    for (const InputFormat& format : InputFormats()) {
+      if (reading != Reading::kTable || format.table_refusal == nullptr ||
+          !BeginsWith(first, format.signature)) {
+        continue;
+      }
       // A LAS file's bytes are no table's words: the LAS reader names a LAZ file or a broken
       // header, and a sound LAS file is refused by its name.
-      input->ReadWith(Reading::kLas);
-      throw EFormatNotRead(std::u16string(texts::kLasNotATable));
+      input->ReadWith(format.reading);
+      throw EFormatNotRead(std::u16string(*format.table_refusal));
     }
     input->ReadWith(reading);
     return input;
@@ -217,11 +239,13 @@ std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Rea
   Reading second = Reading::kAnyPly;
   if (refused && reading == Reading::kAny) {
     const std::u16string_view first_line = first.empty() ? std::u16string_view() : first[0];
-    if (BeginsWith(first_line, kE57Signature)) RefuseE57();
-    if (BeginsWith(first_line, "LASF")) {
-      second = Reading::kLas;
-    } else if (!IsPlyLine(first_line)) {
-      second = Reading::kTable;
+    RefuseByName(first_line);
+    second = IsPlyLine(first_line) ? Reading::kAnyPly : Reading::kTable;
+    for (const InputFormat& format : InputFormats()) {
+      if (format.refusal == nullptr && BeginsWith(first_line, format.signature)) {
+        second = format.reading;
+        break;
+      }
     }
   }
   // A text with a byte-order mark is never a PLY file's bytes: the window's reading stands, and
@@ -229,7 +253,7 @@ std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Rea
   // beginning was too long to keep for a second reading.
   const bool by_mark = second == Reading::kAnyPly && input->text_->DecodesByMark();
   const bool rewound = !refused || by_mark || file.Rewind();
-  if (refused && !by_mark && !rewound && first.size() == 1 && second != Reading::kLas) {
+  if (refused && !by_mark && !rewound && first.size() == 1 && FormatOf(second)->signature.empty()) {
     // A pipe whose first line alone passed what is kept: the second reader's answer is known
     // from the line's length and its first words, as it would give it from the first byte.
     file.ForgetKeptBytes();

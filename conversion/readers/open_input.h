@@ -31,9 +31,9 @@ enum class Reading {
 
 // A file of a format that no reader reads (an E57 file), or that the reading asked for does not
 // read (a LAS file as a text table), named in the message.
-class EFormatNotRead : public Exception {
+class EFormatNotRead : public EFormatError {
  public:
-  using Exception::Exception;
+  using EFormatError::EFormatError;
 };
 
 // An input opened for a run. It holds exactly one of: the lines of the file's text (the window's
@@ -75,12 +75,17 @@ class OpenedInput {
 
   // Whether the file, read from its start once more, is a PLY file that Reading::kAnyPly reads
   // (see PlyHeaderReadable); false when it cannot be read again (a pipe). Never throws.
-  bool ReadableAsAnyPly();
+  // `declared_vertices`, when given, receives the vertex count its header declares.
+  bool ReadableAsAnyPly(std::uint64_t* declared_vertices = nullptr);
 
   // Bytes read so far (from the start again after a second reading begins), and the file's size
   // when opened (0 for a pipe): for progress.
   std::uint64_t BytesRead() const { return file_->Position(); }
   std::uint64_t Size() const { return file_->Size(); }
+
+  // The file itself, for opening it again with another reading once it is rewound; the input
+  // holds nothing afterwards and must not be used but to be destroyed.
+  std::unique_ptr<ReadOnlyFile> TakeFile();
 
  private:
   friend std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile>, Reading, int);

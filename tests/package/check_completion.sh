@@ -40,7 +40,7 @@ cases=(
   "--no-|--no-flip-y;--no-flip-z;--no-mesh"
   "--q|--quiet"
   "|UPPER.PLY;my cloud.ply;room.ply;scans.d"
-  "--read |any;las;ply;table;window"
+  "--read |any;las;laz;ply;table;window"
   "--read = t|table"
   "--read las |UPPER.PLY;my cloud.ply;room.ply;scans.d;site.LAS"
   "--read = table |UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scans.d"

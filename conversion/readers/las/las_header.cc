@@ -99,6 +99,8 @@ LasHeader ReadLasHeader(ByteStream& stream) {
       Fail(texts::LasBadScale(axis));
     }
     if (!std::isfinite(header.Offset[axis])) Fail(texts::LasBadOffset(axis));
+    header.Max[axis] = Field<double>(h, 179 + 16 * static_cast<std::size_t>(axis));
+    header.Min[axis] = Field<double>(h, 187 + 16 * static_cast<std::size_t>(axis));
   }
   std::uint64_t extended_start = 0;
   std::uint32_t extended_records = 0;

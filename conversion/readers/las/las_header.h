@@ -11,9 +11,9 @@
 namespace pelmora {
 
 // A file that breaks the LAS format, or a LAZ file, with the problem in its message.
-class ELasError : public Exception {
+class ELasError : public EFormatError {
  public:
-  using Exception::Exception;
+  using EFormatError::EFormatError;
 };
 
 struct LasHeader {
@@ -24,6 +24,10 @@ struct LasHeader {
   std::uint64_t PointDataOffset = 0;
   double Scale[3] = {1, 1, 1};   // of X, Y and Z; finite and not 0
   double Offset[3] = {0, 0, 0};  // finite
+  // The box the header says the points lie in, in coordinates (scaled and offset), of X, Y
+  // and Z: as written, unchecked.
+  double Min[3] = {0, 0, 0};
+  double Max[3] = {0, 0, 0};
 };
 
 // The bytes of a point record of each format, before any extra bytes.

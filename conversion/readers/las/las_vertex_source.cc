@@ -58,6 +58,14 @@ LasVertexSource::LasVertexSource(std::unique_ptr<ReadOnlyFile> owned, ReadOnlyFi
 
 LasVertexSource::~LasVertexSource() = default;
 
+void LasVertexSource::CheckPointsFit(std::uint64_t size) const {
+  const std::uint64_t points_start = stream_.BytesRead() - stream_.Available();
+  const std::uint64_t records =
+      size > points_start ? (size - points_start) / header_.RecordLength : 0;
+  if (records < header_.PointCount)
+    throw ELasError(texts::LasEndsEarly(records, header_.PointCount));
+}
+
 bool LasVertexSource::NextBlock(VertexBlock& block, std::size_t max_vertices) {
   block.Reset(kind_);
   if (kind_ == VertexBlock::Kind::kRecords) block.Layout = kDoublesLayout;

@@ -35,6 +35,11 @@ class LasVertexSource : public VertexSource {
 
   // The points the header counts.
   std::uint64_t DeclaredVertices() const { return header_.PointCount; }
+  const LasHeader& Header() const { return header_; }
+  // For a regular file of `size` bytes that stays as it is, before any block was read: throws
+  // the ELasError that reading all its points would throw, where the file ends before them,
+  // without reading them.
+  void CheckPointsFit(std::uint64_t size) const;
 
  private:
   LasVertexSource(std::unique_ptr<ReadOnlyFile> owned, ReadOnlyFile& file, std::size_t block_size);

@@ -19,9 +19,9 @@
 namespace pelmora {
 
 // A header or body that breaks the PLY format, with the place and the problem in its message.
-class EPlyError : public Exception {
+class EPlyError : public EFormatError {
  public:
-  using Exception::Exception;
+  using EFormatError::EFormatError;
 };
 
 enum class PlyEncoding { kAscii, kBinaryLittleEndian, kBinaryBigEndian };

@@ -58,6 +58,7 @@ namespace {
 struct HeaderAnswer {
   bool readable = false;
   bool body_unmeasured = false;
+  std::uint64_t vertices = 0;  // the header's vertex count
 };
 
 HeaderAnswer CheckHeader(ReadOnlyFile& file) {
@@ -65,12 +66,15 @@ HeaderAnswer CheckHeader(ReadOnlyFile& file) {
     ByteStream stream(file);
     const std::optional<PlyFormat> format = ReadPlyHeader(stream);
     if (!format) return {};
+    const std::uint64_t vertices = format->Elements[format->Vertex].Count;
     // A binary body of fixed-size records that the file is too short for cannot be read.
-    if (format->Encoding == PlyEncoding::kAscii || stream.FileSize() == 0) return {true, true};
+    if (format->Encoding == PlyEncoding::kAscii || stream.FileSize() == 0) {
+      return {true, true, vertices};
+    }
     const std::optional<std::uint64_t> body = FixedBodySize(*format);
-    if (!body) return {true, true};
+    if (!body) return {true, true, vertices};
     const std::uint64_t header = stream.BytesRead() - stream.Available();
-    return {stream.FileSize() - header >= *body, false};
+    return {stream.FileSize() - header >= *body, false, vertices};
   } catch (...) {
     return {};
   }
@@ -80,8 +84,9 @@ HeaderAnswer CheckHeader(ReadOnlyFile& file) {
 
 bool PlyHeaderReadable(ReadOnlyFile& file) { return CheckHeader(file).readable; }
 
-bool PlyFileReadable(ReadOnlyFile& file) {
+bool PlyFileReadable(ReadOnlyFile& file, std::uint64_t* declared_vertices) {
   const HeaderAnswer header = CheckHeader(file);
+  if (declared_vertices != nullptr) *declared_vertices = header.vertices;
   if (!header.readable || !header.body_unmeasured) return header.readable;
   try {
     if (!file.Rewind()) return false;

@@ -52,6 +52,7 @@ bool PlyHeaderReadable(const std::string& path);
 
 // Whether PlyVertexSource reads all of `file` (a regular file, from its start) without an error:
 // the check above, and then a body of lists or ASCII words read through. Never throws.
-bool PlyFileReadable(ReadOnlyFile& file);
+// `declared_vertices`, when given, receives the vertex count of a readable file's header.
+bool PlyFileReadable(ReadOnlyFile& file, std::uint64_t* declared_vertices = nullptr);
 
 }  // namespace pelmora

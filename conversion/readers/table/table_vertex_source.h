@@ -30,9 +30,9 @@
 namespace pelmora {
 
 // A line that is not a line of the table, with its number and the problem in its message.
-class ETableError : public Exception {
+class ETableError : public EFormatError {
  public:
-  using Exception::Exception;
+  using EFormatError::EFormatError;
 };
 
 class TableVertexSource : public VertexSource {
