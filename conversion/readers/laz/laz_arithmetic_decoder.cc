@@ -29,8 +29,11 @@ LazSymbolModel::LazSymbolModel(std::uint32_t symbols)
     : symbols_(symbols), cycle_(symbols), longest_cycle_((symbols + 6) * 8) {
   std::uint32_t table_entries = 0;
   if (symbols > kTableFrom) {
+    // At least one entry a symbol: a model's likely symbols then mostly have entries of their
+    // own and are found without a search step, each step being a load the next symbol waits
+    // for. A table twice as fine costs more in cache than it saves in steps.
     unsigned bits = 3;
-    while (symbols > (1u << (bits + 2))) ++bits;
+    while (symbols > (1u << bits)) ++bits;
     table_shift_ = 15 - bits;
     table_entries = (1u << bits) + 1;
   }
