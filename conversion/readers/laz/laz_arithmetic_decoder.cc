@@ -7,8 +7,10 @@ namespace {
 
 constexpr std::uint32_t kBitCountLimit = 1u << 13;
 constexpr std::uint32_t kBitLongestCycle = 64;
-// Models of more symbols than this search through a table.
-constexpr std::uint32_t kTableFrom = 16;
+// Models of more symbols than this search through a table. Halving the range of 8 or 16
+// symbols takes 3 or 4 steps, each a load and a multiplication the next waits for, which is
+// slower than the table's one division and lookup; for 2 to 4 symbols halving is as fast.
+constexpr std::uint32_t kTableFrom = 4;
 
 }  // namespace
 

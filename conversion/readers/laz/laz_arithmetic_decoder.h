@@ -91,7 +91,7 @@ class LazSymbolModel {
   std::uint32_t longest_cycle_;
   unsigned table_shift_ = 0;
   // One block, so that a symbol's search touches few cache lines: the cumulative frequencies,
-  // then (for models of more than 16 symbols) the table, then the counts. Entry t of the table
+  // then (for models of more than 4 symbols) the table, then the counts. Entry t of the table
   // is the largest symbol whose cumulative frequency is at most t << table_shift_, which
   // narrows the search to a few symbols.
   std::unique_ptr<std::uint32_t[]> block_;
