@@ -59,18 +59,24 @@ void LazSymbolModel::Update() {
   }
   const std::uint32_t scale = 0x80000000u / total_;
   std::uint32_t sum = 0;
-  for (std::uint32_t k = 0; k < symbols_; ++k) {
-    cumulative_[k] = (scale * sum) >> 16;
-    sum += counts_[k];
-  }
-  if (table_) {
-    const std::uint32_t entries = (kCountLimit >> table_shift_) + 1;
-    std::uint32_t s = 0;
-    for (std::uint32_t t = 0; t < entries; ++t) {
-      const std::uint32_t bound = t << table_shift_;
-      while (s + 1 < symbols_ && cumulative_[s + 1] <= bound) ++s;
-      table_[t] = s;
+  if (table_ == nullptr) {
+    for (std::uint32_t k = 0; k < symbols_; ++k) {
+      cumulative_[k] = (scale * sum) >> 16;
+      sum += counts_[k];
     }
+  } else {
+    // The table in the same pass: the entries whose bound t << table_shift_ lies below symbol
+    // k's cumulative frequency, and at or above the one before, belong to symbol k - 1. Every
+    // frequency is below 2^15, so the last entries belong to the last symbol.
+    std::uint32_t t = 0;
+    for (std::uint32_t k = 0; k < symbols_; ++k) {
+      const std::uint32_t cumulative = (scale * sum) >> 16;
+      cumulative_[k] = cumulative;
+      while ((t << table_shift_) < cumulative) table_[t++] = k - 1;
+      sum += counts_[k];
+    }
+    const std::uint32_t entries = (kCountLimit >> table_shift_) + 1;
+    while (t < entries) table_[t++] = symbols_ - 1;
   }
   cycle_ = std::min((5 * cycle_) >> 2, longest_cycle_);
   countdown_ = cycle_;
