@@ -7,8 +7,10 @@ namespace {
 
 constexpr std::uint32_t kBitCountLimit = 1u << 13;
 constexpr std::uint32_t kBitLongestCycle = 64;
-// Models of more symbols than this search through a table.
-constexpr std::uint32_t kTableFrom = 16;
+// Models of more symbols than this search through a table. Halving the range of 8 or 16
+// symbols takes 3 or 4 steps, each a load and a multiplication the next waits for, which is
+// slower than the table's one division and lookup; for 2 to 4 symbols halving is as fast.
+constexpr std::uint32_t kTableFrom = 4;
 
 }  // namespace
 
@@ -29,8 +31,11 @@ LazSymbolModel::LazSymbolModel(std::uint32_t symbols)
     : symbols_(symbols), cycle_(symbols), longest_cycle_((symbols + 6) * 8) {
   std::uint32_t table_entries = 0;
   if (symbols > kTableFrom) {
+    // At least one entry a symbol: a model's likely symbols then mostly have entries of their
+    // own and are found without a search step, each step being a load the next symbol waits
+    // for. A table twice as fine costs more in cache than it saves in steps.
     unsigned bits = 3;
-    while (symbols > (1u << (bits + 2))) ++bits;
+    while (symbols > (1u << bits)) ++bits;
     table_shift_ = 15 - bits;
     table_entries = (1u << bits) + 1;
   }
@@ -54,18 +59,24 @@ void LazSymbolModel::Update() {
   }
   const std::uint32_t scale = 0x80000000u / total_;
   std::uint32_t sum = 0;
-  for (std::uint32_t k = 0; k < symbols_; ++k) {
-    cumulative_[k] = (scale * sum) >> 16;
-    sum += counts_[k];
-  }
-  if (table_) {
-    const std::uint32_t entries = (kCountLimit >> table_shift_) + 1;
-    std::uint32_t s = 0;
-    for (std::uint32_t t = 0; t < entries; ++t) {
-      const std::uint32_t bound = t << table_shift_;
-      while (s + 1 < symbols_ && cumulative_[s + 1] <= bound) ++s;
-      table_[t] = s;
+  if (table_ == nullptr) {
+    for (std::uint32_t k = 0; k < symbols_; ++k) {
+      cumulative_[k] = (scale * sum) >> 16;
+      sum += counts_[k];
     }
+  } else {
+    // The table in the same pass: the entries whose bound t << table_shift_ lies below symbol
+    // k's cumulative frequency, and at or above the one before, belong to symbol k - 1. Every
+    // frequency is below 2^15, so the last entries belong to the last symbol.
+    std::uint32_t t = 0;
+    for (std::uint32_t k = 0; k < symbols_; ++k) {
+      const std::uint32_t cumulative = (scale * sum) >> 16;
+      cumulative_[k] = cumulative;
+      while ((t << table_shift_) < cumulative) table_[t++] = k - 1;
+      sum += counts_[k];
+    }
+    const std::uint32_t entries = (kCountLimit >> table_shift_) + 1;
+    while (t < entries) table_[t++] = symbols_ - 1;
   }
   cycle_ = std::min((5 * cycle_) >> 2, longest_cycle_);
   countdown_ = cycle_;

@@ -50,7 +50,9 @@ class LazSymbolModel {
   friend class LazArithmeticDecoder;
   void Update();
   // The largest symbol s with cumulative_[s] × unit ≤ value: by the table for a large model,
-  // by halving the range for a small one, without a division.
+  // by halving the range for a small one. For a large model the quotient value / unit is
+  // needed for the table anyway, and c × unit ≤ value exactly when c ≤ value / unit, so its
+  // search compares against the quotient without a multiplication per step.
   std::uint32_t Find(std::uint32_t value, std::uint32_t unit) const {
     std::uint32_t low = 0;          // cumulative_[low] × unit ≤ value
     std::uint32_t high = symbols_;  // cumulative_[high] × unit > value, or high is past the last
@@ -60,6 +62,15 @@ class LazSymbolModel {
       const std::uint32_t t = target >> table_shift_;
       low = table_[t];
       high = table_[t + 1] + 1u < symbols_ ? table_[t + 1] + 1u : symbols_;
+      while (high - low > 1) {
+        const std::uint32_t middle = (low + high) >> 1;
+        if (cumulative_[middle] <= target) {
+          low = middle;
+        } else {
+          high = middle;
+        }
+      }
+      return low;
     }
     while (high - low > 1) {
       const std::uint32_t middle = (low + high) >> 1;
@@ -80,7 +91,7 @@ class LazSymbolModel {
   std::uint32_t longest_cycle_;
   unsigned table_shift_ = 0;
   // One block, so that a symbol's search touches few cache lines: the cumulative frequencies,
-  // then (for models of more than 16 symbols) the table, then the counts. Entry t of the table
+  // then (for models of more than 4 symbols) the table, then the counts. Entry t of the table
   // is the largest symbol whose cumulative frequency is at most t << table_shift_, which
   // narrows the search to a few symbols.
   std::unique_ptr<std::uint32_t[]> block_;
@@ -133,29 +144,38 @@ class LazArithmeticDecoder {
   std::uint32_t length_ = 0;
 };
 
+// Both decode on local copies of the coder's state and store it back before touching the
+// model's counts: a count is a uint32_t as the state is, so the compiler would otherwise have to
+// reload the state from memory after every count it writes.
 inline std::uint32_t LazArithmeticDecoder::DecodeBit(LazBitModel& model) {
-  const std::uint32_t x = model.p0_ * (length_ >> 13);
+  std::uint32_t value = value_;
+  std::uint32_t length = length_;
+  const std::uint32_t x = model.p0_ * (length >> 13);
   std::uint32_t bit;
-  if (value_ >= x) {
+  if (value >= x) {
     bit = 1;
-    value_ -= x;
-    length_ -= x;
+    value -= x;
+    length -= x;
   } else {
     bit = 0;
-    length_ = x;
-    ++model.zeros_;
+    length = x;
   }
-  if (length_ < kMinLength) Renormalise();
+  value_ = value;
+  length_ = length;
+  if (length < kMinLength) Renormalise();
+  if (bit == 0) ++model.zeros_;
   if (--model.countdown_ == 0) model.Update();
   return bit;
 }
 
 inline std::uint32_t LazArithmeticDecoder::DecodeSymbol(LazSymbolModel& model) {
-  const std::uint32_t unit = length_ >> 15;
-  const std::uint32_t s = model.Find(value_, unit);
+  const std::uint32_t value = value_;
+  const std::uint32_t length = length_;
+  const std::uint32_t unit = length >> 15;
+  const std::uint32_t s = model.Find(value, unit);
   const std::uint32_t x = model.cumulative_[s] * unit;
-  const std::uint32_t y = s + 1 == model.symbols_ ? length_ : model.cumulative_[s + 1] * unit;
-  value_ -= x;
+  const std::uint32_t y = s + 1 == model.symbols_ ? length : model.cumulative_[s + 1] * unit;
+  value_ = value - x;
   length_ = y - x;
   if (length_ < kMinLength) Renormalise();
   ++model.counts_[s];

@@ -12,6 +12,23 @@ namespace {
 // A chunk decoded ahead is held whole (50000 points of 67 bytes take 3.35 MB): a file with a
 // larger one is read point by point, so that a few chunks in flight stay well under 64 MiB.
 constexpr std::uint64_t kMostDecodedBytes = std::uint64_t{8} << 20;
+// Chunks decoded ahead at most.
+constexpr unsigned kMostAhead = 8;
+
+// The chunks to decode ahead: up to kMostAhead while that many of the largest chunk, decoded
+// and as read, take no more memory than the caller's count of the largest chunks decoded could,
+// and never fewer than the caller's count. Chunks in flight beyond the cores cost no more work:
+// they let the decoding, the slowest part of a LAZ run, take the time the run leaves idle while
+// it waits for its output, which two chunks in flight soon run out of.
+unsigned AheadCount(unsigned workers, const LazChunkTable& table, std::size_t record_length) {
+  std::uint64_t largest = 1;
+  for (const LazChunkEntry& chunk : table.Chunks) {
+    largest = std::max(largest, chunk.Points * record_length + chunk.Bytes);
+  }
+  const std::uint64_t fitting = workers * kMostDecodedBytes / largest;
+  return static_cast<unsigned>(
+      std::max<std::uint64_t>(workers, std::min<std::uint64_t>(kMostAhead, fitting)));
+}
 
 }  // namespace
 
@@ -22,6 +39,7 @@ LazParallelReader::LazParallelReader(LazSource& source, unsigned workers)
   for (const LazChunkEntry& chunk : table.Chunks) {
     if (chunk.Points > kMostDecodedBytes / Container().RecordLength) parallel_ = false;
   }
+  if (parallel_) workers_ = AheadCount(workers, table, Container().RecordLength);
   next_offset_ = table.FirstChunk;
 }
 

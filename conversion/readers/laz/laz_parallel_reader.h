@@ -20,7 +20,9 @@ namespace pelmora {
 class LazParallelReader {
  public:
   // Reads the header, LASzip record and chunk table of `source` (see LazPointReader), which
-  // must outlive the reader; `workers` chunks at most are decoded ahead (0: none).
+  // must outlive the reader. With `workers` 0 no chunk is decoded ahead; otherwise at least
+  // `workers` are, and up to 8 as long as they fit the memory that `workers` of the largest
+  // chunks decoded may take.
   LazParallelReader(LazSource& source, unsigned workers);
   ~LazParallelReader();
 
