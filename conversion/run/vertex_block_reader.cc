@@ -5,6 +5,7 @@
 
 #include "conversion/input/binary_value.h"
 #include "conversion/numbers/coordinate_text.h"
+#include "conversion/numbers/parse_number.h"
 
 namespace pelmora {
 namespace {
@@ -28,6 +29,30 @@ void WriteFieldTexts(const char* const (&records)[3], const RecordLayout& layout
   }
 }
 
+// The texts of the decimals x, y and z at `xyz`, as a vertex line's fields.
+void WriteDecimalTexts(const ScaledDecimal* xyz, WideTexts& out) {
+  for (int axis = 0; axis < 3; ++axis) {
+    char text[kMaxCoordinateText];
+    ShortestTextParts parts;
+    const std::size_t length = WriteFieldText(xyz[axis], text, parts);
+    out.xyz[axis] = WidenField(text, length, parts, out.text[axis]);
+  }
+}
+
+// Hands the vertex of the line of `texts` to the reader's observer, as the reader hands out the
+// POINT of that line: the values read from the texts, negated where flipped. Only a run with an
+// observer reads every vertex's values.
+void HandOut(const WideTexts& texts, const VertexLineReader& reader) {
+  Extended values[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    values[axis] = NumberValueSettingFlags(texts.xyz[axis].number, 0);
+  }
+  if (reader.FlipsY()) values[1] = -values[1];
+  if (reader.FlipsZ()) values[2] = -values[2];
+  (*reader.PointsHandedTo())(SeamPoint{values[0], values[1], values[2], texts.xyz[0].text,
+                                       texts.xyz[1].text, texts.xyz[2].text});
+}
+
 void ReadRecords(const VertexBlock& block, const VertexLineReader& reader, BodyReading& reading,
                  DxfWriter& dxf) {
   const RecordLayout& layout = block.Layout;
@@ -36,6 +61,7 @@ void ReadRecords(const VertexBlock& block, const VertexLineReader& reader, BodyR
   double high[3] = {};
   double low[3] = {};
   const bool flip[3] = {false, reader.FlipsY(), reader.FlipsZ()};
+  const bool observed = reader.PointsHandedTo() != nullptr;
   const char* const end = block.Records.data() + block.Count() * layout.Size;
   for (const char* record = block.Records.data(); record != end; record += layout.Size) {
     for (int axis = 0; axis < 3; ++axis) {
@@ -59,6 +85,12 @@ void ReadRecords(const VertexBlock& block, const VertexLineReader& reader, BodyR
       xyz[axis] = std::string_view(text[axis], length);
     }
     dxf.AsciiPoint(xyz[0], xyz[1], xyz[2]);
+    if (observed) {
+      WideTexts texts;
+      const char* const records[3] = {record, record, record};
+      WriteFieldTexts(records, layout, texts);
+      HandOut(texts, reader);
+    }
   }
   if (highest[0] != nullptr) {
     WideTexts texts;
@@ -100,6 +132,7 @@ void ReadDecimals(const VertexBlock& block, const VertexLineReader& reader, Body
     high_units[axis] = low_units[axis] = InFinestUnits(high[axis]);
   }
   const bool flip[3] = {false, reader.FlipsY(), reader.FlipsZ()};
+  const bool observed = reader.PointsHandedTo() != nullptr;
   for (std::size_t vertex = 0; vertex < count; ++vertex) {
     char text[3][kMaxCoordinateText];
     std::string_view xyz[3];
@@ -117,15 +150,15 @@ void ReadDecimals(const VertexBlock& block, const VertexLineReader& reader, Body
       xyz[axis] = std::string_view(text[axis], WriteCoordinateText(value, flip[axis], text[axis]));
     }
     dxf.AsciiPoint(xyz[0], xyz[1], xyz[2]);
+    if (observed) {
+      WideTexts texts;
+      WriteDecimalTexts(decimals + 3 * vertex, texts);
+      HandOut(texts, reader);
+    }
   }
   for (const ScaledDecimal* values : {high, low}) {
     WideTexts texts;
-    for (int axis = 0; axis < 3; ++axis) {
-      char text[kMaxCoordinateText];
-      ShortestTextParts parts;
-      const std::size_t length = WriteFieldText(values[axis], text, parts);
-      texts.xyz[axis] = WidenField(text, length, parts, texts.text[axis]);
-    }
+    WriteDecimalTexts(values, texts);
     VertexLineReader::IncludeValues(texts.xyz, reading.Extents);
   }
   reading.Tally.Lines += count;
