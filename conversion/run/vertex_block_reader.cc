@@ -53,6 +53,9 @@ void HandOut(const WideTexts& texts, const VertexLineReader& reader) {
                                        texts.xyz[1].text, texts.xyz[2].text});
 }
 
+// kObserved: the reader hands its points out. A template, so that a run without an observer
+// reads its records in the same loop as before the seam.
+template <bool kObserved>
 void ReadRecords(const VertexBlock& block, const VertexLineReader& reader, BodyReading& reading,
                  DxfWriter& dxf) {
   const RecordLayout& layout = block.Layout;
@@ -61,7 +64,6 @@ void ReadRecords(const VertexBlock& block, const VertexLineReader& reader, BodyR
   double high[3] = {};
   double low[3] = {};
   const bool flip[3] = {false, reader.FlipsY(), reader.FlipsZ()};
-  const bool observed = reader.PointsHandedTo() != nullptr;
   const char* const end = block.Records.data() + block.Count() * layout.Size;
   for (const char* record = block.Records.data(); record != end; record += layout.Size) {
     for (int axis = 0; axis < 3; ++axis) {
@@ -85,7 +87,7 @@ void ReadRecords(const VertexBlock& block, const VertexLineReader& reader, BodyR
       xyz[axis] = std::string_view(text[axis], length);
     }
     dxf.AsciiPoint(xyz[0], xyz[1], xyz[2]);
-    if (observed) {
+    if constexpr (kObserved) {
       WideTexts texts;
       const char* const records[3] = {record, record, record};
       WriteFieldTexts(records, layout, texts);
@@ -119,6 +121,7 @@ Int128 InFinestUnits(ScaledDecimal value) {
 // A block of scaled decimals: each text is written from its units, and as the value read from a
 // decimal's text grows with the decimal, only the vertices holding the largest and smallest of
 // each axis are read for the extents.
+template <bool kObserved>
 void ReadDecimals(const VertexBlock& block, const VertexLineReader& reader, BodyReading& reading,
                   DxfWriter& dxf) {
   const std::size_t count = block.Count();
@@ -132,7 +135,6 @@ void ReadDecimals(const VertexBlock& block, const VertexLineReader& reader, Body
     high_units[axis] = low_units[axis] = InFinestUnits(high[axis]);
   }
   const bool flip[3] = {false, reader.FlipsY(), reader.FlipsZ()};
-  const bool observed = reader.PointsHandedTo() != nullptr;
   for (std::size_t vertex = 0; vertex < count; ++vertex) {
     char text[3][kMaxCoordinateText];
     std::string_view xyz[3];
@@ -150,7 +152,7 @@ void ReadDecimals(const VertexBlock& block, const VertexLineReader& reader, Body
       xyz[axis] = std::string_view(text[axis], WriteCoordinateText(value, flip[axis], text[axis]));
     }
     dxf.AsciiPoint(xyz[0], xyz[1], xyz[2]);
-    if (observed) {
+    if constexpr (kObserved) {
       WideTexts texts;
       WriteDecimalTexts(decimals + 3 * vertex, texts);
       HandOut(texts, reader);
@@ -169,12 +171,21 @@ void ReadDecimals(const VertexBlock& block, const VertexLineReader& reader, Body
 
 void ReadVertexBlock(const VertexBlock& block, VertexLineReader& reader, BodyReading& reading,
                      DxfWriter& dxf) {
+  const bool observed = reader.PointsHandedTo() != nullptr;
   if (block.Contents == VertexBlock::Kind::kRecords) {
-    ReadRecords(block, reader, reading, dxf);
+    if (observed) {
+      ReadRecords<true>(block, reader, reading, dxf);
+    } else {
+      ReadRecords<false>(block, reader, reading, dxf);
+    }
     return;
   }
   if (block.Contents == VertexBlock::Kind::kDecimals) {
-    ReadDecimals(block, reader, reading, dxf);
+    if (observed) {
+      ReadDecimals<true>(block, reader, reading, dxf);
+    } else {
+      ReadDecimals<false>(block, reader, reading, dxf);
+    }
     return;
   }
   const std::size_t count = block.Count();
