@@ -54,9 +54,9 @@ ObservedRun RunObserved(const std::string& path, Reading reading, unsigned cores
   options.OutputPath = folder / "out.dxf";
   options.Process.Cores = cores;
   options.Points = [&run](const SeamPoint& point) {
-    run.Points.push_back(ObservedPoint{{point.X, point.Y, point.Z},
-                                       {std::u16string(point.XText), std::u16string(point.YText),
-                                        std::u16string(point.ZText)}});
+    run.Points.push_back(ObservedPoint{
+        {point.X, point.Y, point.Z},
+        {std::u16string(point.XText), std::u16string(point.YText), std::u16string(point.ZText)}});
   };
   std::remove(options.OutputPath.c_str());
   const std::unique_ptr<OpenedInput> input = OpenInput(path, reading, 1252);
@@ -124,8 +124,8 @@ TEST(PointSeamTest, HandsEveryPointOfEveryReadingInFileOrderOnAnyNumberOfThreads
   const std::string laz_folder = std::string(PELMORA_TEST_DATA_DIR) + "/laz/";
   const Case cases[] = {
       {"window text", WindowText(points), Reading::kWindow},
-      {"ascii ply",
-       testing::ScannerPly<float>(points, PlyEncodingForTest::kAscii, "float"), Reading::kAnyPly},
+      {"ascii ply", testing::ScannerPly<float>(points, PlyEncodingForTest::kAscii, "float"),
+       Reading::kAnyPly},
       {"binary ply of doubles",
        testing::ScannerPly<double>(points, PlyEncodingForTest::kLittleEndian, "double"),
        Reading::kAnyPly},
