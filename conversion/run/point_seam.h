@@ -29,14 +29,17 @@ struct SeamPoint {
   std::u16string_view ZText;
 };
 
-// Called once per POINT, in file order, on the thread that runs the conversion. It may throw
+// Called once per POINT, in file order, on the thread that runs the conversion: as the POINT is
+// made, or, for a reader's binary or decimal block and on the parallel path, once the block's
+// POINTs are, so that the run without an observer keeps its loops as they are. It may throw
 // (to cancel), which ends the run as a throw of the reading would.
 //
 // A crop or a thinning plugs in beside it as a filter that is asked, on the thread that reads
 // the vertex (a worker on the parallel path), before the POINT is written and before the vertex
-// enters the extents and the tally: where VertexLineReader::ReadFields and the block reader hand
-// a vertex to PointsHandedTo() today. A vertex it drops is then neither drawn nor counted nor
-// handed to this observer. Its answer depends on the vertex alone (or on the vertex's place in
+// enters the extents and the tally: in VertexLineReader::ReadFields before AddPoint, and for a
+// reader's block in a loop of its own (as the observer's pass is one of its own), so that the
+// plain loops stay as they are. A vertex it drops is then neither drawn nor counted nor handed
+// to this observer. Its answer depends on the vertex alone (or on the vertex's place in
 // its block, which the block would carry), never on the workers, so that -jN keeps -j1's bytes.
 using PointObserver = std::function<void(const SeamPoint&)>;
 

@@ -39,23 +39,6 @@ void WriteDecimalTexts(const ScaledDecimal* xyz, WideTexts& out) {
   }
 }
 
-// Hands the vertex of the line of `texts` to the reader's observer, as the reader hands out the
-// POINT of that line: the values read from the texts, negated where flipped. Only a run with an
-// observer reads every vertex's values.
-void HandOut(const WideTexts& texts, const VertexLineReader& reader) {
-  Extended values[3];
-  for (int axis = 0; axis < 3; ++axis) {
-    values[axis] = NumberValueSettingFlags(texts.xyz[axis].number, 0);
-  }
-  if (reader.FlipsY()) values[1] = -values[1];
-  if (reader.FlipsZ()) values[2] = -values[2];
-  (*reader.PointsHandedTo())(SeamPoint{values[0], values[1], values[2], texts.xyz[0].text,
-                                       texts.xyz[1].text, texts.xyz[2].text});
-}
-
-// kObserved: the reader hands its points out. A template, so that a run without an observer
-// reads its records in the same loop as before the seam.
-template <bool kObserved>
 void ReadRecords(const VertexBlock& block, const VertexLineReader& reader, BodyReading& reading,
                  DxfWriter& dxf) {
   const RecordLayout& layout = block.Layout;
@@ -87,12 +70,6 @@ void ReadRecords(const VertexBlock& block, const VertexLineReader& reader, BodyR
       xyz[axis] = std::string_view(text[axis], length);
     }
     dxf.AsciiPoint(xyz[0], xyz[1], xyz[2]);
-    if constexpr (kObserved) {
-      WideTexts texts;
-      const char* const records[3] = {record, record, record};
-      WriteFieldTexts(records, layout, texts);
-      HandOut(texts, reader);
-    }
   }
   if (highest[0] != nullptr) {
     WideTexts texts;
@@ -121,7 +98,6 @@ Int128 InFinestUnits(ScaledDecimal value) {
 // A block of scaled decimals: each text is written from its units, and as the value read from a
 // decimal's text grows with the decimal, only the vertices holding the largest and smallest of
 // each axis are read for the extents.
-template <bool kObserved>
 void ReadDecimals(const VertexBlock& block, const VertexLineReader& reader, BodyReading& reading,
                   DxfWriter& dxf) {
   const std::size_t count = block.Count();
@@ -152,40 +128,67 @@ void ReadDecimals(const VertexBlock& block, const VertexLineReader& reader, Body
       xyz[axis] = std::string_view(text[axis], WriteCoordinateText(value, flip[axis], text[axis]));
     }
     dxf.AsciiPoint(xyz[0], xyz[1], xyz[2]);
-    if constexpr (kObserved) {
-      WideTexts texts;
-      WriteDecimalTexts(decimals + 3 * vertex, texts);
-      HandOut(texts, reader);
-    }
   }
   for (const ScaledDecimal* values : {high, low}) {
     WideTexts texts;
-    WriteDecimalTexts(values, texts);
+    for (int axis = 0; axis < 3; ++axis) {
+      char text[kMaxCoordinateText];
+      ShortestTextParts parts;
+      const std::size_t length = WriteFieldText(values[axis], text, parts);
+      texts.xyz[axis] = WidenField(text, length, parts, texts.text[axis]);
+    }
     VertexLineReader::IncludeValues(texts.xyz, reading.Extents);
   }
   reading.Tally.Lines += count;
   reading.Tally.Points += count;
 }
 
+// Hands the vertex of the line of `texts` to the reader's observer, as the reader hands out the
+// POINT of that line: the values read from the texts, negated where flipped.
+void HandOut(const WideTexts& texts, const VertexLineReader& reader) {
+  Extended values[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    values[axis] = NumberValueSettingFlags(texts.xyz[axis].number, 0);
+  }
+  if (reader.FlipsY()) values[1] = -values[1];
+  if (reader.FlipsZ()) values[2] = -values[2];
+  (*reader.PointsHandedTo())(SeamPoint{values[0], values[1], values[2], texts.xyz[0].text,
+                                       texts.xyz[1].text, texts.xyz[2].text});
+}
+
+// The points of a block of records or decimals whose POINTs are written, for the observer: a
+// pass of its own after the block's, so that the loops of a run without an observer stay as
+// tight as they are, and only such a run reads every vertex's values.
+void HandOutBlock(const VertexBlock& block, const VertexLineReader& reader) {
+  WideTexts texts;
+  if (block.Contents == VertexBlock::Kind::kRecords) {
+    const RecordLayout& layout = block.Layout;
+    const char* const end = block.Records.data() + block.Count() * layout.Size;
+    for (const char* record = block.Records.data(); record != end; record += layout.Size) {
+      const char* const records[3] = {record, record, record};
+      WriteFieldTexts(records, layout, texts);
+      HandOut(texts, reader);
+    }
+    return;
+  }
+  for (std::size_t vertex = 0; vertex < block.Count(); ++vertex) {
+    WriteDecimalTexts(block.Decimals.data() + 3 * vertex, texts);
+    HandOut(texts, reader);
+  }
+}
+
 }  // namespace
 
 void ReadVertexBlock(const VertexBlock& block, VertexLineReader& reader, BodyReading& reading,
                      DxfWriter& dxf) {
-  const bool observed = reader.PointsHandedTo() != nullptr;
   if (block.Contents == VertexBlock::Kind::kRecords) {
-    if (observed) {
-      ReadRecords<true>(block, reader, reading, dxf);
-    } else {
-      ReadRecords<false>(block, reader, reading, dxf);
-    }
+    ReadRecords(block, reader, reading, dxf);
+    if (reader.PointsHandedTo() != nullptr) HandOutBlock(block, reader);
     return;
   }
   if (block.Contents == VertexBlock::Kind::kDecimals) {
-    if (observed) {
-      ReadDecimals<true>(block, reader, reading, dxf);
-    } else {
-      ReadDecimals<false>(block, reader, reading, dxf);
-    }
+    ReadDecimals(block, reader, reading, dxf);
+    if (reader.PointsHandedTo() != nullptr) HandOutBlock(block, reader);
     return;
   }
   const std::size_t count = block.Count();
