@@ -66,10 +66,14 @@ class SafeOutputFile : public ByteSink {
   bool WritesDirectly() const { return direct_; }
 
  private:
+  // Opening the output: the platform's own (safe_output_file_posix.cc, _windows.cc).
   void OpenTemporary(const std::string& final_target, TemporaryNaming naming);
   void OpenDirectly(const std::string& path, bool is_socket);
+  // The states, the same everywhere (safe_output_file.cc).
+  void CreateNamedTemporary();  // from hidden_pattern_, else short_pattern_
   bool CommitUnnamed();
-  void Fail(int error_number);
+  void Fail(int error_number);   // keeps the first failure; 0 stands for one without a reason
+  void FailOnError(int error);   // Fail(error) unless error is 0, a success
 
   std::string target_path_;     // the name the temporary replaces
   std::string folder_;          // the target's folder, synced after the rename

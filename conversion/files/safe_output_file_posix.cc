@@ -15,6 +15,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "conversion/files/safe_output_file_platform.h"
 #include "conversion/files/temporary_files.h"
 
 namespace pelmora {
@@ -69,8 +70,10 @@ std::string Utf8Prefix(const std::string& name, std::size_t size) {
   return name.substr(0, size);
 }
 
-// Makes the folder's new entry durable too. Best effort: the rename has happened either way,
-// and some file systems cannot sync a folder.
+}  // namespace
+
+namespace output_platform {
+
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -78,10 +81,11 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-// Writes all of `bytes`. Returns 0 or the errno. A reader that has gone away must not end the
-// program: a socket is told so, and around a write into anything else SIGPIPE is held back
-// and a pending one taken away (the write still fails with EPIPE).
-int WriteAll(int fd, std::string_view bytes, bool is_socket, bool may_raise_sigpipe) {
+// A reader that has gone away must not end the program: a socket is told so, and around a
+// direct write into anything else SIGPIPE is held back and a pending one taken away (the write
+// still fails with EPIPE). A temporary raises no SIGPIPE.
+int WriteAll(int fd, std::string_view bytes, bool is_socket, bool direct) {
+  const bool may_raise_sigpipe = direct && !is_socket;
   sigset_t pipe_signal;
   sigset_t old_mask;
   if (may_raise_sigpipe) {
@@ -111,7 +115,22 @@ int WriteAll(int fd, std::string_view bytes, bool is_socket, bool may_raise_sigp
   return error;
 }
 
-}  // namespace
+int FlushToDisk(int fd) {
+  // EINVAL: a file system that cannot sync at all.
+  return ::fdatasync(fd) != 0 && errno != EINVAL ? errno : 0;
+}
+
+int CloseFile(int fd) { return ::close(fd) != 0 ? errno : 0; }
+
+int LastFileError() { return errno; }
+
+bool IsNameTooLong(int error) { return error == ENAMETOOLONG; }
+
+int UnknownFailure() { return EIO; }
+
+int NoFile() { return EBADF; }
+
+}  // namespace output_platform
 
 unsigned NewFileMode() { return 0666u & ~ProcessUmask(); }
 
@@ -172,17 +191,8 @@ void SafeOutputFile::OpenTemporary(const std::string& final_target, TemporaryNam
   // Where no unnamed file could be made, a named one: also for errors it would meet too, so
   // that those are reported as they always were.
   if (!unnamed_) {
-    std::string pattern = hidden_pattern_;
-    fd_ = CreateTemporaryFile(pattern);
-    if (fd_ < 0 && errno == ENAMETOOLONG) {
-      pattern = short_pattern_;
-      fd_ = CreateTemporaryFile(pattern);
-    }
-    if (fd_ < 0) {
-      Fail(errno);
-      return;
-    }
-    temporary_path_ = pattern;
+    CreateNamedTemporary();
+    if (fd_ < 0) return;
   }
 
   // The replacement keeps the mode of the file it replaces, or gets that of a new file.
@@ -216,89 +226,6 @@ void SafeOutputFile::OpenDirectly(const std::string& path, bool is_socket) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) Fail(errno);
-}
-
-SafeOutputFile::~SafeOutputFile() {
-  if (!committed_) Discard();
-}
-
-void SafeOutputFile::Fail(int error_number) {
-  if (error_ == 0) error_ = error_number != 0 ? error_number : EIO;
-}
-
-void SafeOutputFile::Write(std::string_view bytes) {
-  if (Failed() || fd_ < 0) return;
-  if (const int error = WriteAll(fd_, bytes, is_socket_, direct_ && !is_socket_); error != 0) {
-    Fail(error);
-  }
-}
-
-bool SafeOutputFile::Commit() {
-  if (committed_) return true;
-  if (direct_) {
-    if (owns_fd_ && fd_ >= 0 && ::close(fd_) != 0) Fail(errno);
-    fd_ = -1;
-    if (Failed()) return false;
-    committed_ = true;
-    return true;
-  }
-  if (unnamed_) return CommitUnnamed();
-  if (fd_ >= 0) {
-    // On disk before it takes the target's name, so that a power loss leaves either the old
-    // file or the whole new one. EINVAL: a file system that cannot sync at all.
-    if (!Failed() && ::fdatasync(fd_) != 0 && errno != EINVAL) Fail(errno);
-    if (::close(fd_) != 0) Fail(errno);
-    fd_ = -1;
-  } else if (temporary_path_.empty()) {
-    Fail(EBADF);  // discarded, or never created
-  }
-  if (!Failed()) {
-    if (const int error = RenameTemporaryFile(temporary_path_, target_path_); error != 0) {
-      Fail(error);
-    }
-  }
-  if (Failed()) {
-    Discard();
-    return false;
-  }
-  committed_ = true;
-  temporary_path_.clear();
-  SyncFolder(folder_);
-  return true;
-}
-
-bool SafeOutputFile::CommitUnnamed() {
-  if (fd_ < 0) Fail(EBADF);  // discarded
-  // On disk before it takes the target's name, as above. It is named while still open: closed,
-  // it would be gone. Its close comes after, with the data already on disk; the file systems
-  // that report a failed write only at close (NFS) make no unnamed files.
-  if (!Failed() && ::fdatasync(fd_) != 0 && errno != EINVAL) Fail(errno);
-  if (!Failed()) {
-    if (const int error = NameUnnamedFile(fd_, target_path_, hidden_pattern_, short_pattern_);
-        error != 0) {
-      Fail(error);
-    }
-  }
-  if (Failed()) {
-    Discard();
-    return false;
-  }
-  ::close(fd_);
-  fd_ = -1;
-  committed_ = true;
-  SyncFolder(folder_);
-  return true;
-}
-
-void SafeOutputFile::Discard() {
-  if (fd_ >= 0) {
-    if (owns_fd_) ::close(fd_);
-    fd_ = -1;
-  }
-  if (!temporary_path_.empty()) {
-    RemoveTemporaryFile(temporary_path_);
-    temporary_path_.clear();
-  }
 }
 
 }  // namespace pelmora

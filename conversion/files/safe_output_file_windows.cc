@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "conversion/files/safe_output_file_platform.h"
 #include "conversion/files/temporary_files.h"
 #include "conversion/messages/utf_windows.h"
 
@@ -55,8 +56,12 @@ std::string FollowLinks(const std::string& path, const std::wstring& wide) {
   return FromWide(final_path);
 }
 
-// Writes all of `bytes`. Returns 0 or the system's error.
-int WriteAll(HANDLE file, std::string_view bytes) {
+}  // namespace
+
+namespace output_platform {
+
+int WriteAll(int fd, std::string_view bytes, bool, bool) {
+  const HANDLE file = HandleOf(fd);
   while (!bytes.empty()) {
     DWORD written = 0;
     const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -66,7 +71,24 @@ int WriteAll(HANDLE file, std::string_view bytes) {
   return 0;
 }
 
-}  // namespace
+int FlushToDisk(int fd) { return ::FlushFileBuffers(HandleOf(fd)) ? 0 : LastError(); }
+
+int CloseFile(int fd) { return ::_close(fd) != 0 ? ERROR_GEN_FAILURE : 0; }
+
+// MoveFileEx writes the rename through: it is on disk when it returns.
+void SyncFolder(const std::string&) {}
+
+int LastFileError() { return static_cast<int>(::GetLastError()); }
+
+bool IsNameTooLong(int error) {
+  return error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_INVALID_NAME;
+}
+
+int UnknownFailure() { return ERROR_GEN_FAILURE; }
+
+int NoFile() { return ERROR_INVALID_HANDLE; }
+
+}  // namespace output_platform
 
 // Files made here take the folder's permissions; there is no umask.
 unsigned NewFileMode() { return 0666u; }
@@ -118,22 +140,7 @@ void SafeOutputFile::OpenTemporary(const std::string& final_target, TemporaryNam
   hidden_pattern_ = folder + "." + base + ".XXXXXX";
   short_pattern_ = folder + ".pelmora.XXXXXX";
 
-  std::string pattern = hidden_pattern_;
-  fd_ = CreateTemporaryFile(pattern);
-  if (fd_ < 0) {
-    const DWORD error = ::GetLastError();
-    if (error != ERROR_FILENAME_EXCED_RANGE && error != ERROR_INVALID_NAME) {
-      Fail(static_cast<int>(error));
-      return;
-    }
-    pattern = short_pattern_;  // a name near the limit leaves no room for seven more characters
-    fd_ = CreateTemporaryFile(pattern);
-    if (fd_ < 0) {
-      Fail(LastError());
-      return;
-    }
-  }
-  temporary_path_ = pattern;
+  CreateNamedTemporary();
 }
 
 void SafeOutputFile::OpenDirectly(const std::string& path, bool) {
@@ -149,66 +156,6 @@ void SafeOutputFile::OpenDirectly(const std::string& path, bool) {
   if (fd_ < 0) {
     ::CloseHandle(file);
     Fail(ERROR_TOO_MANY_OPEN_FILES);
-  }
-}
-
-SafeOutputFile::~SafeOutputFile() {
-  if (!committed_) Discard();
-}
-
-void SafeOutputFile::Fail(int error_number) {
-  if (error_ == 0) error_ = error_number != 0 ? error_number : ERROR_GEN_FAILURE;
-}
-
-void SafeOutputFile::Write(std::string_view bytes) {
-  if (Failed() || fd_ < 0) return;
-  if (const int error = WriteAll(HandleOf(fd_), bytes); error != 0) Fail(error);
-}
-
-bool SafeOutputFile::Commit() {
-  if (committed_) return true;
-  if (direct_) {
-    if (owns_fd_ && fd_ >= 0 && ::_close(fd_) != 0) Fail(ERROR_GEN_FAILURE);
-    fd_ = -1;
-    if (Failed()) return false;
-    committed_ = true;
-    return true;
-  }
-  if (fd_ >= 0) {
-    // On disk before it takes the target's name, so that a power loss leaves either the old
-    // file or the whole new one. Closed before the rename, which an open file would refuse.
-    if (!Failed() && !::FlushFileBuffers(HandleOf(fd_))) Fail(LastError());
-    ::_close(fd_);
-    fd_ = -1;
-  } else if (temporary_path_.empty()) {
-    Fail(ERROR_INVALID_HANDLE);  // discarded, or never created
-  }
-  // Written through: the rename is on disk when it returns. A target another program holds
-  // open without letting it be deleted is not replaced (the sharing is violated).
-  if (!Failed()) {
-    if (const int error = RenameTemporaryFile(temporary_path_, target_path_); error != 0) {
-      Fail(error);
-    }
-  }
-  if (Failed()) {
-    Discard();
-    return false;
-  }
-  committed_ = true;
-  temporary_path_.clear();
-  return true;
-}
-
-bool SafeOutputFile::CommitUnnamed() { return false; }  // Windows makes no unnamed files
-
-void SafeOutputFile::Discard() {
-  if (fd_ >= 0) {
-    if (owns_fd_) ::_close(fd_);
-    fd_ = -1;
-  }
-  if (!temporary_path_.empty()) {
-    RemoveTemporaryFile(temporary_path_);
-    temporary_path_.clear();
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "conversion/dxf/dxf_style.h"
 #include "conversion/numbers/format_settings.h"
+#include "conversion/run/point_seam.h"
 #include "conversion/run/run_progress.h"
 
 namespace pelmora {
@@ -40,6 +41,8 @@ struct ConversionOptions {
   std::optional<int> OutputDescriptor;
   // If set, told how far the run has come; it may stop the run (see RunObserver).
   RunObserver Observer;
+  // If set, handed every POINT as it is written, in file order (see PointObserver).
+  PointObserver Points;
   // Whether the first write that fails ends the run at once (kNotWritten), for an input that may
   // be endless or very long. Otherwise the run reads on to the end without writing, so that a
   // later floating-point fault wins, as it does where the whole drawing is written at the end.

@@ -5,6 +5,7 @@
 
 #include "conversion/input/binary_value.h"
 #include "conversion/numbers/coordinate_text.h"
+#include "conversion/numbers/parse_number.h"
 
 namespace pelmora {
 namespace {
@@ -24,6 +25,16 @@ void WriteFieldTexts(const char* const (&records)[3], const RecordLayout& layout
     const std::size_t length =
         WithValue(records[axis] + layout.Offset[axis], layout.Type[axis], layout.OtherByteOrder,
                   [&](auto value) { return WriteFieldText(value, text, parts); });
+    out.xyz[axis] = WidenField(text, length, parts, out.text[axis]);
+  }
+}
+
+// The texts of the decimals x, y and z at `xyz`, as a vertex line's fields.
+void WriteDecimalTexts(const ScaledDecimal* xyz, WideTexts& out) {
+  for (int axis = 0; axis < 3; ++axis) {
+    char text[kMaxCoordinateText];
+    ShortestTextParts parts;
+    const std::size_t length = WriteFieldText(xyz[axis], text, parts);
     out.xyz[axis] = WidenField(text, length, parts, out.text[axis]);
   }
 }
@@ -132,16 +143,52 @@ void ReadDecimals(const VertexBlock& block, const VertexLineReader& reader, Body
   reading.Tally.Points += count;
 }
 
+// Hands the vertex of the line of `texts` to the reader's observer, as the reader hands out the
+// POINT of that line: the values read from the texts, negated where flipped.
+void HandOut(const WideTexts& texts, const VertexLineReader& reader) {
+  Extended values[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    values[axis] = NumberValueSettingFlags(texts.xyz[axis].number, 0);
+  }
+  if (reader.FlipsY()) values[1] = -values[1];
+  if (reader.FlipsZ()) values[2] = -values[2];
+  (*reader.PointsHandedTo())(SeamPoint{values[0], values[1], values[2], texts.xyz[0].text,
+                                       texts.xyz[1].text, texts.xyz[2].text});
+}
+
+// The points of a block of records or decimals whose POINTs are written, for the observer: a
+// pass of its own after the block's, so that the loops of a run without an observer stay as
+// tight as they are, and only such a run reads every vertex's values.
+void HandOutBlock(const VertexBlock& block, const VertexLineReader& reader) {
+  WideTexts texts;
+  if (block.Contents == VertexBlock::Kind::kRecords) {
+    const RecordLayout& layout = block.Layout;
+    const char* const end = block.Records.data() + block.Count() * layout.Size;
+    for (const char* record = block.Records.data(); record != end; record += layout.Size) {
+      const char* const records[3] = {record, record, record};
+      WriteFieldTexts(records, layout, texts);
+      HandOut(texts, reader);
+    }
+    return;
+  }
+  for (std::size_t vertex = 0; vertex < block.Count(); ++vertex) {
+    WriteDecimalTexts(block.Decimals.data() + 3 * vertex, texts);
+    HandOut(texts, reader);
+  }
+}
+
 }  // namespace
 
 void ReadVertexBlock(const VertexBlock& block, VertexLineReader& reader, BodyReading& reading,
                      DxfWriter& dxf) {
   if (block.Contents == VertexBlock::Kind::kRecords) {
     ReadRecords(block, reader, reading, dxf);
+    if (reader.PointsHandedTo() != nullptr) HandOutBlock(block, reader);
     return;
   }
   if (block.Contents == VertexBlock::Kind::kDecimals) {
     ReadDecimals(block, reader, reading, dxf);
+    if (reader.PointsHandedTo() != nullptr) HandOutBlock(block, reader);
     return;
   }
   const std::size_t count = block.Count();

@@ -13,7 +13,8 @@ namespace pelmora {
 // straight from its shortest digits, and values are read only for the vertices that hold the
 // largest and smallest of each coordinate: a value read from the shortest text of a binary value
 // grows with that value, so those alone give the extents. Scaled decimals go the same way, from
-// their units. Safe on several threads at once, each with its own reader and writer.
+// their units. A reader that hands its points out (VertexLineReader::HandPointsTo) has every
+// vertex's values read for them. Safe on several threads at once, each with its own reader and writer.
 void ReadVertexBlock(const VertexBlock& block, VertexLineReader& reader, BodyReading& reading,
                      DxfWriter& dxf);
 

@@ -70,6 +70,10 @@ void VertexLineReader::ReadFields(const std::u16string_view (&fields)[3], BodyRe
   const std::u16string_view z_text =
       flip_z_ ? std::u16string_view(flipped_z, FormatFlippedField(z, flipped_z)) : fields[2];
   AddPoint(dxf, fields[0], y_text, z_text);
+  if (points_ != nullptr) {
+    (*points_)(SeamPoint{x.value, flip_y_ ? -y.value : y.value, flip_z_ ? -z.value : z.value,
+                         fields[0], fields[1], fields[2]});
+  }
 }
 
 void VertexLineReader::IncludeValues(const ScannedField (&xyz)[3], PointExtents& extents) {

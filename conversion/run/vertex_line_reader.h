@@ -10,6 +10,7 @@
 #include "conversion/run/line_fields.h"
 #include "conversion/run/body_reading.h"
 #include "conversion/run/point_extents.h"
+#include "conversion/run/point_seam.h"
 
 namespace pelmora {
 
@@ -34,6 +35,11 @@ class VertexLineReader {
   bool FlipsY() const { return flip_y_; }
   bool FlipsZ() const { return flip_z_; }
 
+  // Hands every POINT this reader (or ReadVertexBlock through it) makes to `observer`, as it is
+  // made; nullptr, the default, hands out nothing. The observer outlives the reading.
+  void HandPointsTo(const PointObserver* observer) { points_ = observer; }
+  const PointObserver* PointsHandedTo() const { return points_; }
+
   // The extents' half of Read for the line "X Y Z" of three scanned numbers, for a caller that
   // writes the POINT itself from texts it knows (a binary body's values): adds the values to
   // `extents`. The extents need only be given the vertices holding the largest and smallest
@@ -46,6 +52,7 @@ class VertexLineReader {
 
   bool flip_y_;
   bool flip_z_;
+  const PointObserver* points_ = nullptr;
   FieldList fields_;
   std::u16string wide_;  // texts widened for ReadTexts
 };

@@ -13,6 +13,7 @@ BodyReading RunVertexPhase(std::span<const std::u16string> first_lines, LineSour
                            const ConversionOptions& options, DxfWriter& dxf) {
   BodyReading reading;
   VertexLineReader reader(options.Choices.FlipY, options.Choices.FlipZ);
+  if (options.Points) reader.HandPointsTo(&options.Points);
   bool body = false;
   // A header line is counted as a line of the text, and read no further.
   auto header_line = [&](std::u16string_view line) {
@@ -46,6 +47,7 @@ BodyReading RunVertexPhase(VertexSource& vertices, const ConversionOptions& opti
   if (options.Process.Cores > 1) return ReadVerticesOnWorkers(vertices, options, dxf);
   BodyReading reading;
   VertexLineReader reader(options.Choices.FlipY, options.Choices.FlipZ);
+  if (options.Points) reader.HandPointsTo(&options.Points);
   VertexBlock block;
   for (;;) {
     bool more;

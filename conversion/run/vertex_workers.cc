@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "conversion/run/point_seam.h"
 #include "conversion/run/vertex_block_reader.h"
 #include "conversion/run/vertex_line_reader.h"
 
@@ -39,6 +40,7 @@ struct Block {
   std::u16string text;
   std::vector<std::size_t> ends;
   std::string bytes;  // the POINT records of the block
+  SeamPointBuffer points;  // the block's points for the observer, when the run has one
   BodyReading reading;
   std::exception_ptr failure;  // the first fault of the block, in line order
   bool done = false;
@@ -50,6 +52,7 @@ struct Block {
     text.clear();
     ends.clear();
     bytes.clear();
+    points.Clear();
     reading = BodyReading();
     failure = nullptr;
     done = false;
@@ -105,8 +108,13 @@ class WorkerPool {
   void Work() {
     VertexLineReader reader(options_.Choices.FlipY, options_.Choices.FlipZ);
     DxfWriter dxf(options_.Process.CodePage, options_.Style);
+    // The points go into the block being read, and reach the observer when it is written.
+    Block* block = nullptr;
+    const PointObserver into_block = [&block](const SeamPoint& point) {
+      block->points.Add(point);
+    };
+    if (options_.Points) reader.HandPointsTo(&into_block);
     for (;;) {
-      Block* block;
       {
         std::unique_lock lock(mutex_);
         work_ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
@@ -150,11 +158,13 @@ BodyReading ReadOnWorkers(const std::function<bool(Block&)>& fill,
   std::deque<std::unique_ptr<Block>> in_flight;
   WorkerPool pool(options);
 
-  // Writes the oldest block: the first fault in line order ends the phase here.
+  // Writes the oldest block: the first fault in line order ends the phase here, after the
+  // observer has had the points before it, as on one thread.
   auto write_oldest = [&] {
     std::unique_ptr<Block> block = std::move(in_flight.front());
     in_flight.pop_front();
     pool.WaitUntilDone(*block);
+    if (options.Points) block->points.HandTo(options.Points);
     if (block->failure) std::rethrow_exception(block->failure);
     reading.Merge(block->reading);
     dxf.AppendBytes(block->bytes);
