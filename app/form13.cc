@@ -337,6 +337,7 @@ bool TForm13::LoadIntoMemo(const QString& path) {
   std::unique_ptr<QTextDocument> loaded;
   FileProbe probe;
   WorkProgress progress(report_observer_);
+  progress.SetSubject(path);
   const std::string local = LocalPath(path);
   const qsizetype capacity = Memo1->Capacity();
   QThread* const window_thread = thread();
@@ -375,6 +376,7 @@ bool TForm13::ReadVerticesIntoMemo(const QString& path, Reading reading, std::ui
   std::uint64_t left_out = 0;
   std::u16string failure;
   WorkProgress progress(report_observer_);
+  progress.SetSubject(path);
   const std::string local = LocalPath(path);
   const qsizetype capacity = Memo1->Capacity();
   QThread* const window_thread = thread();
@@ -386,13 +388,17 @@ bool TForm13::ReadVerticesIntoMemo(const QString& path, Reading reading, std::ui
       return;
     }
     BoxDocumentBuilder builder(capacity);
-    SevenLineSource lines(*vertices,
-                          FormatOf(reading)->declares_count ? input->DeclaredVertices() : counted);
+    const std::uint64_t total =
+        FormatOf(reading)->declares_count ? input->DeclaredVertices() : counted;
+    SevenLineSource lines(*vertices, total);
     try {
       std::u16string_view line;
+      std::uint64_t lines_taken = 0;
       while (lines.Next(line) && !builder.TooLong()) {
         builder.Append(line);
         builder.Append(u"\r\n");
+        // The seven-line text's header takes its first seven lines; every other is a vertex.
+        if (++lines_taken > 7) progress.ReportPoints(lines_taken - 7, total);
       }
     } catch (const EFormatError& error) {
       failure = texts::UnsupportedFormatBecause(error.Message());
@@ -449,6 +455,7 @@ void TForm13::Button2Click() {
 std::optional<ConversionOutcome> TForm13::Convert(ConversionOptions& options, int& write_error) {
   BoxLines lines(*Memo1->document());
   WorkProgress progress(report_observer_);
+  progress.SetSubject(PathFromLocal(options.OutputPath));
   progress.OnCancel([&lines] { lines.Cancel(); });
   options.Observer = [&](const RunProgress& run) {
     progress.Report(lines.UnitsTaken() + kUnitsPerFrameRecord * run.FrameRecordsAdded,

@@ -251,6 +251,10 @@ class WindowWorkTest : public QObject {
     QVERIFY(shown.total > 0);
     QVERIFY(shown.done <= shown.total);
     QVERIFY(!shown.open);
+    // Under the label, the file the work is about: the cloud loaded, or the DXF written.
+    QVERIFY(!shown.details.isEmpty());
+    QCOMPARE(shown.details.front(),
+             action == "load" ? QStringLiteral("cloud.ply") : QStringLiteral("cloud.dxf"));
 
     if (cancel) {
       QVERIFY(dialogs_->boxes.isEmpty());
