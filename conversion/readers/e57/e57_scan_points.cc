@@ -175,24 +175,30 @@ void E57ScanPoints::Read(std::size_t records, VertexBlock& block, std::uint64_t&
       outside = slot;
     }
   }
-  for (std::size_t r = 0; r < end; ++r) {
-    std::int64_t raw_values[3] = {};
-    double value[3];
-    for (int axis = 0; axis < 3; ++axis) {
-      if (raw[axis]) {
-        raw_values[axis] = runs_[axis].Raw[r];
-        value[axis] = 0;
-      } else {
-        value[axis] = runs_[axis].Number[r];
+  const double* state = has_state ? runs_[3].Number.data() : nullptr;
+  if (!computed_ && kind_ == VertexBlock::Kind::kDecimals) {
+    AddDecimalRun(end, state, block, left_out);
+  } else if (!computed_ && kind_ == VertexBlock::Kind::kRecords) {
+    AddDoubleRun(end, state, block, left_out);
+  } else {
+    for (std::size_t r = 0; r < end; ++r) {
+      std::int64_t raw_values[3] = {};
+      double value[3];
+      for (int axis = 0; axis < 3; ++axis) {
+        if (raw[axis]) {
+          raw_values[axis] = runs_[axis].Raw[r];
+          value[axis] = 0;
+        } else {
+          value[axis] = runs_[axis].Number[r];
+        }
       }
-    }
-    const bool valid = !has_state || runs_[3].Number[r] == 0;
-    if (!valid) {
-      ++left_out;
-    } else if (computed_) {
-      AddComputed(value, block, left_out);
-    } else {
-      AddStored(raw_values, value, block, left_out);
+      if (state != nullptr && state[r] != 0) {
+        ++left_out;
+      } else if (computed_) {
+        AddComputed(value, block, left_out);
+      } else {
+        AddStored(raw_values, value, block, left_out);
+      }
     }
   }
   if (outside >= 0) {
@@ -201,6 +207,59 @@ void E57ScanPoints::Read(std::size_t records, VertexBlock& block, std::uint64_t&
         scan_number_, texts::E57ValueOutsideLimits(scan_.Fields[static_cast<std::size_t>(field)].Path))));
   }
   read_ += available;
+}
+
+void E57ScanPoints::AddDecimalRun(std::size_t count, const double* state, VertexBlock& block,
+                                  std::uint64_t& left_out) {
+  // Each axis's decimals in a loop of their own, then the valid records' three side by side.
+  for (int axis = 0; axis < 3; ++axis) {
+    const std::int64_t* raw = runs_[axis].Raw.data();
+    std::vector<ScaledDecimal>& decimals = decimals_[axis];
+    decimals.resize(count);
+    if (const auto& scaled = axes_[static_cast<std::size_t>(axis)]) {
+      for (std::size_t r = 0; r < count; ++r) decimals[r] = scaled->Decimal(raw[r]);
+    } else {
+      for (std::size_t r = 0; r < count; ++r) decimals[r] = ScaledDecimal{raw[r], 0};
+    }
+  }
+  const std::size_t first = block.Decimals.size();
+  block.Decimals.resize(first + 3 * count);
+  ScaledDecimal* out = block.Decimals.data() + first;
+  for (std::size_t r = 0; r < count; ++r) {
+    if (state != nullptr && state[r] != 0) {
+      ++left_out;
+      continue;
+    }
+    out[0] = decimals_[0][r];
+    out[1] = decimals_[1][r];
+    out[2] = decimals_[2][r];
+    out += 3;
+  }
+  block.Decimals.resize(static_cast<std::size_t>(out - block.Decimals.data()));
+}
+
+void E57ScanPoints::AddDoubleRun(std::size_t count, const double* state, VertexBlock& block,
+                                 std::uint64_t& left_out) {
+  const double* x = runs_[0].Number.data();
+  const double* y = runs_[1].Number.data();
+  const double* z = runs_[2].Number.data();
+  const std::size_t first = block.Records.size();
+  block.Records.resize(first + 3 * sizeof(double) * count);
+  char* out = block.Records.data() + first;
+  for (std::size_t r = 0; r < count; ++r) {
+    if (state != nullptr && state[r] != 0) {
+      ++left_out;
+      continue;
+    }
+    if (!std::isfinite(x[r]) || !std::isfinite(y[r]) || !std::isfinite(z[r])) {
+      ++left_out;
+      continue;
+    }
+    const double record[3] = {x[r], y[r], z[r]};
+    std::memcpy(out, record, sizeof record);
+    out += sizeof record;
+  }
+  block.Records.resize(static_cast<std::size_t>(out - block.Records.data()));
 }
 
 void E57ScanPoints::AddStored(const std::int64_t raw[3], const double value[3], VertexBlock& block,

@@ -67,6 +67,12 @@ class E57ScanPoints {
   void AddStored(const std::int64_t raw[3], const double value[3], VertexBlock& block,
                  std::uint64_t& left_out);
   void AddComputed(const double value[3], VertexBlock& block, std::uint64_t& left_out);
+  // The first `count` records of the runs, for a scan kept as stored whose vertices are all
+  // decimals or all doubles; `state` is the invalid states, null for none.
+  void AddDecimalRun(std::size_t count, const double* state, VertexBlock& block,
+                     std::uint64_t& left_out);
+  void AddDoubleRun(std::size_t count, const double* state, VertexBlock& block,
+                    std::uint64_t& left_out);
 
   const E57Scan& scan_;
   std::uint64_t scan_number_;
@@ -79,6 +85,7 @@ class E57ScanPoints {
   std::vector<std::optional<E57ScaledAxis>> axes_;  // per coordinate, for a ScaledInteger
   VertexBlock::Kind kind_ = VertexBlock::Kind::kTexts;
   Run runs_[4];
+  std::vector<ScaledDecimal> decimals_[3];
 };
 
 }  // namespace pelmora
