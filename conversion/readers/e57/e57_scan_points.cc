@@ -211,17 +211,17 @@ void E57ScanPoints::Read(std::size_t records, VertexBlock& block, std::uint64_t&
 
 void E57ScanPoints::AddDecimalRun(std::size_t count, const double* state, VertexBlock& block,
                                   std::uint64_t& left_out) {
-  // Each axis's decimals in a loop of their own, then the valid records' three side by side.
+  // A decimal's units are the offset in units of the scale plus the raw value. Both taken to 64
+  // bits in two's complement, their sum wraps to the exact one, which fits 64 bits.
+  std::uint64_t base[3];
+  int decimals[3];
   for (int axis = 0; axis < 3; ++axis) {
-    const std::int64_t* raw = runs_[axis].Raw.data();
-    std::vector<ScaledDecimal>& decimals = decimals_[axis];
-    decimals.resize(count);
-    if (const auto& scaled = axes_[static_cast<std::size_t>(axis)]) {
-      for (std::size_t r = 0; r < count; ++r) decimals[r] = scaled->Decimal(raw[r]);
-    } else {
-      for (std::size_t r = 0; r < count; ++r) decimals[r] = ScaledDecimal{raw[r], 0};
-    }
+    const auto& scaled = axes_[static_cast<std::size_t>(axis)];
+    const ScaledDecimal zero = scaled ? scaled->Decimal(0) : ScaledDecimal{0, 0};
+    base[axis] = static_cast<std::uint64_t>(zero.Units);
+    decimals[axis] = zero.Decimals;
   }
+  const std::int64_t* raw[3] = {runs_[0].Raw.data(), runs_[1].Raw.data(), runs_[2].Raw.data()};
   const std::size_t first = block.Decimals.size();
   block.Decimals.resize(first + 3 * count);
   ScaledDecimal* out = block.Decimals.data() + first;
@@ -230,9 +230,11 @@ void E57ScanPoints::AddDecimalRun(std::size_t count, const double* state, Vertex
       ++left_out;
       continue;
     }
-    out[0] = decimals_[0][r];
-    out[1] = decimals_[1][r];
-    out[2] = decimals_[2][r];
+    for (int axis = 0; axis < 3; ++axis) {
+      out[axis] = ScaledDecimal{
+          static_cast<std::int64_t>(base[axis] + static_cast<std::uint64_t>(raw[axis][r])),
+          decimals[axis]};
+    }
     out += 3;
   }
   block.Decimals.resize(static_cast<std::size_t>(out - block.Decimals.data()));

@@ -85,7 +85,6 @@ class E57ScanPoints {
   std::vector<std::optional<E57ScaledAxis>> axes_;  // per coordinate, for a ScaledInteger
   VertexBlock::Kind kind_ = VertexBlock::Kind::kTexts;
   Run runs_[4];
-  std::vector<ScaledDecimal> decimals_[3];
 };
 
 }  // namespace pelmora
