@@ -204,7 +204,8 @@ void E57ScanPoints::Read(std::size_t records, VertexBlock& block, std::uint64_t&
   if (outside >= 0) {
     const int field = outside < 3 ? scan_.Coordinate[outside] : scan_.InvalidState;
     throw E57Error(texts::E57FileError(texts::E57ScanError(
-        scan_number_, texts::E57ValueOutsideLimits(scan_.Fields[static_cast<std::size_t>(field)].Path))));
+        scan_number_,
+        texts::E57ValueOutsideLimits(scan_.Fields[static_cast<std::size_t>(field)].Path))));
   }
   read_ += available;
 }

@@ -25,6 +25,18 @@ TEST(E57BitpackTest, TheChecksumIsCrc32c) {
   EXPECT_EQ(CrcOf(std::string(8, '\x7B')), 0xE1B16371u);
   EXPECT_EQ(CrcOf(std::string(1020, '\0')), 0xB641CDE2u);
   EXPECT_EQ(CrcOf(""), 0u);
+  // The processor's instruction, where it is used, and the tables agree at every length and
+  // alignment.
+  std::string bytes(1100, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37 + i / 7);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t start = 0; start < 9; ++start) {
+    for (std::size_t size = 0; size + start <= bytes.size(); size += 1 + size / 16) {
+      ASSERT_EQ(Crc32c(data + start, size), Crc32cByTables(data + start, size))
+          << start << " " << size;
+    }
+  }
+  EXPECT_EQ(Crc32cByTables(reinterpret_cast<const unsigned char*>("123456789"), 9), 0xE3069283u);
 }
 
 std::vector<std::uint64_t> TakeAll(E57Bytestream& stream) {
