@@ -45,12 +45,19 @@ __attribute__((target("sse4.2"))) std::uint32_t Crc32cByInstruction(const unsign
   return low ^ 0xFFFFFFFFu;
 }
 
-const bool kHasInstruction = __builtin_cpu_supports("sse4.2");
+bool HasInstruction() {
+  // Asked once, on first use, whatever the order of static initialisation.
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse4.2") != 0;
+  }();
+  return has;
+}
 
 }  // namespace
 
 std::uint32_t Crc32c(const unsigned char* data, std::size_t size) {
-  return kHasInstruction ? Crc32cByInstruction(data, size) : Crc32cByTables(data, size);
+  return HasInstruction() ? Crc32cByInstruction(data, size) : Crc32cByTables(data, size);
 }
 
 std::uint32_t Crc32cByTables(const unsigned char* data, std::size_t size) {
