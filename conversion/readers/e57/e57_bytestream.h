@@ -24,7 +24,13 @@ class E57Bytestream {
   // Whole values not yet taken.
   std::uint64_t Available() const { return (bit_count_ - position_) / bits_; }
   // The next value; Available() is not 0.
-  std::uint64_t Take();
+  std::uint64_t Take() {
+    std::uint64_t value;
+    TakeRun(&value, 1);
+    return value;
+  }
+  // The next `count` values into `out`; Available() is `count` or more.
+  void TakeRun(std::uint64_t* out, std::size_t count);
   // Bytes kept.
   std::size_t Kept() const { return bytes_.size(); }
 

@@ -1,6 +1,9 @@
 #include "conversion/readers/e57/e57_crc32c.h"
 
+#include <nmmintrin.h>
+
 #include <array>
+#include <cstring>
 
 namespace pelmora {
 namespace {
@@ -26,9 +29,38 @@ constexpr Tables MakeTables() {
 
 constexpr Tables kTables = MakeTables();
 
+// The instruction computes the same reflected CRC on the running value, eight bytes at a time.
+__attribute__((target("sse4.2"))) std::uint32_t Crc32cByInstruction(const unsigned char* data,
+                                                                    std::size_t size) {
+  std::uint64_t crc = 0xFFFFFFFFu;
+  while (size >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data, sizeof word);
+    crc = _mm_crc32_u64(crc, word);
+    data += 8;
+    size -= 8;
+  }
+  std::uint32_t low = static_cast<std::uint32_t>(crc);
+  while (size-- > 0) low = _mm_crc32_u8(low, *data++);
+  return low ^ 0xFFFFFFFFu;
+}
+
+bool HasInstruction() {
+  // Asked once, on first use, whatever the order of static initialisation.
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse4.2") != 0;
+  }();
+  return has;
+}
+
 }  // namespace
 
 std::uint32_t Crc32c(const unsigned char* data, std::size_t size) {
+  return HasInstruction() ? Crc32cByInstruction(data, size) : Crc32cByTables(data, size);
+}
+
+std::uint32_t Crc32cByTables(const unsigned char* data, std::size_t size) {
   std::uint32_t crc = 0xFFFFFFFFu;
   while (size >= 8) {
     const std::uint32_t low = crc ^ (std::uint32_t{data[0]} | std::uint32_t{data[1]} << 8 |

@@ -7,6 +7,9 @@
 
 namespace pelmora {
 
+// By the processor's CRC32 instruction where it has one (SSE 4.2), else by tables.
 std::uint32_t Crc32c(const unsigned char* data, std::size_t size);
+// By tables alone, eight bytes a step.
+std::uint32_t Crc32cByTables(const unsigned char* data, std::size_t size);
 
 }  // namespace pelmora

@@ -72,36 +72,71 @@ E57ScanPoints::E57ScanPoints(E57Pages& pages, const E57Scan& scan, std::uint64_t
                          : VertexBlock::Kind::kTexts;
 }
 
-std::int64_t E57ScanPoints::TakeRaw(int field_index) {
+void E57ScanPoints::TakeRun(int field_index, std::size_t count, bool raw, Run& run) {
   const E57Field& field = scan_.Fields[static_cast<std::size_t>(field_index)];
-  if (field.Bits == 0) return field.Minimum;
-  const std::uint64_t stored = section_->Stream(field_index).Take();
-  // In two's complement, minimum + stored wraps as the exact sum does whenever it fits.
-  const std::int64_t raw =
-      static_cast<std::int64_t>(static_cast<std::uint64_t>(field.Minimum) + stored);
-  if (stored > static_cast<std::uint64_t>(field.Maximum) - static_cast<std::uint64_t>(field.Minimum)) {
-    throw E57Error(texts::E57FileError(
-        texts::E57ScanError(scan_number_, texts::E57ValueOutsideLimits(field.Path))));
+  run.FirstOutside = count;
+  if (raw) {
+    run.Raw.resize(count);
+  } else {
+    run.Number.resize(count);
   }
-  return raw;
-}
-
-double E57ScanPoints::TakeNumber(int field_index) {
-  const E57Field& field = scan_.Fields[static_cast<std::size_t>(field_index)];
-  switch (field.Type) {
-    case E57FieldType::kFloat: {
-      const std::uint64_t bits = section_->Stream(field_index).Take();
-      if (field.Single) return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-      return std::bit_cast<double>(bits);
+  if (field.Type == E57FieldType::kString) {
+    std::fill_n(run.Number.begin(), count, 0.0);
+    return;
+  }
+  const bool integer = field.Type != E57FieldType::kFloat;
+  if (integer && field.Bits == 0) {
+    // A constant field: every value is its minimum.
+    if (raw) {
+      std::fill_n(run.Raw.begin(), count, field.Minimum);
+    } else {
+      const double number = field.Type == E57FieldType::kScaledInteger
+                                ? static_cast<double>(field.Minimum) * field.Scale + field.Offset
+                                : static_cast<double>(field.Minimum);
+      std::fill_n(run.Number.begin(), count, number);
     }
-    case E57FieldType::kInteger:
-      return static_cast<double>(TakeRaw(field_index));
-    case E57FieldType::kScaledInteger:
-      return static_cast<double>(TakeRaw(field_index)) * field.Scale + field.Offset;
-    case E57FieldType::kString:
-      break;
+    return;
   }
-  return 0;
+  run.Stored.resize(count);
+  std::uint64_t* stored = run.Stored.data();
+  section_->Stream(field_index).TakeRun(stored, count);
+  if (!integer) {
+    double* number = run.Number.data();
+    if (field.Single) {
+      for (std::size_t i = 0; i < count; ++i) {
+        number[i] = std::bit_cast<float>(static_cast<std::uint32_t>(stored[i]));
+      }
+    } else {
+      for (std::size_t i = 0; i < count; ++i) number[i] = std::bit_cast<double>(stored[i]);
+    }
+    return;
+  }
+  const std::uint64_t span =
+      static_cast<std::uint64_t>(field.Maximum) - static_cast<std::uint64_t>(field.Minimum);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (stored[i] > span) {
+      run.FirstOutside = i;
+      count = i;
+      break;
+    }
+  }
+  // In two's complement, minimum + stored wraps as the exact sum does whenever it fits.
+  const std::uint64_t minimum = static_cast<std::uint64_t>(field.Minimum);
+  if (raw) {
+    std::int64_t* out = run.Raw.data();
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int64_t>(minimum + stored[i]);
+  } else if (field.Type == E57FieldType::kScaledInteger) {
+    double* out = run.Number.data();
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] = static_cast<double>(static_cast<std::int64_t>(minimum + stored[i])) * field.Scale +
+               field.Offset;
+    }
+  } else {
+    double* out = run.Number.data();
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] = static_cast<double>(static_cast<std::int64_t>(minimum + stored[i]));
+    }
+  }
 }
 
 void E57ScanPoints::Read(std::size_t records, VertexBlock& block, std::uint64_t& left_out) {
@@ -121,28 +156,113 @@ void E57ScanPoints::Read(std::size_t records, VertexBlock& block, std::uint64_t&
     throw E57Error(texts::E57FileError(
         texts::E57ScanError(scan_number_, texts::E57RecordsEndEarly(read_, scan_.RecordCount))));
   }
-  for (std::uint64_t r = 0; r < available; ++r) {
-    std::int64_t raw[3] = {};
-    double value[3];
-    for (int axis = 0; axis < 3; ++axis) {
-      const int field = scan_.Coordinate[axis];
-      if (!computed_ && axis_kind_[axis] != AxisKind::kDouble) {
-        raw[axis] = TakeRaw(field);
-        value[axis] = 0;
-      } else {
-        value[axis] = TakeNumber(field);
-      }
-    }
-    const bool valid = scan_.InvalidState < 0 || TakeNumber(scan_.InvalidState) == 0;
-    if (!valid) {
-      ++left_out;
-    } else if (computed_) {
-      AddComputed(value, block, left_out);
-    } else {
-      AddStored(raw, value, block, left_out);
+  const std::size_t count = static_cast<std::size_t>(available);
+  bool raw[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    raw[axis] = !computed_ && axis_kind_[axis] != AxisKind::kDouble;
+    TakeRun(scan_.Coordinate[axis], count, raw[axis], runs_[axis]);
+  }
+  const bool has_state = scan_.InvalidState >= 0;
+  if (has_state) TakeRun(scan_.InvalidState, count, false, runs_[3]);
+
+  // Records are read in order, each field's value in turn, and the first value outside its
+  // field's limits ends the reading: the records before it are kept.
+  std::size_t end = count;
+  int outside = -1;
+  for (int slot = 0; slot < (has_state ? 4 : 3); ++slot) {
+    if (runs_[slot].FirstOutside < end) {
+      end = runs_[slot].FirstOutside;
+      outside = slot;
     }
   }
+  const double* state = has_state ? runs_[3].Number.data() : nullptr;
+  if (!computed_ && kind_ == VertexBlock::Kind::kDecimals) {
+    AddDecimalRun(end, state, block, left_out);
+  } else if (!computed_ && kind_ == VertexBlock::Kind::kRecords) {
+    AddDoubleRun(end, state, block, left_out);
+  } else {
+    for (std::size_t r = 0; r < end; ++r) {
+      std::int64_t raw_values[3] = {};
+      double value[3];
+      for (int axis = 0; axis < 3; ++axis) {
+        if (raw[axis]) {
+          raw_values[axis] = runs_[axis].Raw[r];
+          value[axis] = 0;
+        } else {
+          value[axis] = runs_[axis].Number[r];
+        }
+      }
+      if (state != nullptr && state[r] != 0) {
+        ++left_out;
+      } else if (computed_) {
+        AddComputed(value, block, left_out);
+      } else {
+        AddStored(raw_values, value, block, left_out);
+      }
+    }
+  }
+  if (outside >= 0) {
+    const int field = outside < 3 ? scan_.Coordinate[outside] : scan_.InvalidState;
+    throw E57Error(texts::E57FileError(texts::E57ScanError(
+        scan_number_,
+        texts::E57ValueOutsideLimits(scan_.Fields[static_cast<std::size_t>(field)].Path))));
+  }
   read_ += available;
+}
+
+void E57ScanPoints::AddDecimalRun(std::size_t count, const double* state, VertexBlock& block,
+                                  std::uint64_t& left_out) {
+  // A decimal's units are the offset in units of the scale plus the raw value. Both taken to 64
+  // bits in two's complement, their sum wraps to the exact one, which fits 64 bits.
+  std::uint64_t base[3];
+  int decimals[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    const auto& scaled = axes_[static_cast<std::size_t>(axis)];
+    const ScaledDecimal zero = scaled ? scaled->Decimal(0) : ScaledDecimal{0, 0};
+    base[axis] = static_cast<std::uint64_t>(zero.Units);
+    decimals[axis] = zero.Decimals;
+  }
+  const std::int64_t* raw[3] = {runs_[0].Raw.data(), runs_[1].Raw.data(), runs_[2].Raw.data()};
+  const std::size_t first = block.Decimals.size();
+  block.Decimals.resize(first + 3 * count);
+  ScaledDecimal* out = block.Decimals.data() + first;
+  for (std::size_t r = 0; r < count; ++r) {
+    if (state != nullptr && state[r] != 0) {
+      ++left_out;
+      continue;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+      out[axis] = ScaledDecimal{
+          static_cast<std::int64_t>(base[axis] + static_cast<std::uint64_t>(raw[axis][r])),
+          decimals[axis]};
+    }
+    out += 3;
+  }
+  block.Decimals.resize(static_cast<std::size_t>(out - block.Decimals.data()));
+}
+
+void E57ScanPoints::AddDoubleRun(std::size_t count, const double* state, VertexBlock& block,
+                                 std::uint64_t& left_out) {
+  const double* x = runs_[0].Number.data();
+  const double* y = runs_[1].Number.data();
+  const double* z = runs_[2].Number.data();
+  const std::size_t first = block.Records.size();
+  block.Records.resize(first + 3 * sizeof(double) * count);
+  char* out = block.Records.data() + first;
+  for (std::size_t r = 0; r < count; ++r) {
+    if (state != nullptr && state[r] != 0) {
+      ++left_out;
+      continue;
+    }
+    if (!std::isfinite(x[r]) || !std::isfinite(y[r]) || !std::isfinite(z[r])) {
+      ++left_out;
+      continue;
+    }
+    const double record[3] = {x[r], y[r], z[r]};
+    std::memcpy(out, record, sizeof record);
+    out += sizeof record;
+  }
+  block.Records.resize(static_cast<std::size_t>(out - block.Records.data()));
 }
 
 void E57ScanPoints::AddStored(const std::int64_t raw[3], const double value[3], VertexBlock& block,

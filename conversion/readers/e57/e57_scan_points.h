@@ -52,12 +52,27 @@ class E57ScanPoints {
   // How a coordinate of a scan kept as stored is written.
   enum class AxisKind : std::uint8_t { kDecimal, kExactText, kDouble };
 
-  // The numeric value of field `field`'s next value.
-  double TakeNumber(int field);
-  std::int64_t TakeRaw(int field);
+  // The next `count` values of one field, decoded a run at a time (slots 0 to 2 the coordinates,
+  // 3 the invalid state).
+  struct Run {
+    std::vector<std::uint64_t> Stored;  // as they lie in the bytestream
+    std::vector<std::int64_t> Raw;      // an Integer's or a ScaledInteger's raw values
+    std::vector<double> Number;         // their numeric values
+    // The first value outside the field's limits, `count` where none is.
+    std::size_t FirstOutside = 0;
+  };
+  // Fills `run` with field `field`'s next `count` values: its raw values where `raw`, else its
+  // numeric values.
+  void TakeRun(int field, std::size_t count, bool raw, Run& run);
   void AddStored(const std::int64_t raw[3], const double value[3], VertexBlock& block,
                  std::uint64_t& left_out);
   void AddComputed(const double value[3], VertexBlock& block, std::uint64_t& left_out);
+  // The first `count` records of the runs, for a scan kept as stored whose vertices are all
+  // decimals or all doubles; `state` is the invalid states, null for none.
+  void AddDecimalRun(std::size_t count, const double* state, VertexBlock& block,
+                     std::uint64_t& left_out);
+  void AddDoubleRun(std::size_t count, const double* state, VertexBlock& block,
+                    std::uint64_t& left_out);
 
   const E57Scan& scan_;
   std::uint64_t scan_number_;
@@ -69,6 +84,7 @@ class E57ScanPoints {
   AxisKind axis_kind_[3] = {};
   std::vector<std::optional<E57ScaledAxis>> axes_;  // per coordinate, for a ScaledInteger
   VertexBlock::Kind kind_ = VertexBlock::Kind::kTexts;
+  Run runs_[4];
 };
 
 }  // namespace pelmora

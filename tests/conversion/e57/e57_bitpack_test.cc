@@ -3,6 +3,7 @@
 // that starts afresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,6 +25,18 @@ TEST(E57BitpackTest, TheChecksumIsCrc32c) {
   EXPECT_EQ(CrcOf(std::string(8, '\x7B')), 0xE1B16371u);
   EXPECT_EQ(CrcOf(std::string(1020, '\0')), 0xB641CDE2u);
   EXPECT_EQ(CrcOf(""), 0u);
+  // The processor's instruction, where it is used, and the tables agree at every length and
+  // alignment.
+  std::string bytes(1100, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37 + i / 7);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t start = 0; start < 9; ++start) {
+    for (std::size_t size = 0; size + start <= bytes.size(); size += 1 + size / 16) {
+      ASSERT_EQ(Crc32c(data + start, size), Crc32cByTables(data + start, size))
+          << start << " " << size;
+    }
+  }
+  EXPECT_EQ(Crc32cByTables(reinterpret_cast<const unsigned char*>("123456789"), 9), 0xE3069283u);
 }
 
 std::vector<std::uint64_t> TakeAll(E57Bytestream& stream) {
@@ -57,6 +70,44 @@ TEST(E57BitpackTest, ValuesAreTakenLeastSignificantBitFirstAcrossBuffers) {
       values.resize(row.values.size());
       EXPECT_EQ(values, row.values);
     }
+  }
+}
+
+// Value k of a stream of `bits`-bit values, read a bit at a time.
+std::uint64_t BitByBit(const std::vector<unsigned char>& bytes, unsigned bits, std::size_t k) {
+  std::uint64_t value = 0;
+  for (unsigned b = 0; b < bits; ++b) {
+    const std::size_t at = k * bits + b;
+    value |= std::uint64_t{(bytes[at / 8] >> (at % 8)) & 1u} << b;
+  }
+  return value;
+}
+
+TEST(E57BitpackTest, RunsOfValuesMatchTheBitsOfEveryWidth) {
+  // Runs of every length up to the stream's end, so that values are read both where whole words
+  // lie ahead and in the stream's last bytes, exactly to its end.
+  std::vector<unsigned char> bytes(203);
+  std::uint32_t seed = 12345;
+  for (unsigned char& byte : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<unsigned char>(seed >> 16);
+  }
+  for (unsigned bits = 1; bits <= 64; ++bits) {
+    SCOPED_TRACE(bits);
+    E57Bytestream stream(bits);
+    stream.Append(bytes.data(), 100);
+    stream.Append(bytes.data() + 100, bytes.size() - 100);
+    const std::size_t total = bytes.size() * 8 / bits;
+    ASSERT_EQ(stream.Available(), total);
+    std::vector<std::uint64_t> values(total);
+    std::size_t taken = 0;
+    for (std::size_t run = 1; taken < total; ++run) {
+      const std::size_t count = std::min(run, total - taken);
+      stream.TakeRun(values.data() + taken, count);
+      taken += count;
+    }
+    EXPECT_EQ(stream.Available(), 0u);
+    for (std::size_t k = 0; k < total; ++k) ASSERT_EQ(values[k], BitByBit(bytes, bits, k)) << k;
   }
 }
 

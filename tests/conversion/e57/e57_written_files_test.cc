@@ -140,18 +140,35 @@ TEST(E57WrittenFilesTest, ValuesRunAcrossManyPackets) {
   EXPECT_EQ(reading.lines, expected);
 }
 
-TEST(E57WrittenFilesTest, AValueOutsideItsLimitsIsRefused) {
+TEST(E57WrittenFilesTest, TheFirstValueOutsideItsLimitsInRecordOrderIsRefused) {
+  // Values are read record by record, each record's fields in turn: the message names the field
+  // of the first value outside its limits in that order, whichever field's run holds it.
   const testing::InLanguage english(texts::Language::kEnglish);
-  E57TestScan scan;
-  scan.prototype =
-      "<cartesianX type=\"Integer\" minimum=\"0\" maximum=\"5\"/>"
-      "<cartesianY type=\"Integer\" minimum=\"0\" maximum=\"5\"/>"
-      "<cartesianZ type=\"Integer\" minimum=\"0\" maximum=\"5\"/>";
-  scan.records = 1;
-  scan.packets = {{PackBits({7}, 3), PackBits({1}, 3), PackBits({1}, 3)}};
-  EXPECT_EQ(ReadWritten(scan).error,
-            "E57 file: the points of scan 1: a value of cartesianX lies outside its minimum and "
-            "maximum.");
+  const struct {
+    std::vector<std::uint64_t> x, y, z, state;
+    const char* field;
+  } rows[] = {
+      {{7}, {1}, {1}, {0}, "cartesianX"},
+      {{1, 1, 1}, {1, 1, 6}, {1, 7, 1}, {0, 0, 0}, "cartesianZ"},
+      {{1, 6, 1}, {6, 1, 1}, {1, 1, 1}, {0, 0, 0}, "cartesianY"},
+      {{1, 1, 6}, {1, 6, 1}, {6, 1, 1}, {0, 0, 0}, "cartesianZ"},
+      {{1, 7, 1}, {1, 7, 1}, {1, 7, 1}, {0, 0, 0}, "cartesianX"},
+      {{1, 1, 7}, {1, 1, 1}, {1, 1, 1}, {0, 3, 0}, "cartesianInvalidState"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.field);
+    E57TestScan scan;
+    scan.prototype =
+        "<cartesianX type=\"Integer\" minimum=\"0\" maximum=\"5\"/>"
+        "<cartesianY type=\"Integer\" minimum=\"0\" maximum=\"5\"/>"
+        "<cartesianZ type=\"Integer\" minimum=\"0\" maximum=\"5\"/>"
+        "<cartesianInvalidState type=\"Integer\" minimum=\"0\" maximum=\"2\"/>";
+    scan.records = row.x.size();
+    scan.packets = {
+        {PackBits(row.x, 3), PackBits(row.y, 3), PackBits(row.z, 3), PackBits(row.state, 2)}};
+    EXPECT_EQ(ReadWritten(scan).error, std::string("E57 file: the points of scan 1: a value of ") +
+                                           row.field + " lies outside its minimum and maximum.");
+  }
 }
 
 }  // namespace
