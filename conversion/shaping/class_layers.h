@@ -1,5 +1,5 @@
 // Layers by LAS classification: a valid DXF R12 layer name for every class value, from the
-// ASPRS table of the LAS specification the file follows, and a colour for each standard class.
+// ASPRS table of the LAS version the file follows, and a colour for each standard class.
 //
 // A valid R12 layer name: 1 to 31 characters, each an ASCII letter, a digit, "$", "-" or "_";
 // R12 programs show letters in capitals, so the names here are in capitals already. A class
