@@ -25,8 +25,8 @@ constexpr const char* kFooterStart =
     "extension \".dxf\". --read KIND says what each INPUT is: window (by default: read as the\n"
     "window's \"Open PLY\" reads an ASCII PLY file), ";
 constexpr const char* kFooterAny =
-    " or any (by its content: a first line \"ply\", the signature \"LASF\", LAZ\n"
-    "by its compression, else a text table).\n";
+    " or any (by its content: a first line \"ply\",\n"
+    "the signature \"LASF\" (LAZ by its compression) or \"ASTM-E57\", else a text table).\n";
 constexpr const char* kFooterEnd =
     "One line per input is printed, in the order given: the input's path, \": \" and the\n"
     "outcome; control characters in names are shown as C escapes (\\n, \\t, \\xHH, \\\\). Text\n"

@@ -41,6 +41,8 @@ class ReadOnlyFile {
   // Bytes read since the file was opened or last read again from its start.
   std::uint64_t Position() const { return position_; }
   const std::string& Path() const { return path_; }
+  // Whether it was opened by its path, which then names it (standard input's name does not).
+  bool ByPath() const { return by_path_; }
 
   // From now on, keeps the bytes read (those since the start, if none was read yet) so that
   // Rewind can hand them out again, up to `limit` bytes; past that it keeps none. A regular
@@ -72,6 +74,7 @@ class ReadOnlyFile {
   void SeekToStart();
 
   std::string path_;
+  bool by_path_ = true;
   // The file's descriptor; on Windows a C run-time descriptor that holds the file's handle.
   int fd_ = -1;
   std::uint64_t size_ = 0;

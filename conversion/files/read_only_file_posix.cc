@@ -46,7 +46,7 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
   TakeInfo();
 }
 
-ReadOnlyFile::ReadOnlyFile(int descriptor, const std::string& name) : path_(name) {
+ReadOnlyFile::ReadOnlyFile(int descriptor, const std::string& name) : path_(name), by_path_(false) {
   fd_ = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
   if (fd_ < 0) throw EFOpenError(name, errno);
   TakeInfo();

@@ -52,7 +52,7 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
   TakeInfo();
 }
 
-ReadOnlyFile::ReadOnlyFile(int descriptor, const std::string& name) : path_(name) {
+ReadOnlyFile::ReadOnlyFile(int descriptor, const std::string& name) : path_(name), by_path_(false) {
   const HANDLE original = HandleOf(descriptor);
   HANDLE copy = INVALID_HANDLE_VALUE;
   if (original == INVALID_HANDLE_VALUE || original == nullptr) {

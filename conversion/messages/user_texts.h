@@ -159,10 +159,14 @@ inline constexpr LocalText kLasNotATable{
     "kLasNotATable",
     u"LAS ファイルはテキストの表としては読み込めません．--read las または --read any で変換して"
     u"ください"};
-inline constexpr LocalText kE57NotRead{
-    "kE57NotRead",
-    u"E57 ファイルは読み込めません．点を LAS，PLY またはテキストの表に書き出してから変換して"
+inline constexpr LocalText kE57NotATable{
+    "kE57NotATable",
+    u"E57 ファイルはテキストの表としては読み込めません．--read e57 または --read any で変換して"
     u"ください"};
+// An E57 file given through a pipe or standard input: its reader seeks where its XML points.
+inline constexpr LocalText kE57NotFromPipe{
+    "kE57NotFromPipe",
+    u"E57 ファイルは標準入力やパイプからは読めません．ファイルとして保存してください"};
 
 // Standard error, after "<input>: ": vertices --any-ply left out, and the hint that a refused
 // input is a PLY file --any-ply reads.
@@ -196,6 +200,10 @@ inline constexpr LocalText kReadTableVerticesQuestion{
 inline constexpr LocalText kReadLasVerticesQuestion{
     "kReadLasVerticesQuestion",
     u"このファイルはこのままでは変換できませんが，LAS ファイルとして読めます．"
+    u"頂点を「X Y Z」の行にしてテキストボックスに読み込みますか？"};
+inline constexpr LocalText kReadE57VerticesQuestion{
+    "kReadE57VerticesQuestion",
+    u"このファイルはこのままでは変換できませんが，E57 ファイルとして読めます．"
     u"頂点を「X Y Z」の行にしてテキストボックスに読み込みますか？"};
 // The vertices left out of the box's text for a coordinate that is not a number.
 std::u16string VerticesLeftOutOfBox(std::uint64_t count);

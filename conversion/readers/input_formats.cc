@@ -1,6 +1,7 @@
 #include "conversion/readers/input_formats.h"
 
 #include "conversion/messages/user_texts.h"
+#include "conversion/readers/e57_input.h"
 #include "conversion/readers/las/las_vertex_source.h"
 #include "conversion/readers/laz_vertex_source.h"
 #include "conversion/readers/open_input.h"
@@ -36,6 +37,7 @@ HeaderExtents LasExtents(const VertexSource& vertices) {
   return extents;
 }
 OpenedVertices OpenLaz(ReadOnlyFile& file) { return WithDeclared(LazVertexSource::Open(file)); }
+OpenedVertices OpenE57(ReadOnlyFile& file) { return OpenE57Input(file); }
 
 constexpr std::string_view kPlyPatterns[] = {"*.ply"};
 constexpr std::string_view kTablePatterns[] = {"*.xyz", "*.csv", "*.txt", "*.asc", "*.pts"};
@@ -63,7 +65,7 @@ const InputFormat kFormats[] = {
      .open = OpenTable},
     {.name = "las",
      .reading = Reading::kLas,
-     .help = "LAS 1.0 to\n1.4, uncompressed; E57 files are refused by name",
+     .help = "LAS 1.0 to\n1.4, uncompressed",
      .patterns = kLasPatterns,
      .dialog_filter = true,
      .signature = "LASF",
@@ -73,18 +75,24 @@ const InputFormat kFormats[] = {
      .check_without_reading = CheckLasPoints,
      .extents = LasExtents},
     // A LAZ file begins as a LAS file does; the door tells it by its compression. The window
-    // loads it through the LAS file's question, and its dialog has no filter for it yet.
+    // loads it through the LAS file's question.
     {.name = "laz",
      .reading = Reading::kLaz,
-     .help = "LAZ, compressed LAS, from a\nregular file",
+     .help = "LAZ, compressed LAS, from a regular file",
      .patterns = kLazPatterns,
+     .dialog_filter = true,
      .question = &texts::kReadLasVerticesQuestion,
      .open = OpenLaz},
-    {.name = "",
-     .reading = Reading::kWindow,
+    // Its reader reads the pages its XML points to, so the file must be a regular one.
+    {.name = "e57",
+     .reading = Reading::kE57,
+     .help = "E57, every scan\nin the file's coordinates, from a regular file",
      .patterns = kE57Patterns,
+     .dialog_filter = true,
      .signature = "ASTM-E57",
-     .refusal = &texts::kE57NotRead},
+     .question = &texts::kReadE57VerticesQuestion,
+     .table_refusal = &texts::kE57NotATable,
+     .open = OpenE57},
 };
 
 bool BeginsWith(std::u16string_view text, std::string_view ascii) {

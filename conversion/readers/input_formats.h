@@ -69,7 +69,7 @@ struct InputFormat {
 // Every format, in the order --help and the open dialog name them.
 std::span<const InputFormat> InputFormats();
 
-// The format of a reading that names one (kAnyPly, kTable, kLas, kLaz), else nullptr.
+// The format of a reading that names one (kAnyPly, kTable, kLas, kLaz, kE57), else nullptr.
 const InputFormat* FormatOf(Reading reading);
 
 // The format that is refused by name whose signature `first` begins with, else nullptr.

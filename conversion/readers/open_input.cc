@@ -71,16 +71,18 @@ class TooLongTable : public VertexSource {
 };
 
 // The bytes the door looks at before a reader that reads from the first byte: enough for the
-// longest signature of a format refused by name.
+// longest signature of a format refused by name or as a table.
 std::size_t RefusedSignatureSize() {
   std::size_t size = 0;
   for (const InputFormat& format : InputFormats()) {
-    if (format.refusal != nullptr) size = std::max(size, format.signature.size());
+    if (format.refusal != nullptr || format.table_refusal != nullptr) {
+      size = std::max(size, format.signature.size());
+    }
   }
   return size;
 }
 
-// Refuses a file that begins as a format refused by name does (an E57 file).
+// Refuses a file that begins as a format refused by name does.
 void RefuseByName(std::u16string_view first) {
   if (const InputFormat* refused = RefusedFormatOf(first)) {
     throw EFormatNotRead(std::u16string(*refused->refusal));
@@ -211,8 +213,8 @@ std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> opened, Rea
           !BeginsWith(first, format.signature)) {
         continue;
       }
-      // A LAS file's bytes are no table's words: the LAS reader names a LAZ file or a broken
-      // header, and a sound LAS file is refused by its name.
+      // A LAS or E57 file's bytes are no table's words: its reader names a broken header (or a
+      // LAZ file), and a sound file is refused by its format's name.
       input->ReadWith(format.reading);
       throw EFormatNotRead(std::u16string(*format.table_refusal));
     }

@@ -25,12 +25,13 @@ enum class Reading {
   kLas,     // a LAS file (see LasVertexSource)
   kAny,     // by the file's content: as kAnyPly for a file whose first line is "ply", a LAS
             // file by its signature "LASF" (a LAZ file by its compression mark or LASzip
-            // record), and any other file as a text table
+            // record), an E57 file by "ASTM-E57", and any other file as a text table
   kLaz,     // a LAZ file (see LazVertexSource)
+  kE57,     // an E57 file, from a regular file (see E57VertexSource)
 };
 
-// A file of a format that no reader reads (an E57 file), or that the reading asked for does not
-// read (a LAS file as a text table), named in the message.
+// A file of a format that no reader reads, or that the reading asked for does not read (a LAS
+// or E57 file as a text table), named in the message.
 class EFormatNotRead : public EFormatError {
  public:
   using EFormatError::EFormatError;
@@ -51,7 +52,7 @@ class OpenedInput {
   TextFileLineSource* Text() { return text_.get(); }
   // A reader's vertices, or nullptr.
   VertexSource* Vertices() { return vertices_.get(); }
-  // The reader behind Vertices(): kAnyPly (the PLY reader), kTable, kLas or kLaz.
+  // The reader behind Vertices(): kAnyPly (the PLY reader), kTable, kLas, kLaz or kE57.
   Reading VerticesReading() const { return vertices_reading_; }
   // The declared vertex count of a reader that has one (the seven-line text's header names it);
   // 0 for a text table, whose count is known only once it is read.
@@ -90,7 +91,7 @@ class OpenedInput {
  private:
   friend std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile>, Reading, int);
   explicit OpenedInput(std::unique_ptr<ReadOnlyFile> file);
-  // Opens the file's vertices with the reader of kTable, kLas, kLaz or (for kAnyPly) the PLY
+  // Opens the file's vertices with the reader of kTable, kLas, kLaz, kE57 or (for kAnyPly) the PLY
   // reader, from the file's first byte; the PLY reader's nullptr leaves the input refused.
   void ReadWith(Reading reading);
   // Answers as the reader of kTable or kAnyPly does a file whose first line is longer than
@@ -112,8 +113,8 @@ class OpenedInput {
 // byte-order mark. Throws EFOpenError when the file cannot be opened or read, EEncodingError
 // when its text does not decode, EPlyError for a PLY header that breaks its format, ELasError
 // for a LAS header that does (or a LAZ file, by kLas or kTable) or a LAZ file the decoder
-// refuses, and EFormatNotRead for an E57 file (any reading but the window's and kAnyPly) and a
-// sound LAS file read as kTable.
+// refuses, EE57Error for an E57 file its reader refuses or one that is no regular file, and
+// EFormatNotRead for a sound LAS or E57 file read as kTable.
 std::unique_ptr<OpenedInput> OpenInput(const std::string& path, Reading reading, int code_page);
 // The same for a file already open (standard input).
 std::unique_ptr<OpenedInput> OpenInput(std::unique_ptr<ReadOnlyFile> file, Reading reading,

@@ -542,7 +542,8 @@ class Form13Test : public QObject {
     QCOMPARE(dialogs_->open_requests.size(), 1);
     const OpenFileRequest& opening = dialogs_->open_requests[0];
     QCOMPARE(opening.filters,
-             (QStringList{"*.ply", "*.xyz *.csv *.txt *.asc *.pts", "*.las", "*.*"}));
+             (QStringList{"*.ply", "*.xyz *.csv *.txt *.asc *.pts", "*.las", "*.laz", "*.e57",
+                          "*.*"}));
     QCOMPARE(opening.filterIndex, 1);
     QVERIFY(opening.fileName.isEmpty());
     QCOMPARE(opening.defaultSuffix, QStringLiteral("ply"));

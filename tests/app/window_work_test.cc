@@ -369,6 +369,13 @@ class WindowWorkTest : public QObject {
     QTest::newRow("LAS, はい") << "cloud.las" << las_bytes << true
                              << SevenLineText({"5001.50 -2.25 300.12", "5000.05 10.00 -7.00"})
                              << 0 << Q(texts::kReadLasVerticesQuestion) << any;
+    // An E57 file's two invalid points are left out; its header counts them.
+    QFile e57(QStringLiteral(PELMORA_TEST_DATA_DIR "/e57/cartesian_invalid_state_single.e57"));
+    QVERIFY(e57.open(QIODevice::ReadOnly));
+    QTest::newRow("E57, はい")
+        << "scan.e57" << e57.readAll() << true
+        << SevenLineText({"-1 -2 -3"}).replace("element vertex 1", "element vertex 3") << 2
+        << Q(texts::kReadE57VerticesQuestion) << any;
   }
   void anyPlyQuestion() {
     QFETCH(QString, fileName);

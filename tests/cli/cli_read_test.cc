@@ -1,6 +1,7 @@
 // --read KIND: text tables and LAS files converted by the same run as PLY files, each giving the
-// DXF of its seven-line text; a reading decided by content for a mixed batch; LAZ and E57 files
-// and broken inputs refused by name, with no drawing written and an old one kept.
+// DXF of its seven-line text; a reading decided by content for a mixed batch; E57 files read by
+// path; LAZ and E57 files and broken inputs refused by name where the reading does not read them,
+// with no drawing written and an old one kept.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -132,18 +133,18 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
   WriteBytes(Path("scan.las"), Las(2, 1).Bytes());
   WriteBytes(Path("scan.e57"), std::string("ASTM-E57\x01\x00\x00\x00", 12) + std::string(64, 'e'));
   WriteBytes(Path("short.xyz"), "1 2 3\n4 5 6\n7 8\n");
+  WriteBytes(Path("sound.e57"),
+             ReadBytes(std::string(PELMORA_TEST_DATA_DIR) + "/e57/tinyCartesianFloatRgb.e57"));
   const std::string laz_japanese =
       "LAZ ファイル（圧縮された LAS）は読み込めません．LAS に展開してから，その LAS "
       "ファイルを変換してください.";
   const std::string laz_english =
       "this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
       "convert the LAS file.";
-  const std::string e57_japanese =
-      "E57 ファイルは読み込めません．点を LAS，PLY またはテキストの表に書き出してから変換して"
-      "ください.";
-  const std::string e57_english =
-      "this is an E57 file, which is not read: export its points as LAS, PLY or a text table "
-      "first.";
+  const std::string e57_cut_japanese =
+      "E57 ファイル: ファイルの大きさ 76 バイトが 1024 バイトのページの倍数ではありません.";
+  const std::string e57_cut_english =
+      "E57 file: the file's size, 76 bytes, is not a whole number of 1024-byte pages.";
   const struct {
     const char* kind;
     const char* input;
@@ -166,9 +167,17 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
        "で変換してください.",
        "this is a LAS file, which is not read as a text table: convert it with --read las or "
        "--read any."},
-      {"las", "scan.e57", e57_japanese, e57_english},
-      {"table", "scan.e57", e57_japanese, e57_english},
-      {"any", "scan.e57", e57_japanese, e57_english},
+      {"las", "scan.e57", "LAS ヘッダー: ファイルが \"LASF\" で始まっていません.",
+       "LAS header: the file does not begin with \"LASF\"."},
+      // Read as E57 first, by every reading that reads it or names it: this one is cut short.
+      {"table", "scan.e57", e57_cut_japanese, e57_cut_english},
+      {"any", "scan.e57", e57_cut_japanese, e57_cut_english},
+      {"e57", "scan.e57", e57_cut_japanese, e57_cut_english},
+      {"table", "sound.e57",
+       "E57 ファイルはテキストの表としては読み込めません．--read e57 または --read any "
+       "で変換してください.",
+       "this is an E57 file, which is not read as a text table: convert it with --read e57 or "
+       "--read any."},
       {"las", "cut.las",
        "LAS の点データの途中でファイルが終わっています（20000 個のうち 19998 個を読みました）.",
        "LAS points: the file ends early, after 19998 of 20000 points."},
@@ -200,6 +209,55 @@ TEST_F(CliReadTest, ATablesVerticesThatAreNotNumbersAreLeftOutAndCounted) {
   EXPECT_EQ(run.Err, Path("holes.xyz").string() +
                          ": 4 vertices with a coordinate that is not a number were left out\n");
   EXPECT_TRUE(SameBytes(ReadBytes(Path("holes.dxf")), want_));
+}
+
+// An E57 file of the test set, read by its path with --read e57 and --read any: every point the
+// file keeps is a POINT of the drawing; through standard input it is refused, the old drawing
+// kept.
+TEST_F(CliReadTest, AnE57FileIsReadByItsPathAndNotFromStandardInput) {
+  const std::string data = std::string(PELMORA_TEST_DATA_DIR) + "/e57/";
+  const struct {
+    const char* file;
+    std::size_t kept;
+    const char* left_out;  // standard error
+  } files[] = {
+      {"tinyCartesianFloatRgb.e57", 2090, ""},
+      {"cartesian_invalid_state_single.e57", 1,
+       ": 2 vertices with a coordinate that is not a number were left out\n"},
+  };
+  for (const auto& file : files) {
+    WriteBytes(Path(file.file), ReadBytes(data + file.file));
+    for (const char* kind : {"e57", "any"}) {
+      SCOPED_TRACE(std::string(file.file) + " " + kind);
+      const CliRun run =
+          RunCli({"--read", kind, "-o", Path("out.dxf").string(), Path(file.file).string()},
+                 {"LC_ALL=en_US.UTF-8", "LANGUAGE="});
+      EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+      EXPECT_EQ(run.Out, Path(file.file).string() + ": The DXF file has been created.\n");
+      EXPECT_EQ(run.Err, *file.left_out ? Path(file.file).string() + file.left_out : "");
+      const std::string dxf = ReadBytes(Path("out.dxf"));
+      std::size_t points = 0;
+      for (std::size_t at = dxf.find("\r\nPOINT\r\n"); at != std::string::npos;
+           at = dxf.find("\r\nPOINT\r\n", at + 1)) {
+        ++points;
+      }
+      EXPECT_EQ(points, file.kept);
+    }
+  }
+
+  // Standard input, a regular file or a pipe, has no path to read the file's pages by.
+  WriteBytes(Path("out.dxf"), "old drawing");
+  const std::string no_pipe =
+      "-: an E57 file cannot be read from standard input or a pipe: save it as a file first.\n";
+  for (const char* kind : {"e57", "any"}) {
+    SCOPED_TRACE(kind);
+    const CliRun run =
+        RunCli({"--read", kind, "-o", Path("out.dxf").string(), "-"},
+               {"LC_ALL=en_US.UTF-8", "LANGUAGE="}, Path("tinyCartesianFloatRgb.e57"));
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Out, no_pipe);
+    EXPECT_EQ(ReadBytes(Path("out.dxf")), "old drawing");
+  }
 }
 
 }  // namespace

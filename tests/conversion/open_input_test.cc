@@ -1,7 +1,8 @@
 // The door every input goes through: one cloud as ASCII PLY, as every kind of text table and as
 // LAS gives the DXF of its seven-line text, whether its reading is named or decided by content;
-// what each reading makes of every kind of file, E57 and (but where the reading is decided by
-// content) LAZ refused by name; and a pipe, which is read only once, read as its file is.
+// what each reading makes of every kind of file, LAZ refused by name but where the reading is
+// decided by content, E57 read by its reader wherever a reading names it; and a pipe, which is
+// read only once, read as its file is.
 #include "conversion/readers/open_input.h"
 
 #include <fcntl.h>
@@ -187,9 +188,9 @@ std::vector<DoorCase> DoorCases() {
 TEST(OpenInputTest, EachReadingOpensWhatItReads) {
   const testing::InLanguage english(texts::Language::kEnglish);  // the messages below
   const std::string refused = ToUtf8(OutcomeMessage(ConversionOutcome::kRefused));
+  // Read by the E57 reader, which finds this one cut short.
   const std::string e57 =
-      "this is an E57 file, which is not read: export its points as LAS, PLY or a text table "
-      "first.";
+      "E57 file: the file's size, 49 bytes, is not a whole number of 1024-byte pages.";
   const std::string laz =
       "this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
       "convert the LAS file.";
@@ -218,7 +219,7 @@ TEST(OpenInputTest, EachReadingOpensWhatItReads) {
       {"lines", refused, las_not_a_table, "vertices: 0.001 0.002 0.003\n",
        "vertices: 0.001 0.002 0.003\n"},
       {"lines", refused, laz, laz, no_laszip_record},
-      {"lines", refused, e57, e57, e57},
+      {"lines", refused, e57, no_las, e57},
   };
   const std::vector<DoorCase> cases = DoorCases();
   ScratchFolder folder;
@@ -287,6 +288,15 @@ TEST(OpenInputTest, APipeIsReadAsItsFileIs) {
          {Reading::kAny, Reading::kAnyPly, Reading::kTable, Reading::kLas}) {
       // LAZ is read from a regular file only: its chunk table lies at its end.
       if (file.name == std::string("LAZ") && reading == Reading::kAny) continue;
+      // So is E57, whose reader reads its pages where its XML points, by every reading that
+      // reads it or names it.
+      if (file.name == std::string("E57") && reading != Reading::kAnyPly &&
+          reading != Reading::kLas) {
+        EXPECT_EQ(OpenedThroughPipe(folder, file.bytes, reading),
+                  "an E57 file cannot be read from standard input or a pipe: save it as a file "
+                  "first");
+        continue;
+      }
       EXPECT_EQ(OpenedThroughPipe(folder, file.bytes, reading), Opened(folder / "input", reading));
     }
   }

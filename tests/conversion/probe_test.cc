@@ -88,7 +88,12 @@ TEST(ProbeTest, SaysWhatEachFileIsAndWhyItsReaderRefusesIt) {
       {"LAS", las.Bytes(), "las 3"},
       {"LAS cut short", short_las.Bytes(), "refused: ", Reading::kLas},
       {"LAZ without its record", laz.Bytes(), "refused: ", Reading::kAny},
-      {"E57", e57, "refused: ", Reading::kAny},
+      {"E57 cut short", e57, "refused: ", Reading::kAny},
+      // Its count is that of its records, the two left out among them.
+      {"E57",
+       testing::ReadFile(std::string(PELMORA_TEST_DATA_DIR) +
+                         "/e57/cartesian_invalid_state_single.e57"),
+       "e57 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -230,11 +230,19 @@ TEST(UserTextsTest, EveryTextIsItsLiteralInBothLanguages) {
        u"で変換してください",
        u"this is a LAS file, which is not read as a text table: convert it with --read las or "
        u"--read any."},
-      {"kE57NotRead", Of(kE57NotRead),
-       u"E57 ファイルは読み込めません．点を LAS，PLY またはテキストの表に書き出してから変換して"
-       u"ください",
-       u"this is an E57 file, which is not read: export its points as LAS, PLY or a text table "
-       u"first."},
+      {"kE57NotATable", Of(kE57NotATable),
+       u"E57 ファイルはテキストの表としては読み込めません．--read e57 または --read any "
+       u"で変換してください",
+       u"this is an E57 file, which is not read as a text table: convert it with --read e57 or "
+       u"--read any."},
+      {"kE57NotFromPipe", Of(kE57NotFromPipe),
+       u"E57 ファイルは標準入力やパイプからは読めません．ファイルとして保存してください",
+       u"an E57 file cannot be read from standard input or a pipe: save it as a file first"},
+      {"kReadE57VerticesQuestion", Of(kReadE57VerticesQuestion),
+       u"このファイルはこのままでは変換できませんが，E57 ファイルとして読めます．"
+       u"頂点を「X Y Z」の行にしてテキストボックスに読み込みますか？",
+       u"This file cannot be converted as it is, but it can be read as an E57 file. Read its "
+       u"points into the text box as \"X Y Z\" lines?"},
       {"LeftOutVertices", [] { return LeftOutVertices(3); },
        u"数値でない座標をもつ頂点 3 個を除きました",
        u"3 vertices with a coordinate that is not a number were left out"},

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion of pelmora-cli, driven as bash drives it: the options of `--help` and no
-# others, PLY files and folders for inputs (tables and LAS files too as --read says), the kinds
-# of --read, any file for --output, nothing for a number.
+# others, PLY files and folders for inputs (tables, LAS and E57 files too as --read says), the
+# kinds of --read, any file for --output, nothing for a number.
 # Usage: check_completion.sh COMPLETION_FILE PELMORA_CLI SCRATCH_DIR
 set -u
 completion=$1 cli=$2 scratch=$3
@@ -33,16 +33,17 @@ offered=$(complete_words pelmora-cli -)
 rm -rf "$scratch"
 mkdir -p "$scratch/scans.d"
 cd "$scratch" || exit 1
-touch room.ply UPPER.PLY "my cloud.ply" notes.txt scans.d/corner.ply site.LAS pts.xyz
+touch room.ply UPPER.PLY "my cloud.ply" notes.txt scans.d/corner.ply site.LAS pts.xyz scan.E57
 nl=$'\n'
 cases=(
   # words (the last one is completed) | candidates, separated by ";"
   "--no-|--no-flip-y;--no-flip-z;--no-mesh"
   "--q|--quiet"
   "|UPPER.PLY;my cloud.ply;room.ply;scans.d"
-  "--read |any;las;laz;ply;table;window"
+  "--read |any;e57;las;laz;ply;table;window"
   "--read = t|table"
   "--read las |UPPER.PLY;my cloud.ply;room.ply;scans.d;site.LAS"
+  "--read e57 |UPPER.PLY;my cloud.ply;room.ply;scan.E57;scans.d"
   "--read = table |UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scans.d"
   "--read any p|pts.xyz"
   "--read ply p|"
@@ -50,8 +51,8 @@ cases=(
   "my|my cloud.ply"
   "scans.d/|scans.d/corner.ply"
   "-j 2 sc|scans.d"
-  "-o |UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scans.d;site.LAS"
-  "--output =|UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scans.d;site.LAS"
+  "-o |UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scan.E57;scans.d;site.LAS"
+  "--output =|UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scan.E57;scans.d;site.LAS"
   "--output = n|notes.txt"
   "--pitch |"
   "--pitch =|"
