@@ -150,11 +150,10 @@ std::u16string LasPointsPastExtendedRecords(std::uint64_t start);
 std::u16string LasPointsPastWaveformRecord(std::uint64_t start);
 // The points end before the header's count: a whole message.
 std::u16string LasEndsEarly(std::uint64_t read, std::uint64_t count);
-// Formats that are refused by name, as whole messages.
-inline constexpr LocalText kLazNotRead{
-    "kLazNotRead",
-    u"LAZ ファイル（圧縮された LAS）は読み込めません．LAS に展開してから，その LAS "
-    u"ファイルを変換してください"};
+// Files of one format given to a reading of another, as whole messages.
+inline constexpr LocalText kLazNotLas{
+    "kLazNotLas",
+    u"LAZ ファイル（圧縮された LAS）です．--read laz または --read any で変換してください"};
 inline constexpr LocalText kLasNotATable{
     "kLasNotATable",
     u"LAS ファイルはテキストの表としては読み込めません．--read las または --read any で変換して"

@@ -136,11 +136,9 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
   WriteBytes(Path("sound.e57"),
              ReadBytes(std::string(PELMORA_TEST_DATA_DIR) + "/e57/tinyCartesianFloatRgb.e57"));
   const std::string laz_japanese =
-      "LAZ ファイル（圧縮された LAS）は読み込めません．LAS に展開してから，その LAS "
-      "ファイルを変換してください.";
+      "LAZ ファイル（圧縮された LAS）です．--read laz または --read any で変換してください.";
   const std::string laz_english =
-      "this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
-      "convert the LAS file.";
+      "this is a LAZ file (compressed LAS): convert it with --read laz or --read any.";
   const std::string e57_cut_japanese =
       "E57 ファイル: ファイルの大きさ 76 バイトが 1024 バイトのページの倍数ではありません.";
   const std::string e57_cut_english =

@@ -329,17 +329,14 @@ TEST(LasVertexSourceTest, RefusesABrokenFileWithItsReasonAndWritesNothing) {
        "LAS header: the point records run past the start of the waveform data packet record, "
        "byte 28329."},
       {"LAZ by its bit 7", with([](LasFileForTest& f) { f.FormatBits = 0x80; }),
-       "this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
-       "convert the LAS file."},
+       "this is a LAZ file (compressed LAS): convert it with --read laz or --read any."},
       {"LAZ by its bit 6", with([](LasFileForTest& f) { f.FormatBits = 0x40; }),
-       "this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
-       "convert the LAS file."},
+       "this is a LAZ file (compressed LAS): convert it with --read laz or --read any."},
       {"LAZ by its record", with([](LasFileForTest& f) {
          f.Records.push_back({"laszip encoded", 22204, std::string(52, '\0')});
          f.Points.resize(10);
        }),
-       "this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
-       "convert the LAS file."},
+       "this is a LAZ file (compressed LAS): convert it with --read laz or --read any."},
   };
   ScratchFolder folder;
   for (const auto& row : rows) {

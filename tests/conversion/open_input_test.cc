@@ -192,8 +192,7 @@ TEST(OpenInputTest, EachReadingOpensWhatItReads) {
   const std::string e57 =
       "E57 file: the file's size, 49 bytes, is not a whole number of 1024-byte pages.";
   const std::string laz =
-      "this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
-      "convert the LAS file.";
+      "this is a LAZ file (compressed LAS): convert it with --read laz or --read any.";
   const std::string no_las = "LAS header: the file does not begin with \"LASF\".";
   const std::string las_not_a_table =
       "this is a LAS file, which is not read as a text table: convert it with --read las or "

@@ -220,11 +220,9 @@ TEST(UserTextsTest, EveryTextIsItsLiteralInBothLanguages) {
       {"LasEndsEarly", [] { return LasEndsEarly(999, 1000); },
        u"LAS の点データの途中でファイルが終わっています（1000 個のうち 999 個を読みました）",
        u"LAS points: the file ends early, after 999 of 1000 points."},
-      {"kLazNotRead", Of(kLazNotRead),
-       u"LAZ ファイル（圧縮された LAS）は読み込めません．LAS に展開してから，その LAS "
-       u"ファイルを変換してください",
-       u"this is a LAZ file (compressed LAS), which is not read: decompress it to LAS first, then "
-       u"convert the LAS file."},
+      {"kLazNotLas", Of(kLazNotLas),
+       u"LAZ ファイル（圧縮された LAS）です．--read laz または --read any で変換してください",
+       u"this is a LAZ file (compressed LAS): convert it with --read laz or --read any."},
       {"kLasNotATable", Of(kLasNotATable),
        u"LAS ファイルはテキストの表としては読み込めません．--read las または --read any "
        u"で変換してください",

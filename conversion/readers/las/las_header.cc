@@ -46,7 +46,7 @@ std::uint64_t SkipRecords(ByteStream& stream, std::uint64_t at, std::uint32_t co
     const unsigned record_id = Field<std::uint16_t>(record, 18);
     const std::uint64_t length = Field<std::uint16_t>(record, 20);
     if (user_id == kLaszipUserId && record_id == kLaszipRecordId) {
-      throw ELasError(std::u16string(texts::kLazNotRead));
+      throw ELasError(std::u16string(texts::kLazNotLas));
     }
     stream.Consume(kVlrHeaderSize);
     at += kVlrHeaderSize;
@@ -84,7 +84,7 @@ LasHeader ReadLasHeader(ByteStream& stream) {
   header.PointDataOffset = Field<std::uint32_t>(h, 96);
   const std::uint32_t records = Field<std::uint32_t>(h, 100);
   const unsigned format = Field<std::uint8_t>(h, 104);
-  if ((format & kCompressionBits) != 0) throw ELasError(std::u16string(texts::kLazNotRead));
+  if ((format & kCompressionBits) != 0) throw ELasError(std::u16string(texts::kLazNotLas));
   if (format > 10) Fail(texts::LasUnknownPointFormat(format));
   header.PointFormat = format;
   header.RecordLength = Field<std::uint16_t>(h, 105);
