@@ -368,8 +368,8 @@ class ShellRulesTest : public QObject {
   void terminalAnswers_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("answerStart");  // null: the window starts
-    QTest::newRow("--help") << QStringList{"--help"} << "Usage: Pelmora [FILE]\n";
-    QTest::newRow("-h") << QStringList{"-h"} << "Usage: Pelmora [FILE]\n";
+    QTest::newRow("--help") << QStringList{"--help"} << "Usage: Pelmora [OPTION]... [FILE]\n";
+    QTest::newRow("-h") << QStringList{"-h"} << "Usage: Pelmora [OPTION]... [FILE]\n";
     QTest::newRow("--version") << QStringList{"--version"} << "Pelmora " PELMORA_VERSION "\n";
     QTest::newRow("--help after a file") << QStringList{"scan.ply", "--help"} << QString();
     QTest::newRow("a file") << QStringList{"scan.ply"} << QString();
