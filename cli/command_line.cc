@@ -47,17 +47,24 @@ constexpr const char* kFooterEnd =
     "a usage error; when interrupted, 128 plus the signal's number (130 for Ctrl+C), with no\n"
     "output changed.";
 
-// The arguments as CLI11 should see them. "--pitch=" is an empty pitch: CLI11 would take the
-// next argument as the pitch instead, so it becomes "--pitch" and an empty argument.
-std::vector<std::string> WithEmptyValuesKept(int argc, char** argv) {
+// The arguments as CLI11 should see them. "--pitch=" is an empty pitch, "--output=" an empty
+// output: CLI11 would take the next argument as the value instead (and write one input's drawing
+// over another), so an option of `app`'s that takes a value, "--NAME=", becomes "--NAME" and an
+// empty argument.
+std::vector<std::string> WithEmptyValuesKept(const CLI::App& app, int argc, char** argv) {
   std::vector<std::string> args;
   bool options_end = false;
   for (int i = 0; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (i > 0 && !options_end && arg == "--pitch=") {
-      args.emplace_back("--pitch");
-      args.emplace_back();
-      continue;
+    if (i > 0 && !options_end && arg.starts_with("--") && arg.size() > 3 && arg.ends_with('=') &&
+        arg.find('=') == arg.size() - 1) {
+      const std::string name(arg.substr(0, arg.size() - 1));
+      const CLI::Option* option = app.get_option_no_throw(name);
+      if (option != nullptr && option->get_items_expected_max() > 0) {
+        args.push_back(name);
+        args.emplace_back();
+        continue;
+      }
     }
     options_end = options_end || (i > 0 && arg == "--");
     args.emplace_back(arg);
@@ -122,7 +129,7 @@ std::string Footer() {
   return footer + kFooterAny + kFooterEnd;
 }
 
-// A usage error on standard error, with the short usage after it.
+// A usage error on standard error, with where to find the help after it.
 bool UsageError(const std::string& message, int& exit_status) {
   WriteText(stderr, "pelmora-cli: " + message + "\n" + kTryHelp);
   exit_status = kExitUsage;
@@ -207,17 +214,18 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
                "also read the PLY files the window refuses (binary, comments, other properties): "
                "--read ply");
   std::string files_from;
-  app.add_option("--files-from", files_from,
-                 "convert the inputs named in the file LIST too, one a line (\"-\": standard "
-                 "input)")
-      ->type_name("LIST");
+  CLI::Option* files_from_option =
+      app.add_option("--files-from", files_from,
+                     "convert the inputs named in the file LIST too, one a line (\"-\": standard "
+                     "input)")
+          ->type_name("LIST");
   app.add_option("INPUT", command_line.Inputs, "point clouds to convert");
   // Last, as GNU programs list them.
   app.set_help_flag("-h,--help", "print this help and exit");
   app.set_version_flag("--version", std::string("pelmora-cli ") + PELMORA_VERSION,
                        "print the version and exit");
 
-  const std::vector<std::string> args = WithEmptyValuesKept(argc, argv);
+  const std::vector<std::string> args = WithEmptyValuesKept(app, argc, argv);
   std::vector<char*> arg_pointers;
   for (const std::string& arg : args) arg_pointers.push_back(const_cast<char*>(arg.c_str()));
   try {
@@ -241,7 +249,16 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
     if (!dashed.empty()) return UsageError("unknown option " + dashed, exit_status);
     return UsageError(ParseErrorText(app, args, e), exit_status);
   }
-  if (!files_from.empty()) {
+  // Only the pitch may be empty, as the window's pitch box may.
+  for (const auto& [name, value] :
+       {std::pair{"--output", &command_line.Output}, std::pair{"--read", &read},
+        std::pair{"--files-from", &files_from}}) {
+    const CLI::Option& option = *app.get_option(name);
+    if (option.count() > 0 && value->empty()) {
+      return UsageError(TypedName(app, args, option) + " needs a value", exit_status);
+    }
+  }
+  if (files_from_option->count() > 0) {
     std::string problem;
     if (!ReadFilesFrom(files_from, command_line.Inputs, problem)) {
       return UsageError("--files-from " + files_from + ": " + problem, exit_status);

@@ -31,6 +31,7 @@ TEST_F(CliUsageTest, UsageErrorsExitWithTwoAndTouchNoFile) {
       {"/dev/null", a},                            // nor has a device
       {"--read", "xyz", a},                        // no such reading
       {"--any-ply", "--read", "table", a},         // two readings
+      {"--output=", Path("out.dxf").string(), a},  // an empty output takes no other argument
   };
   for (const auto& args : cases) {
     std::string shown;
@@ -139,6 +140,8 @@ TEST_F(CliUsageTest, EachUsageErrorSaysWhatIsWrong) {
        "pelmora-cli: -o is given more than once; give it once"},
       {{}, "pelmora-cli: no INPUT to convert"},
       {{"-q"}, "pelmora-cli: no INPUT to convert"},
+      {{"--output=", "b.dxf", a}, "pelmora-cli: --output needs a value"},
+      {{"--read=", a}, "pelmora-cli: --read needs a value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first_line);
