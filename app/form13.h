@@ -89,20 +89,26 @@ class TForm13 : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // form13_layout.cc: the font, the window's size and its controls at the screen's density.
+  void LayOut();
   void BuildControls(double scale);
-  // Both false when the box stays as it was: the load was cancelled, or the vertices the
-  // question offered could not be read after all.
+  void CentreOnScreen();
+
+  // form13_load.cc. Both false when the box stays as it was: the load was cancelled, or the
+  // vertices the question offered could not be read after all.
   bool LoadIntoMemo(const QString& path);
   bool ReadVerticesIntoMemo(const QString& path, Reading reading, std::uint64_t counted);
+
+  // form13_save.cc: the run, and the two ways its drawing is saved.
+  std::optional<ConversionOutcome> Convert(ConversionOptions& options, int& write_error);
+  void ConvertAndTell(ConversionOptions& options);
+  void ConvertToChosenFile(ConversionOptions& options);
+
   // Runs `work` off the window's thread with the box read-only; false when it ended by
   // ECancelled, or when the window is to close (it then closes once the handler has returned).
   bool RunWork(std::u16string_view label, WorkProgress& progress,
                const std::function<void()>& work);
-  std::optional<ConversionOutcome> Convert(ConversionOptions& options, int& write_error);
-  void ConvertAndTell(ConversionOptions& options);
-  void ConvertToChosenFile(ConversionOptions& options);
   void ShowFileInTitle(const QString& path);
-  void CentreOnScreen();
   void WorkBegins();
 
   TFormatSettings format_settings_;
