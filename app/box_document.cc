@@ -66,6 +66,14 @@ bool BoxDocumentBuilder::HeaderAccepted() const {
   return lines >= kHeaderLineCount && PlyHeaderAccepted(first_lines_);
 }
 
+bool BoxDocumentBuilder::HeaderRefused() const {
+  for (std::size_t i = 0; i < lines_done_; ++i) {
+    if (HeaderLineRefuses(i, first_lines_[i])) return true;
+  }
+  return lines_done_ < kHeaderLineCount && first_lines_[lines_done_].size() >= kMaxLineLength &&
+         HeaderLineRefuses(lines_done_, first_lines_[lines_done_]);
+}
+
 std::unique_ptr<QTextDocument> BoxDocumentBuilder::Finish(QThread* owner) {
   Flush();
   cursor_ = QTextCursor();

@@ -37,6 +37,9 @@ class BoxDocumentBuilder {
   // Whether the text so far begins with the eight lines of an accepted header (the run's
   // check on the box's lines); call after the last piece.
   bool HeaderAccepted() const;
+  // Whether the text so far already fails that check whatever follows: one of its first lines,
+  // ended or cut at its longest, refuses.
+  bool HeaderRefused() const;
 
   // The finished document, handed to `owner` (the window's thread), its undo stack empty.
   std::unique_ptr<QTextDocument> Finish(QThread* owner);

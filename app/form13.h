@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTextDocument;
 
 namespace pelmora {
 
@@ -98,6 +100,7 @@ class TForm13 : public QWidget {
   // vertices the question offered could not be read after all.
   bool LoadIntoMemo(const QString& path);
   bool ReadVerticesIntoMemo(const QString& path, Reading reading, std::uint64_t counted);
+  bool ReadTextAgain(const QString& path, std::unique_ptr<QTextDocument>& loaded);
 
   // form13_save.cc: the run, and the two ways its drawing is saved.
   std::optional<ConversionOutcome> Convert(ConversionOptions& options, int& write_error);

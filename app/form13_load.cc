@@ -28,12 +28,31 @@ std::unique_ptr<OpenedInput> OpenReported(const std::string& path, Reading readi
   return input;
 }
 
+// The file's text from its start, for the box, on the worker: the text a probe stopped reading
+// once it was refused, wanted after all.
+std::unique_ptr<QTextDocument> ReadText(const std::string& path, int code_page,
+                                        qsizetype capacity, WorkProgress& progress,
+                                        QThread* owner) {
+  std::unique_ptr<OpenedInput> input = OpenReported(path, Reading::kWindow, code_page, progress);
+  BoxDocumentBuilder builder(capacity);
+  input->StreamText([&builder](std::u16string_view piece) { builder.Append(piece); });
+  if (builder.TooLong()) throw EInvalidOperation();
+  return builder.Finish(owner);
+}
+
+// Whether the probe's answer asks the user before the box is filled.
+bool Asks(const FileProbe& probe) {
+  return probe.kind == FileProbe::Kind::kFormat && probe.format->question != nullptr;
+}
+
 }  // namespace
 
 // The file's text into the box; a file whose text the box's check refuses asks first whether
 // its vertices go in instead, when the general PLY reader, the text table reader or the LAS
 // reader reads it, and names the reader's reason when a PLY or LAS file cannot be read.
-// Cancelled, everything stays as it was before the load.
+// Cancelled, everything stays as it was before the load. The probe stops reading a text that
+// its first lines refuse, so that a format's file is read through once for its vertices or,
+// when the box is to have its text after all, once more for that: two passes at most.
 bool TForm13::LoadIntoMemo(const QString& path) {
   std::unique_ptr<QTextDocument> loaded;
   FileProbe probe;
@@ -50,23 +69,42 @@ bool TForm13::LoadIntoMemo(const QString& path) {
       if (builder.TooLong()) throw EInvalidOperation();
       return builder.HeaderAccepted();
     };
+    text.refused = [&] { return builder.HeaderRefused(); };
     text.checkpoint = [&] { progress.ThrowIfCancelled(); };
     text.progress = [&](std::uint64_t read, std::uint64_t size) { progress.Report(read, size); };
     probe = Probe(local, code_page_, text);
-    loaded = builder.Finish(window_thread);
+    if (probe.text_whole) {
+      loaded = builder.Finish(window_thread);
+    } else if (!Asks(probe)) {
+      loaded = ReadText(local, code_page_, capacity, progress, window_thread);
+    }
   });
   // A load asked to stop just as it ended stops all the same: nothing has changed yet.
   if (!ended || progress.Cancelled()) return false;
-  if (probe.kind == FileProbe::Kind::kFormat && probe.format->question != nullptr) {
+  if (Asks(probe)) {
     if (Dialogs().Ask(this, ApplicationTitle(), ToQString(*probe.format->question))) {
       loaded.reset();  // the file's text is not wanted: its room goes to the vertices
       return ReadVerticesIntoMemo(path, probe.reading, probe.vertices);
     }
+    if (!loaded && !ReadTextAgain(path, loaded)) return false;
   }
   Memo1->TakeDocument(std::move(loaded));
   ShowFileInTitle(path);
   if (!probe.reason.empty()) ShowMessageBox(texts::UnsupportedFormatBecause(probe.reason));
   return true;
+}
+
+// The file's text once more, for "いいえ" to the question; false when the load was cancelled.
+bool TForm13::ReadTextAgain(const QString& path, std::unique_ptr<QTextDocument>& loaded) {
+  WorkProgress progress(report_observer_);
+  progress.SetSubject(path);
+  const std::string local = LocalPath(path);
+  const qsizetype capacity = Memo1->Capacity();
+  QThread* const window_thread = thread();
+  const bool ended = RunWork(texts::kLoadingFile, progress, [&] {
+    loaded = ReadText(local, code_page_, capacity, progress, window_thread);
+  });
+  return ended && !progress.Cancelled();
 }
 
 // The vertices `reading`'s reader reads from the file, into the box as the seven-line text that
