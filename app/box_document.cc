@@ -82,6 +82,13 @@ std::unique_ptr<QTextDocument> BoxDocumentBuilder::Finish(QThread* owner) {
   return std::move(document_);
 }
 
+std::uint64_t BoxMemoryEstimate(std::uint64_t file_size, std::uint64_t points) {
+  // What a block of a QTextDocument costs beside its text, as measured on 64-bit Linux.
+  constexpr std::uint64_t kBytesPerLine = 24;
+  constexpr std::uint64_t kHeaderBytes = 256;  // the seven lines before the vertices
+  return kHeaderBytes + 2 * (file_size + points) + kBytesPerLine * points;
+}
+
 BoxTextReader::BoxTextReader(const QTextDocument& document) : next_(document.firstBlock()) {}
 
 bool BoxTextReader::Read(std::u16string& text, std::size_t units) {

@@ -61,6 +61,11 @@ class BoxDocumentBuilder {
   bool after_cr_ = false;
 };
 
+// About the memory, in bytes, a box takes for the seven-line text of `points` vertices read from
+// a file of `file_size` bytes: its header, each vertex a line of about the file's text (with
+// CR LF), two bytes a unit, and the document's own record of each line.
+std::uint64_t BoxMemoryEstimate(std::uint64_t file_size, std::uint64_t points);
+
 // Reads the exact text of a document (as MemoEdit::Text gives it) a few paragraphs at a time,
 // on the document's thread.
 class BoxTextReader {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "app/memo_edit.h"
 #include "app/qt_text.h"
 #include "app/user_dialogs.h"
+#include "conversion/messages/user_texts.h"
 #include "conversion/run/conversion_options.h"
 #include "conversion/run/conversion_run.h"
 
@@ -45,7 +47,7 @@ void TForm13::Button1Click() {
   const QString file_name = OpenTextFileDialog1.FileName();
   const int filter_index = OpenTextFileDialog1.FilterIndex();
   if (!OpenTextFileDialog1.Execute(this)) return;
-  if (!LoadIntoMemo(OpenTextFileDialog1.FileName())) {
+  if (!LoadNamedFile(OpenTextFileDialog1.FileName())) {
     OpenTextFileDialog1.SetFileName(file_name);  // a cancelled load changes nothing
     OpenTextFileDialog1.SetFilterIndex(filter_index);
   }
@@ -56,7 +58,18 @@ void TForm13::OpenFile(const QString& path) {
   const QString file_name = OpenTextFileDialog1.FileName();
   const QString full_path = QFileInfo(path).absoluteFilePath();
   OpenTextFileDialog1.SetFileName(full_path);
-  if (!LoadIntoMemo(full_path)) OpenTextFileDialog1.SetFileName(file_name);
+  if (!LoadNamedFile(full_path)) OpenTextFileDialog1.SetFileName(file_name);
+}
+
+// A file that fails to open keeps its name for the next "to DXF", which writes beside it: the
+// title says so before the error is shown.
+bool TForm13::LoadNamedFile(const QString& path) {
+  try {
+    return LoadIntoMemo(path);
+  } catch (...) {
+    ShowTitle();
+    throw;
+  }
 }
 
 void TForm13::OpenFromCommandLine(const QStringList& arguments) {
@@ -108,7 +121,26 @@ void TForm13::closeEvent(QCloseEvent* event) {
 }
 
 void TForm13::ShowFileInTitle(const QString& path) {
-  setWindowTitle(QStringLiteral("Pelmora - ") + QFileInfo(path).fileName());
+  box_file_ = path;
+  ShowTitle();
+}
+
+// The file the box came from; and where the next DXF goes when that is not beside it.
+void TForm13::ShowTitle() {
+  QString title = QStringLiteral("Pelmora");
+  if (!box_file_.isEmpty()) title += QStringLiteral(" - ") + QFileInfo(box_file_).fileName();
+  const QString& next = OpenTextFileDialog1.FileName();
+  if (!next.isEmpty() && next != box_file_) {
+    const QFileInfo dxf(PathFromLocal(OutputFileName(LocalPath(next))));
+    const bool same_folder =
+        !box_file_.isEmpty() && dxf.absolutePath() == QFileInfo(box_file_).absolutePath();
+    const QString shown =
+        same_folder ? dxf.fileName() : QDir::toNativeSeparators(dxf.absoluteFilePath());
+    title += QStringLiteral(" - ") +
+             ToQString(texts::TitleDxfGoesTo(
+                 {reinterpret_cast<const char16_t*>(shown.utf16()), std::size_t(shown.size())}));
+  }
+  setWindowTitle(title);
 }
 
 void TForm13::WorkBegins() {

@@ -106,12 +106,15 @@ class TForm13 : public QWidget {
   std::optional<ConversionOutcome> Convert(ConversionOptions& options, int& write_error);
   void ConvertAndTell(ConversionOptions& options);
   void ConvertToChosenFile(ConversionOptions& options);
+  void TellCancelled(const QString& target);
 
   // Runs `work` off the window's thread with the box read-only; false when it ended by
   // ECancelled, or when the window is to close (it then closes once the handler has returned).
   bool RunWork(std::u16string_view label, WorkProgress& progress,
                const std::function<void()>& work);
+  bool LoadNamedFile(const QString& path);
   void ShowFileInTitle(const QString& path);
+  void ShowTitle();
   void WorkBegins();
 
   TFormatSettings format_settings_;
@@ -121,6 +124,7 @@ class TForm13 : public QWidget {
   QSize memo_margins_;             // from the text box to the window's right and bottom edges
   std::function<void()> work_observer_;
   std::function<void()> report_observer_;
+  QString box_file_;        // the file the box's text came from, or empty
   QString save_file_name_;  // where a text without a file was saved last
   WorkProgress* work_ = nullptr;  // the work under way
   bool closing_ = false;          // the window was closed while it worked

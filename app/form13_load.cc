@@ -56,6 +56,7 @@ bool Asks(const FileProbe& probe) {
 bool TForm13::LoadIntoMemo(const QString& path) {
   std::unique_ptr<QTextDocument> loaded;
   FileProbe probe;
+  std::uint64_t file_size = 0;
   WorkProgress progress(report_observer_);
   progress.SetSubject(path);
   const std::string local = LocalPath(path);
@@ -73,6 +74,7 @@ bool TForm13::LoadIntoMemo(const QString& path) {
     text.checkpoint = [&] { progress.ThrowIfCancelled(); };
     text.progress = [&](std::uint64_t read, std::uint64_t size) { progress.Report(read, size); };
     probe = Probe(local, code_page_, text);
+    file_size = progress.Total();
     if (probe.text_whole) {
       loaded = builder.Finish(window_thread);
     } else if (!Asks(probe)) {
@@ -82,7 +84,15 @@ bool TForm13::LoadIntoMemo(const QString& path) {
   // A load asked to stop just as it ended stops all the same: nothing has changed yet.
   if (!ended || progress.Cancelled()) return false;
   if (Asks(probe)) {
-    if (Dialogs().Ask(this, ApplicationTitle(), ToQString(*probe.format->question))) {
+    QString question = ToQString(*probe.format->question);
+    if (!probe.format->declares_count) {
+      // Read through for its count: the question says how many points the box would hold and
+      // what they would take, since "いいえ" gives the text, which cannot be converted as it is.
+      question +=
+          QLatin1Char('\n') + ToQString(texts::PointsAndBoxMemory(
+                                  probe.vertices, BoxMemoryEstimate(file_size, probe.vertices)));
+    }
+    if (Dialogs().Ask(this, ApplicationTitle(), question)) {
       loaded.reset();  // the file's text is not wanted: its room goes to the vertices
       return ReadVerticesIntoMemo(path, probe.reading, probe.vertices);
     }

@@ -1,10 +1,17 @@
 // The two ways "to DXF" saves: beside the file the box came from, offering the save dialog when
 // that folder may not be written, or, for a text with no file, where the save dialog says.
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "app/application_title.h"
 #include "app/background_work.h"
@@ -43,6 +50,27 @@ bool CopyIntoPlace(const QString& from, const QString& target) {
   return out.Commit();
 }
 
+// The options and the buttons that would start other work, locked while a run reads the
+// options, so that the window shows the settings the drawing is made with; the focus comes back
+// to the control that had it.
+class OptionsLocked {
+ public:
+  OptionsLocked(QWidget* window, std::initializer_list<QWidget*> controls)
+      : focus_(window->focusWidget()), controls_(controls) {
+    for (QWidget* control : controls_) control->setEnabled(false);
+  }
+  ~OptionsLocked() {
+    for (QWidget* control : controls_) control->setEnabled(true);
+    if (focus_ != nullptr && !focus_->hasFocus()) focus_->setFocus();
+  }
+  OptionsLocked(const OptionsLocked&) = delete;
+  OptionsLocked& operator=(const OptionsLocked&) = delete;
+
+ private:
+  QPointer<QWidget> focus_;
+  std::vector<QWidget*> controls_;
+};
+
 }  // namespace
 
 // The run itself, off the window's thread: the box's text as it stands now, converted. Nothing
@@ -58,8 +86,12 @@ std::optional<ConversionOutcome> TForm13::Convert(ConversionOptions& options, in
   };
   ConversionOutcome outcome = ConversionOutcome::kRefused;
   RunReport report;
-  const bool ended = RunWork(texts::kWritingDxf, progress,
-                             [&] { outcome = RunConversion(lines, options, report); });
+  bool ended = false;
+  {
+    const OptionsLocked locked(this, {Button1, Button2, CheckBox1, CheckBox2, CheckBox3, Edit1});
+    ended = RunWork(texts::kWritingDxf, progress,
+                    [&] { outcome = RunConversion(lines, options, report); });
+  }
   write_error = report.WriteError;
   options.Observer = nullptr;
   if (!ended) return std::nullopt;
@@ -71,7 +103,10 @@ std::optional<ConversionOutcome> TForm13::Convert(ConversionOptions& options, in
 void TForm13::ConvertAndTell(ConversionOptions& options) {
   int write_error = 0;
   const std::optional<ConversionOutcome> outcome = Convert(options, write_error);
-  if (!outcome) return;
+  if (!outcome) {
+    TellCancelled(PathFromLocal(options.OutputPath));
+    return;
+  }
   if (*outcome == ConversionOutcome::kWritten) {
     // The path as the system writes it: with backslashes on Windows.
     ShowMessageBox(OutcomeMessage(*outcome),
@@ -87,12 +122,17 @@ void TForm13::ConvertAndTell(ConversionOptions& options) {
     ShowMessageBox(failed);
     return;
   }
-  const QString question =
-      ToQString(failed) + QLatin1Char('\n') + ToQString(texts::kSaveElsewhereQuestion);
-  if (!Dialogs().Ask(this, ApplicationTitle(), question)) return;
-  const QString suggested = QFileInfo(PathFromLocal(options.OutputPath)).fileName();
-  const std::optional<QString> target = Dialogs().ChooseFileToSave(this, suggested);
-  if (!target) return;
+  // The folder under the question, on a line of its own; the save dialog opens in it, beside
+  // the cloud, wherever the last save went.
+  const QString dxf = PathFromLocal(options.OutputPath);
+  const QString folder = QDir::toNativeSeparators(QFileInfo(dxf).absolutePath());
+  const QString question = ToQString(texts::DxfFolderNotWritable(SystemErrorText(write_error)));
+  if (!Dialogs().Ask(this, ApplicationTitle(), question, folder)) return;
+  const std::optional<QString> target = Dialogs().ChooseFileToSave(this, dxf);
+  if (!target) {
+    TellCancelled(dxf);
+    return;
+  }
   options.OutputPath = LocalPath(*target);
   ConvertAndTell(options);
 }
@@ -109,13 +149,19 @@ void TForm13::ConvertToChosenFile(ConversionOptions& options) {
   options.OutputPath = LocalPath(drawing);
   int write_error = 0;
   const std::optional<ConversionOutcome> outcome = Convert(options, write_error);
-  if (!outcome) return;
+  if (!outcome) {
+    TellCancelled(QString());
+    return;
+  }
   if (*outcome != ConversionOutcome::kWritten) {
     ShowMessageBox(OutcomeMessage(*outcome));
     return;
   }
   const std::optional<QString> target = Dialogs().ChooseFileToSave(this, save_file_name_);
-  if (!target) return;
+  if (!target) {
+    TellCancelled(QString());
+    return;
+  }
   save_file_name_ = *target;
   bool saved = false;
   {
@@ -128,4 +174,16 @@ void TForm13::ConvertToChosenFile(ConversionOptions& options) {
     ShowMessageBox(OutcomeMessage(ConversionOutcome::kNotWritten));
   }
 }
+// A run or a save that was cancelled says so, unless the window is closing: nothing was written,
+// and the DXF at `target` (none when empty), if there is one, is as it was.
+void TForm13::TellCancelled(const QString& target) {
+  if (closing_) return;
+  if (!target.isEmpty() && QFileInfo::exists(target)) {
+    ShowMessageBox(std::u16string(texts::kDxfCancelledOldKept.Text()),
+                   QDir::toNativeSeparators(target));
+  } else {
+    ShowMessageBox(std::u16string(texts::kDxfCancelled.Text()));
+  }
+}
+
 }  // namespace pelmora
