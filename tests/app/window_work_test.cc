@@ -557,6 +557,7 @@ class WindowWorkTest : public QObject {
     QTest::addColumn<QString>("where");
     QTest::addColumn<bool>("saveElsewhere");
     QTest::newRow("folder not writable, saved elsewhere") << "locked" << true;
+    QTest::newRow("folder not writable, save dialog cancelled") << "locked-cancel" << true;
     QTest::newRow("folder not writable, not saved") << "locked" << false;
     QTest::newRow("the name is a folder") << "folder" << false;
   }
@@ -566,6 +567,8 @@ class WindowWorkTest : public QObject {
     QString source;
     int error_number = 0;
     QTemporaryDir locked;
+    const bool dialog_cancelled = where == "locked-cancel";
+    if (dialog_cancelled) where = "locked";
     if (where == "locked") {
       // A folder this process may not write in: made so, or for root, who writes anywhere
       // permissions allow, /sys.
@@ -589,7 +592,11 @@ class WindowWorkTest : public QObject {
     form_->OpenTextFileDialog1.SetFileName(source);
     const QString elsewhere = dir_->filePath("elsewhere.dxf");
     dialogs_->ask_answers.push_back(saveElsewhere);
-    dialogs_->save_answers.push_back(elsewhere);
+    if (dialog_cancelled) {
+      dialogs_->save_answers.push_back(std::nullopt);
+    } else {
+      dialogs_->save_answers.push_back(elsewhere);
+    }
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -622,6 +629,12 @@ class WindowWorkTest : public QObject {
     // The save dialog opens beside the cloud, not in the folder of the last save.
     QCOMPARE(dialogs_->save_requests,
              QList<QString>{QFileInfo(source).absolutePath() + "/scan.dxf"});
+    if (dialog_cancelled) {  // cancelled, it says that no DXF was made
+      QCOMPARE(dialogs_->boxes.size(), 2);
+      QCOMPARE(dialogs_->boxes[1].text, Q(texts::kDxfCancelled));
+      QVERIFY(!QFile::exists(elsewhere));
+      return;
+    }
     QCOMPARE(dialogs_->boxes.size(), 2);
     QCOMPARE(dialogs_->boxes[1].text, Q(texts::kDxfWritten));
     QCOMPARE(dialogs_->boxes[1].informative, QDir::toNativeSeparators(elsewhere));
