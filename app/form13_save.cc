@@ -128,7 +128,8 @@ void TForm13::ConvertAndTell(ConversionOptions& options) {
   const QString folder = QDir::toNativeSeparators(QFileInfo(dxf).absolutePath());
   const QString question = ToQString(texts::DxfFolderNotWritable(SystemErrorText(write_error)));
   if (!Dialogs().Ask(this, ApplicationTitle(), question, folder)) return;
-  const std::optional<QString> target = Dialogs().ChooseFileToSave(this, dxf);
+  const std::optional<QString> target =
+      Dialogs().ChooseFileToSave(this, QFileInfo(dxf).absoluteFilePath());
   if (!target) {
     TellCancelled(dxf);
     return;
