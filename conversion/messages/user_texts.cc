@@ -1,5 +1,7 @@
 #include "conversion/messages/user_texts.h"
 
+#include <algorithm>
+
 #include "conversion/messages/utf.h"
 
 namespace pelmora::texts {
@@ -72,6 +74,13 @@ constexpr LocalText kLongVertexLinesCutText{
     u"行 \"X Y Z\" が 4096 文字を超えています．4096 文字目までを読みました．"};
 constexpr LocalText kVerticesLeftOutOfBoxForm{
     "VerticesLeftOutOfBox", u"座標が数でない頂点 {count} 個は読み込みませんでした．"};
+constexpr LocalText kPointsAndBoxMemoryForm{
+    "PointsAndBoxMemory",
+    u"点は {count} 個です．テキストボックスに読み込むと，約 {size} のメモリを使います．"};
+constexpr LocalText kDxfFolderNotWritableForm{
+    "DxfFolderNotWritable", u"{failed}\nこのフォルダには保存できません．{question}"};
+constexpr LocalText kSentenceEnd{"SentenceEnd", u"．"};
+constexpr LocalText kTitleDxfGoesToForm{"TitleDxfGoesTo", u"DXF の保存先: {dxf}"};
 constexpr LocalText kMoreLongVertexLinesForm{"LongVertexLinesCutMore",
                                              u"同じく長すぎる頂点は全部で {count} 個です．"};
 
@@ -366,6 +375,35 @@ std::u16string UnsupportedFormatBecause(std::u16string_view reason) {
 
 std::u16string VerticesLeftOutOfBox(std::uint64_t count) {
   return FillIn(kVerticesLeftOutOfBoxForm, {{u"count", Number(count)}});
+}
+
+std::u16string PointsAndBoxMemory(std::uint64_t count, std::uint64_t bytes) {
+  // Decimal megabytes, rounded up, and from a thousand of them gigabytes with one decimal.
+  constexpr std::uint64_t kMega = 1000 * 1000;
+  const std::uint64_t mega = std::max<std::uint64_t>(1, (bytes + kMega - 1) / kMega);
+  std::u16string size;
+  if (mega < 1000) {
+    size = Number(mega) + u" MB";
+  } else {
+    const std::uint64_t tenths = (mega + 99) / 100;
+    size = Number(tenths / 10) + u"." + Number(tenths % 10) + u" GB";
+  }
+  return FillIn(kPointsAndBoxMemoryForm, {{u"count", Number(count)}, {u"size", size}});
+}
+
+std::u16string DxfFolderNotWritable(std::u16string_view reason) {
+  std::u16string failed = DxfNotWrittenBecause(reason);
+  // A reason the system ends with a full stop of its own keeps that one.
+  if (!failed.empty() && failed.back() != u'.' && failed.back() != u'。' &&
+      failed.back() != u'．') {
+    failed.append(kSentenceEnd.Text());
+  }
+  return FillIn(kDxfFolderNotWritableForm,
+                {{u"failed", failed}, {u"question", kSaveElsewhereQuestion.Text()}});
+}
+
+std::u16string TitleDxfGoesTo(std::u16string_view dxf) {
+  return FillIn(kTitleDxfGoesToForm, {{u"dxf", dxf}});
 }
 
 std::u16string ShapingOptionError(std::u16string_view option, std::u16string_view problem) {
