@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/shaping_arguments.h"
 #include "cli/terminal.h"
 #include "conversion/files/file_status.h"
 #include "conversion/messages/utf.h"
@@ -125,7 +126,7 @@ bool UsageError(const std::string& message, int& exit_status) {
 // Why the inputs cannot be converted as given, or "" when they can: standard input and any
 // other input that is not a file (a pipe, a device) have no name for a DXF beside them.
 std::string InputsProblem(const CommandLine& command_line) {
-  if (!command_line.Output.empty()) return "";
+  if (!command_line.Output.empty() || command_line.Info) return "";
   for (const std::string& input : command_line.Inputs) {
     if (input == kStandardInputName) {
       return "reading standard input (\"-\") needs -o to name the DXF";
@@ -187,6 +188,8 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
                "Also read the PLY files the window refuses (binary, comments, other properties): "
                "--read ply");
   app.add_option("INPUT", command_line.Inputs, "Point clouds to convert")->required();
+  ShapingArguments shaping_arguments;
+  AddShapingOptions(app, shaping_arguments);
 
   const std::vector<std::string> args = WithEmptyValuesKept(argc, argv);
   std::vector<char*> arg_pointers;
@@ -232,6 +235,10 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
     command_line.InputReading = named->reading;
   } else if (any_ply) {
     command_line.InputReading = Reading::kAnyPly;
+  }
+  if (std::string problem;
+      !ReadShapingArguments(shaping_arguments, format, command_line, problem)) {
+    return UsageError(problem, exit_status);
   }
   if (const std::string problem = InputsProblem(command_line); !problem.empty()) {
     return UsageError(problem, exit_status);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,6 +115,9 @@ class WorkerPool {
       block->points.Add(point);
     };
     if (options_.Points) reader.HandPointsTo(&into_block);
+    // The crops and texts only: a shaping that thins runs on one thread (see RunVertexPhase).
+    std::optional<PointFilter> filter;
+    if (options_.Shaping) reader.ShapeWith(&filter.emplace(*options_.Shaping));
     for (;;) {
       {
         std::unique_lock lock(mutex_);

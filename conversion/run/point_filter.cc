@@ -1,0 +1,115 @@
+#include "conversion/run/point_filter.h"
+
+#include "conversion/messages/user_texts.h"
+#include "conversion/numbers/flipped_field.h"
+
+namespace pelmora {
+namespace {
+
+// A field as the shaper reads it: a code unit beyond ASCII makes it no decimal, which the
+// shaper reads as 0, as the run reads a field that is no number.
+void Narrow(std::u16string_view field, std::string& out) {
+  out.resize(field.size());
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    out[i] = field[i] < 0x80 ? static_cast<char>(field[i]) : '\x01';
+  }
+}
+
+void Widen(const std::string& text, std::u16string& out) {
+  out.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<unsigned char>(text[i]);
+}
+
+void Include(FileExtents& extents, const std::u16string_view (&fields)[3],
+             const shaping::VertexTexts& texts) {
+  const bool first = extents.Vertices++ == 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    shaping::DecimalView decimal;
+    const bool is_decimal = shaping::ReadDecimal(texts[axis], decimal);
+    if (!is_decimal) shaping::ReadDecimal("0", decimal);
+    const bool low = first || shaping::CompareDecimals(decimal, extents.Low[axis].View()) < 0;
+    const bool high = first || shaping::CompareDecimals(decimal, extents.High[axis].View()) > 0;
+    if (!low && !high) continue;
+    const std::u16string_view text = is_decimal ? fields[axis] : u"0";
+    shaping::Decimal value;
+    shaping::Decimal::FromText(is_decimal ? texts[axis] : "0", value);
+    if (low) {
+      extents.Low[axis] = value;
+      extents.LowText[axis] = text;
+    }
+    if (high) {
+      extents.High[axis] = value;
+      extents.HighText[axis] = text;
+    }
+  }
+}
+
+// Which field each written text is, unchanged, or -1 where the shaper computes it.
+void SourcesOf(const shaping::ShapingOptions& options, int (&sources)[3]) {
+  if (options.Origin || options.ScalePower) {
+    sources[0] = sources[1] = sources[2] = -1;
+  } else if (options.Flatten && options.Band) {
+    sources[0] = sources[2] = -1;
+    sources[1] = 2;  // the section's Y is the height as written
+  } else {
+    sources[0] = options.SwapXy ? 1 : 0;
+    sources[1] = options.SwapXy ? 0 : 1;
+    sources[2] = options.Flatten ? -1 : 2;
+  }
+}
+
+}  // namespace
+
+RunShaping::RunShaping(const shaping::ShapingOptions& options, bool surveys)
+    : options_(options),
+      thins_(options_.ThinCell || options_.Every != 0 || options_.MaxPoints != 0),
+      surveys_(surveys) {}
+
+const PointFilter::Fields* PointFilter::Shape(const Fields& fields) {
+  ++asked_;
+  const FieldReading x(fields[0]);
+  const FieldReading y(fields[1]);
+  const FieldReading z(fields[2]);
+  shaping::VertexTexts texts;
+  for (int axis = 0; axis < 3; ++axis) {
+    Narrow(fields[axis], narrow_[axis]);
+    texts[axis] = narrow_[axis];
+  }
+  if (FileExtents* survey = shaping_.Survey()) Include(*survey, fields, texts);
+  const shaping::VertexValues values = {x.value, y.value, z.value};
+  const shaping::PointShaper& shaper = shaping_.Shaper();
+  if (!shaper.InCrops(texts, values)) return nullptr;
+  if (shaping_.Thins()) {
+    shaping::PointThinner& thinner = shaping_.Thinner();
+    const shaping::PointThinner::Verdict verdict =
+        shaping_.Counting() ? thinner.Count(texts, z.value) : thinner.Keeps(texts);
+    if (verdict == shaping::PointThinner::Verdict::kBeyondGrid) {
+      throw EShapingError(texts::ShapingVertexBeyondGrid(asked_));
+    }
+    if (verdict == shaping::PointThinner::Verdict::kDrop) return nullptr;
+  }
+  if (shaping_.Counting()) return nullptr;
+
+  if (!shaper.ChangesTexts()) {
+    for (int axis = 0; axis < 3; ++axis) out_[axis] = fields[axis];
+    return &out_;
+  }
+  if (!shaper.Reshape(texts, values, reshaped_)) {
+    std::u16string line(fields[0]);
+    line.append(u" ").append(fields[1]).append(u" ").append(fields[2]);
+    throw EShapingError(texts::ShapingVertexNotComputed(line));
+  }
+  int sources[3];
+  SourcesOf(shaping_.Options(), sources);
+  for (int axis = 0; axis < 3; ++axis) {
+    if (sources[axis] >= 0) {
+      out_[axis] = fields[sources[axis]];
+    } else {
+      Widen(reshaped_[axis], wide_[axis]);
+      out_[axis] = wide_[axis];
+    }
+  }
+  return &out_;
+}
+
+}  // namespace pelmora
