@@ -63,26 +63,30 @@ void SourcesOf(const shaping::ShapingOptions& options, int (&sources)[3]) {
 RunShaping::RunShaping(const shaping::ShapingOptions& options, bool surveys)
     : options_(options),
       thins_(options_.ThinCell || options_.Every != 0 || options_.MaxPoints != 0),
+      crops_(options_.Box[0].Bounded() || options_.Box[1].Bounded() || options_.Box[2].Bounded() ||
+             options_.ZRange.Bounded() || options_.Band),
+      needs_values_(options_.Band || (options_.ThinCell && options_.Keep != shaping::ThinKeep::kFirst)),
       surveys_(surveys) {}
 
 const PointFilter::Fields* PointFilter::Shape(const Fields& fields) {
   ++asked_;
-  const FieldReading x(fields[0]);
-  const FieldReading y(fields[1]);
-  const FieldReading z(fields[2]);
   shaping::VertexTexts texts;
   for (int axis = 0; axis < 3; ++axis) {
     Narrow(fields[axis], narrow_[axis]);
     texts[axis] = narrow_[axis];
   }
   if (FileExtents* survey = shaping_.Survey()) Include(*survey, fields, texts);
-  const shaping::VertexValues values = {x.value, y.value, z.value};
+  // Values only where they are needed: reading them costs more than the texts' decimals.
+  shaping::VertexValues values = {0, 0, 0};
+  if (shaping_.NeedsValues()) {
+    for (int axis = 0; axis < 3; ++axis) values[axis] = FieldReading(fields[axis]).value;
+  }
   const shaping::PointShaper& shaper = shaping_.Shaper();
-  if (!shaper.InCrops(texts, values)) return nullptr;
+  if (shaping_.Crops() && !shaper.InCrops(texts, values)) return nullptr;
   if (shaping_.Thins()) {
     shaping::PointThinner& thinner = shaping_.Thinner();
     const shaping::PointThinner::Verdict verdict =
-        shaping_.Counting() ? thinner.Count(texts, z.value) : thinner.Keeps(texts);
+        shaping_.Counting() ? thinner.Count(texts, values[2]) : thinner.Keeps(texts);
     if (verdict == shaping::PointThinner::Verdict::kBeyondGrid) {
       throw EShapingError(texts::ShapingVertexBeyondGrid(asked_));
     }

@@ -48,6 +48,10 @@ class RunShaping {
   const shaping::ShapingOptions& Options() const { return options_; }
   const shaping::PointShaper& Shaper() const { return shaper_; }
   bool Thins() const { return thins_; }
+  // Whether any crop is given, and whether the shaping needs the values read from the texts (a
+  // section, a keeper by height), beside the texts themselves.
+  bool Crops() const { return crops_; }
+  bool NeedsValues() const { return needs_values_; }
   bool SingleThreaded() const { return thins_ || surveys_; }
   // Whether the input is read twice: a first read that only counts (CountingRead), then the run.
   bool TwoReads() const { return thinner_.TwoReads(); }
@@ -66,6 +70,8 @@ class RunShaping {
   shaping::PointShaper shaper_{options_};
   shaping::PointThinner thinner_{options_};
   bool thins_;
+  bool crops_;
+  bool needs_values_;
   bool surveys_;
   bool counting_ = false;
   FileExtents survey_;
