@@ -9,10 +9,8 @@ namespace {
 // A field as the shaper reads it: a code unit beyond ASCII makes it no decimal, which the
 // shaper reads as 0, as the run reads a field that is no number.
 void Narrow(std::u16string_view field, std::string& out) {
-  out.resize(field.size());
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    out[i] = field[i] < 0x80 ? static_cast<char>(field[i]) : '\x01';
-  }
+  out.clear();
+  for (const char16_t c : field) out.push_back(c < 0x80 ? static_cast<char>(c) : '\x01');
 }
 
 void Widen(const std::string& text, std::u16string& out) {
@@ -68,8 +66,34 @@ RunShaping::RunShaping(const shaping::ShapingOptions& options, bool surveys)
       needs_values_(options_.Band || (options_.ThinCell && options_.Keep != shaping::ThinKeep::kFirst)),
       surveys_(surveys) {}
 
-const PointFilter::Fields* PointFilter::Shape(const Fields& fields) {
+void PointFilter::Collect(const Fields& fields, const shaping::VertexTexts& texts, Extended z,
+                          std::uint64_t line) {
+  ThinningCandidate candidate;
+  candidate.Z = z;
+  candidate.Vertex = candidates_->Asked - 1;
+  candidate.Line = line;
+  candidate.BeyondGrid = !shaping_.Thinner().CubeOf(texts, candidate.Cube);
+  for (int axis = 0; axis < 3; ++axis) {
+    candidates_->Texts.append(fields[axis]);
+    candidate.TextEnd[axis] = candidates_->Texts.size();
+  }
+  candidates_->Items.push_back(candidate);
+}
+
+bool PointFilter::Decide(const ThinningCandidate& candidate, std::uint64_t vertices_before) {
+  if (candidate.BeyondGrid) {
+    throw EShapingError(texts::ShapingVertexBeyondGrid(vertices_before + candidate.Vertex + 1));
+  }
+  shaping::PointThinner& thinner = shaping_.Thinner();
+  const shaping::PointThinner::Verdict verdict = shaping_.Counting()
+                                                     ? thinner.CountCube(candidate.Cube, candidate.Z)
+                                                     : thinner.KeepsCube(candidate.Cube);
+  return !shaping_.Counting() && verdict == shaping::PointThinner::Verdict::kKeep;
+}
+
+const PointFilter::Fields* PointFilter::Shape(const Fields& fields, std::uint64_t line) {
   ++asked_;
+  if (candidates_ != nullptr) ++candidates_->Asked;
   shaping::VertexTexts texts;
   for (int axis = 0; axis < 3; ++axis) {
     Narrow(fields[axis], narrow_[axis]);
@@ -82,8 +106,14 @@ const PointFilter::Fields* PointFilter::Shape(const Fields& fields) {
     for (int axis = 0; axis < 3; ++axis) values[axis] = FieldReading(fields[axis]).value;
   }
   const shaping::PointShaper& shaper = shaping_.Shaper();
-  if (shaping_.Crops() && !shaper.InCrops(texts, values)) return nullptr;
-  if (shaping_.Thins()) {
+  if (stage_ != Stage::kAfterCollect && shaping_.Crops() && !shaper.InCrops(texts, values)) {
+    return nullptr;
+  }
+  if (stage_ == Stage::kCollect) {
+    Collect(fields, texts, values[2], line);
+    return nullptr;
+  }
+  if (stage_ == Stage::kWhole && shaping_.Thins()) {
     shaping::PointThinner& thinner = shaping_.Thinner();
     const shaping::PointThinner::Verdict verdict =
         shaping_.Counting() ? thinner.Count(texts, values[2]) : thinner.Keeps(texts);
@@ -93,7 +123,13 @@ const PointFilter::Fields* PointFilter::Shape(const Fields& fields) {
     if (verdict == shaping::PointThinner::Verdict::kDrop) return nullptr;
   }
   if (shaping_.Counting()) return nullptr;
+  return Reshaped(fields, texts, values);
+}
 
+const PointFilter::Fields* PointFilter::Reshaped(const Fields& fields,
+                                                 const shaping::VertexTexts& texts,
+                                                 const shaping::VertexValues& values) {
+  const shaping::PointShaper& shaper = shaping_.Shaper();
   if (!shaper.ChangesTexts()) {
     for (int axis = 0; axis < 3; ++axis) out_[axis] = fields[axis];
     return &out_;

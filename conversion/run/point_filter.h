@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/messages/errors.h"
 #include "conversion/numbers/extended.h"
@@ -35,6 +36,29 @@ struct FileExtents {
   std::u16string HighText[3];
 };
 
+// The vertices of a block that the crops kept, read on a worker, waiting for the thinning's
+// verdict on the run's thread, in file order: each with its cube, its height, where it lies in
+// the block and its texts.
+struct ThinningCandidate {
+  shaping::CubeKey Cube;
+  Extended Z = 0;              // for a keeper by height
+  std::uint64_t Vertex = 0;    // among the vertices the block's filter was asked, from 0
+  std::uint64_t Line = 0;      // the block's tally of lines when it was read (see BodyTally)
+  bool BeyondGrid = false;     // its cube lies beyond the grid
+  std::size_t TextEnd[3] = {};  // where its x, y and z end in ThinningCandidates::Texts
+};
+
+struct ThinningCandidates {
+  std::vector<ThinningCandidate> Items;
+  std::u16string Texts;
+  std::uint64_t Asked = 0;  // the vertices the block's filter was asked
+  void Clear() {
+    Items.clear();
+    Texts.clear();
+    Asked = 0;
+  }
+};
+
 // One input's shaping. The crops and texts depend on each vertex alone and may be asked on any
 // thread; thinning and the survey for --info depend on the vertices before, so a run that does
 // either reads its vertices on one thread (SingleThreaded).
@@ -52,7 +76,10 @@ class RunShaping {
   // section, a keeper by height), beside the texts themselves.
   bool Crops() const { return crops_; }
   bool NeedsValues() const { return needs_values_; }
-  bool SingleThreaded() const { return thins_ || surveys_; }
+  // Whether the vertices must be read on one thread: the survey for --info, and --max-points,
+  // whose grid changes as it reads. --thin and --every find their cubes on the workers and decide
+  // on the run's thread (ThinningCandidates).
+  bool SingleThreaded() const { return surveys_ || (thins_ && !thinner_.FindsCubesApart()); }
   // Whether the input is read twice: a first read that only counts (CountingRead), then the run.
   bool TwoReads() const { return thinner_.TwoReads(); }
 
@@ -82,16 +109,40 @@ class RunShaping {
 // path that is the file's order.
 class PointFilter {
  public:
-  explicit PointFilter(RunShaping& shaping) : shaping_(shaping) {}
+  // What the filter does: everything, in file order (kWhole); on a worker, the crops, with the
+  // vertices they keep put aside with their cubes (kCollect, see CollectInto); or, on the run's
+  // thread, the thinning of what was put aside and the texts (Decide, then Shape).
+  enum class Stage : std::uint8_t { kWhole, kCollect, kAfterCollect };
+
+  explicit PointFilter(RunShaping& shaping, Stage stage = Stage::kWhole)
+      : shaping_(shaping), stage_(stage) {}
 
   // The fields to write for a vertex of these x, y, z fields (themselves, or texts the filter
-  // made, valid until the next call), or nullptr when the shaping leaves it out. Throws
-  // EShapingError.
+  // made, valid until the next call), or nullptr when the shaping leaves it out; `line` is the
+  // reading's tally of lines. Throws EShapingError.
   using Fields = std::u16string_view[3];
-  const Fields* Shape(const Fields& fields);
+  const Fields* Shape(const Fields& fields, std::uint64_t line);
+
+  // kCollect: where the vertices the crops keep go, rather than to the drawing.
+  void CollectInto(ThinningCandidates* candidates) { candidates_ = candidates; }
+  // kAfterCollect: the thinning's verdict on a candidate of the block whose first vertex is the
+  // `vertices_before` + 1-th. Throws EShapingError for one beyond the grid.
+  bool Decide(const ThinningCandidate& candidate, std::uint64_t vertices_before);
+  // Fetches ahead what Decide will read for a later candidate (see OccupiedCubes::Prefetch).
+  void Prefetch(const ThinningCandidate& candidate, int step) const {
+    if (!candidate.BeyondGrid) shaping_.Thinner().PrefetchCube(candidate.Cube, step);
+  }
 
  private:
+  // The texts of a vertex the crops and thinning keep.
+  const Fields* Reshaped(const Fields& fields, const shaping::VertexTexts& texts,
+                         const shaping::VertexValues& values);
+  void Collect(const Fields& fields, const shaping::VertexTexts& texts, Extended z,
+               std::uint64_t line);
+
   RunShaping& shaping_;
+  Stage stage_;
+  ThinningCandidates* candidates_ = nullptr;
   std::uint64_t asked_ = 0;
   std::string narrow_[3];
   std::array<std::string, 3> reshaped_;

@@ -53,6 +53,11 @@ class VertexLineReader {
     ++reading.Tally.Lines;
     ReadFields(fields, reading, dxf);
   }
+  // The same without counting a line: for a vertex whose line was counted where it was read.
+  void ReadVertexFields(const std::u16string_view (&fields)[3], BodyReading& reading,
+                        DxfWriter& dxf) {
+    ReadFields(fields, reading, dxf);
+  }
 
   // The extents' half of Read for the line "X Y Z" of three scanned numbers, for a caller that
   // writes the POINT itself from texts it knows (a binary body's values): adds the values to
@@ -64,7 +69,7 @@ class VertexLineReader {
   // The rest of Read, once the line's first three fields are known.
   void ReadFields(const std::u16string_view (&fields)[3], BodyReading& reading, DxfWriter& dxf) {
     if (filter_ == nullptr) return AddFields(fields, reading, dxf);
-    const PointFilter::Fields* shaped = filter_->Shape(fields);
+    const PointFilter::Fields* shaped = filter_->Shape(fields, reading.Tally.Lines);
     if (shaped == nullptr) {
       ++reading.Tally.Dropped;
       return;

@@ -12,10 +12,13 @@ namespace pelmora {
 
 namespace {
 
-// Whether the vertices may be read on several workers: a shaping that thins or surveys depends
-// on the vertices before each one.
+// Whether the vertices may be read on several workers: not for a shaping that must read them on
+// one thread, nor for one that thins with an observer, which would be handed the points of the
+// thinning's blocks out of their turn.
 bool OnWorkers(const ConversionOptions& options) {
-  return options.Process.Cores > 1 && !(options.Shaping && options.Shaping->SingleThreaded());
+  if (options.Process.Cores <= 1) return false;
+  if (!options.Shaping) return true;
+  return !options.Shaping->SingleThreaded() && !(options.Shaping->Thins() && options.Points);
 }
 
 }  // namespace

@@ -88,6 +88,16 @@ std::size_t OccupiedCubes::SlotOf(const CubeKey& key) const {
   }
 }
 
+void OccupiedCubes::Prefetch(const CubeKey& key, int step) const {
+  const std::size_t slot = HashOf(key) & (slots_.size() - 1);
+  if (step == 0) {
+    __builtin_prefetch(&slots_[slot]);
+    __builtin_prefetch(&tags_[slot]);
+  } else if (const std::uint32_t held = slots_[slot]; held != 0) {
+    __builtin_prefetch(EntryAt(held - 1));
+  }
+}
+
 void OccupiedCubes::Rehash(std::size_t size) {
   // The entries hold every key: the old slots go before the new ones are made, so that the two
   // are never held at once.

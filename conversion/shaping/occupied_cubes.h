@@ -49,6 +49,10 @@ class OccupiedCubes {
   // In the second read: whether vertex `number` is its cube's keeper.
   bool Keeps(const CubeKey& key, std::uint64_t number) const;
 
+  // Asks the processor to fetch, ahead of its use, the slot of `key` (`step` 0), then, once that
+  // is near, the entry the slot points at (`step` 1): for a caller that knows the keys to come.
+  void Prefetch(const CubeKey& key, int step) const;
+
   // Every cube's indices halved toward minus infinity (the grid of twice the edge), cubes that
   // become one merged: the earliest held stays. For kFirst only.
   void Coarsen();
