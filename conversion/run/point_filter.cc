@@ -8,9 +8,17 @@ namespace {
 
 // A field as the shaper reads it: a code unit beyond ASCII makes it no decimal, which the
 // shaper reads as 0, as the run reads a field that is no number.
-void Narrow(std::u16string_view field, std::string& out) {
-  out.clear();
-  for (const char16_t c : field) out.push_back(c < 0x80 ? static_cast<char>(c) : '\x01');
+std::string_view Narrow(std::u16string_view field, char (&room)[PointFilter::kShortText],
+                        std::string& long_text) {
+  char* out = room;
+  if (field.size() > PointFilter::kShortText) {
+    long_text.resize(field.size());
+    out = long_text.data();
+  }
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    out[i] = field[i] < 0x80 ? static_cast<char>(field[i]) : '\x01';
+  }
+  return std::string_view(out, field.size());
 }
 
 void Widen(const std::string& text, std::u16string& out) {
@@ -96,8 +104,7 @@ const PointFilter::Fields* PointFilter::Shape(const Fields& fields, std::uint64_
   if (candidates_ != nullptr) ++candidates_->Asked;
   shaping::VertexTexts texts;
   for (int axis = 0; axis < 3; ++axis) {
-    Narrow(fields[axis], narrow_[axis]);
-    texts[axis] = narrow_[axis];
+    texts[axis] = Narrow(fields[axis], short_texts_[axis], narrow_[axis]);
   }
   if (FileExtents* survey = shaping_.Survey()) Include(*survey, fields, texts);
   // Values only where they are needed: reading them costs more than the texts' decimals.

@@ -123,6 +123,9 @@ class PointFilter {
   using Fields = std::u16string_view[3];
   const Fields* Shape(const Fields& fields, std::uint64_t line);
 
+  // The ASCII texts of the fields are made in room of this size, longer ones on the heap.
+  static constexpr std::size_t kShortText = 64;
+
   // kCollect: where the vertices the crops keep go, rather than to the drawing.
   void CollectInto(ThinningCandidates* candidates) { candidates_ = candidates; }
   // kAfterCollect: the thinning's verdict on a candidate of the block whose first vertex is the
@@ -144,7 +147,8 @@ class PointFilter {
   Stage stage_;
   ThinningCandidates* candidates_ = nullptr;
   std::uint64_t asked_ = 0;
-  std::string narrow_[3];
+  char short_texts_[3][kShortText];
+  std::string narrow_[3];  // texts longer than kShortText
   std::array<std::string, 3> reshaped_;
   std::u16string wide_[3];
   Fields out_;
