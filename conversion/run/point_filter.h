@@ -60,8 +60,9 @@ struct ThinningCandidates {
 };
 
 // One input's shaping. The crops and texts depend on each vertex alone and may be asked on any
-// thread; thinning and the survey for --info depend on the vertices before, so a run that does
-// either reads its vertices on one thread (SingleThreaded).
+// thread; thinning and the survey for --info depend on the vertices before: --thin and --every
+// find cubes on the workers and decide on the run's thread, the rest reads on one thread
+// (SingleThreaded).
 class RunShaping {
  public:
   // `surveys`: gather FileExtents (--info).
