@@ -77,7 +77,7 @@ TEST(ShapedRunTest, TheObserverIsHandedTheKeptVerticesAloneInFileOrder) {
     EXPECT_GT(one.Seen.size(), 0u);
     EXPECT_LT(one.Seen.size(), 50000u);
   }
-  // --swap-xy: the observer has the texts as written ("-10.8 12 -2" lies outside the box).
+  // --swap-xy: the observer has the texts as written ("-10.8 12 0" before it lies outside the box).
   EXPECT_EQ(RunShaped(text, crop, 1, folder).Seen.front(), u"0 -9.9 1");
 }
 
