@@ -136,9 +136,9 @@ void AddBodyNotes(const RunReport& report, bool of_lines, FileResult& result) {
   }
   // Vertices the shaping left out were in the body all the same.
   if (report.DeclaredVertices && tally.Points + tally.Dropped < *report.DeclaredVertices) {
-    result.Notes.push_back(ToUtf8(texts::NoteAtLine(
-        3, texts::FewerVerticesThanDeclared(*report.DeclaredVertices,
-                                            tally.Points + tally.Dropped))));
+    result.Notes.push_back(
+        ToUtf8(texts::NoteAtLine(3, texts::FewerVerticesThanDeclared(
+                                        *report.DeclaredVertices, tally.Points + tally.Dropped))));
   }
 }
 

@@ -9,8 +9,9 @@
 namespace pelmora::cli {
 namespace {
 
-constexpr const char* kGroup = "Shaping the cloud (applied in this order: crops, thinning, "
-                               "--origin, --scale, --swap-xy, --flatten, then the flips)";
+constexpr const char* kGroup =
+    "Shaping the cloud (applied in this order: crops, thinning, "
+    "--origin, --scale, --swap-xy, --flatten, then the flips)";
 
 std::optional<std::u16string> TextOf(const CLI::Option* option, const std::string& value) {
   if (option == nullptr || option->count() == 0) return std::nullopt;

@@ -132,8 +132,7 @@ constexpr LocalText kShapingVertexNotComputedForm{
     "ShapingVertexNotComputed",
     u"頂点 \"{texts}\" の座標は桁が多すぎるか大きすぎて，変換できません"};
 constexpr LocalText kShapingVertexBeyondGridForm{
-    "ShapingVertexBeyondGrid",
-    u"{vertex} 番目の頂点は原点から遠すぎて，間引きの格子に入りません"};
+    "ShapingVertexBeyondGrid", u"{vertex} 番目の頂点は原点から遠すぎて，間引きの格子に入りません"};
 constexpr LocalText kInputInfoForm{
     "InputInfo",
     u"頂点 {vertices} 個，X {xlow} ～ {xhigh}，Y {ylow} ～ {yhigh}，Z {zlow} ～ {zhigh}，"
@@ -439,8 +438,7 @@ std::u16string ShapingVertexBeyondGrid(std::uint64_t vertex) {
 }
 
 std::u16string InputInfo(std::uint64_t vertices, const std::u16string (&low)[3],
-                         const std::u16string (&high)[3], std::uint64_t kept,
-                         std::uint64_t bytes) {
+                         const std::u16string (&high)[3], std::uint64_t kept, std::uint64_t bytes) {
   return FillIn(kInputInfoForm, {{u"vertices", Number(vertices)},
                                  {u"xlow", low[0]},
                                  {u"xhigh", high[0]},

@@ -248,8 +248,8 @@ inline constexpr LocalText kShapingFlattenNeedsSlice{"kShapingFlattenNeedsSlice"
                                                      u"--z-range か --section と一緒に使います"};
 // What the input cannot give an option: `option` reads it twice (standard input, a pipe).
 std::u16string ShapingReadsTwice(std::u16string_view option);
-inline constexpr LocalText kShapingInfoWritesNothing{"kShapingInfoWritesNothing",
-                                                     u"--info は何も書かないので -o と一緒に使えません"};
+inline constexpr LocalText kShapingInfoWritesNothing{
+    "kShapingInfoWritesNothing", u"--info は何も書かないので -o と一緒に使えません"};
 
 // What a shaped run tells: after the result line of a written drawing, the points kept of those
 // read, or that none was kept and the drawing holds the frame alone.
@@ -263,8 +263,7 @@ std::u16string ShapingVertexBeyondGrid(std::uint64_t vertex);
 // --info: the vertices read, their extents in the file's coordinates (texts as read), the points
 // the options keep and the DXF's size in bytes.
 std::u16string InputInfo(std::uint64_t vertices, const std::u16string (&low)[3],
-                         const std::u16string (&high)[3], std::uint64_t kept,
-                         std::uint64_t bytes);
+                         const std::u16string (&high)[3], std::uint64_t kept, std::uint64_t bytes);
 std::u16string InputInfoNoVertices(std::uint64_t bytes);
 
 }  // namespace pelmora::texts

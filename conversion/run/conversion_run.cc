@@ -94,8 +94,8 @@ class MeasuringSink : public ByteSink {
 // With no file, the drawing is only measured.
 template <class ReadVertices>
 ConversionOutcome WriteDrawingUntilAWriteFails(SafeOutputFile* file,
-                                               const ConversionOptions& options,
-                                               RunReport& report, ReadVertices read_vertices) {
+                                               const ConversionOptions& options, RunReport& report,
+                                               ReadVertices read_vertices) {
   RunProgress progress;
   const RunObserver& observer = options.Observer;
   MeasuringSink measuring;

@@ -71,7 +71,8 @@ RunShaping::RunShaping(const shaping::ShapingOptions& options, bool surveys)
       thins_(options_.ThinCell || options_.Every != 0 || options_.MaxPoints != 0),
       crops_(options_.Box[0].Bounded() || options_.Box[1].Bounded() || options_.Box[2].Bounded() ||
              options_.ZRange.Bounded() || options_.Band),
-      needs_values_(options_.Band || (options_.ThinCell && options_.Keep != shaping::ThinKeep::kFirst)),
+      needs_values_(options_.Band ||
+                    (options_.ThinCell && options_.Keep != shaping::ThinKeep::kFirst)),
       surveys_(surveys) {}
 
 void PointFilter::Collect(const Fields& fields, const shaping::VertexTexts& texts, Extended z,
@@ -93,9 +94,9 @@ bool PointFilter::Decide(const ThinningCandidate& candidate, std::uint64_t verti
     throw EShapingError(texts::ShapingVertexBeyondGrid(vertices_before + candidate.Vertex + 1));
   }
   shaping::PointThinner& thinner = shaping_.Thinner();
-  const shaping::PointThinner::Verdict verdict = shaping_.Counting()
-                                                     ? thinner.CountCube(candidate.Cube, candidate.Z)
-                                                     : thinner.KeepsCube(candidate.Cube);
+  const shaping::PointThinner::Verdict verdict =
+      shaping_.Counting() ? thinner.CountCube(candidate.Cube, candidate.Z)
+                          : thinner.KeepsCube(candidate.Cube);
   return !shaping_.Counting() && verdict == shaping::PointThinner::Verdict::kKeep;
 }
 

@@ -41,10 +41,10 @@ struct FileExtents {
 // the block and its texts.
 struct ThinningCandidate {
   shaping::CubeKey Cube;
-  Extended Z = 0;              // for a keeper by height
-  std::uint64_t Vertex = 0;    // among the vertices the block's filter was asked, from 0
-  std::uint64_t Line = 0;      // the block's tally of lines when it was read (see BodyTally)
-  bool BeyondGrid = false;     // its cube lies beyond the grid
+  Extended Z = 0;               // for a keeper by height
+  std::uint64_t Vertex = 0;     // among the vertices the block's filter was asked, from 0
+  std::uint64_t Line = 0;       // the block's tally of lines when it was read (see BodyTally)
+  bool BeyondGrid = false;      // its cube lies beyond the grid
   std::size_t TextEnd[3] = {};  // where its x, y and z end in ThinningCandidates::Texts
 };
 

@@ -183,8 +183,7 @@ void ReadShapedBlock(const VertexBlock& block, VertexLineReader& reader, BodyRea
                      DxfWriter& dxf) {
   WideTexts texts;
   auto read = [&] {
-    const std::u16string_view fields[3] = {texts.xyz[0].text, texts.xyz[1].text,
-                                           texts.xyz[2].text};
+    const std::u16string_view fields[3] = {texts.xyz[0].text, texts.xyz[1].text, texts.xyz[2].text};
     reader.ReadVertex(fields, reading, dxf);
   };
   if (block.Contents == VertexBlock::Kind::kRecords) {

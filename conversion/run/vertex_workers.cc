@@ -40,8 +40,8 @@ struct Block {
   VertexBlock vertices;
   std::u16string text;
   std::vector<std::size_t> ends;
-  std::string bytes;  // the POINT records of the block
-  SeamPointBuffer points;  // the block's points for the observer, when the run has one
+  std::string bytes;              // the POINT records of the block
+  SeamPointBuffer points;         // the block's points for the observer, when the run has one
   ThinningCandidates candidates;  // what the crops kept, when the run thins on its own thread
   BodyReading reading;
   std::exception_ptr failure;  // the first fault of the block, in line order

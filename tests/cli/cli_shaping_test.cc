@@ -43,7 +43,8 @@ TestDecimal Parse(std::string_view text) {
   std::string digits;
   long tail = 0;
   bool any = false;
-  while (i < text.size() && isdigit(static_cast<unsigned char>(text[i]))) digits += text[i++], any = true;
+  while (i < text.size() && isdigit(static_cast<unsigned char>(text[i])))
+    digits += text[i++], any = true;
   if (i < text.size() && text[i] == '.') {
     ++i;
     while (i < text.size() && isdigit(static_cast<unsigned char>(text[i]))) {
@@ -222,7 +223,7 @@ struct Shaping {
   std::vector<std::string> Args;
   std::function<bool(const Texts&)> InCrops = [](const Texts&) { return true; };
   // The kept ones of those the crops kept, all at once (thinning looks at them all).
-  std::function<std::vector<bool>(const std::vector<Texts>&)> Thinning;
+  std::function<std::vector<bool>(const std::vector<Texts>&)> Thinning = nullptr;
   std::function<Texts(const Texts&)> Reshape = [](const Texts& t) { return t; };
 };
 
@@ -253,8 +254,8 @@ std::vector<bool> ThinLowest(const std::vector<Texts>& points, const std::string
   std::map<std::tuple<Int128, Int128, Int128>, std::size_t> keeper;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const auto [it, added] = keeper.try_emplace(CubeOf(points[i], cell), i);
-    if (!added && strtold(points[i][2].c_str(), nullptr) <
-                      strtold(points[it->second][2].c_str(), nullptr)) {
+    if (!added &&
+        strtold(points[i][2].c_str(), nullptr) < strtold(points[it->second][2].c_str(), nullptr)) {
       it->second = i;
     }
   }
@@ -311,7 +312,8 @@ std::vector<Texts> EdgeCloud() {
       const int k = places(random);
       std::string digits = std::to_string(std::abs(u));
       if (k > 0) {
-        if (digits.size() <= static_cast<std::size_t>(k)) digits.insert(0, k + 1 - digits.size(), '0');
+        if (digits.size() <= static_cast<std::size_t>(k))
+          digits.insert(0, k + 1 - digits.size(), '0');
         digits.insert(digits.size() - static_cast<std::size_t>(k), ".");
       }
       p[axis] = (u < 0 ? "-" : "") + digits;
@@ -494,12 +496,14 @@ TEST_F(CliShapingTest, ReadersBlocksAreShapedAsTheirLines) {
   las.Offset[1] = -20;
   std::mt19937 random(7);
   std::uniform_int_distribution<int> units(-200000, 200000);
-  for (int i = 0; i < 5000; ++i) las.Points.push_back({units(random), units(random), units(random) / 20});
+  for (int i = 0; i < 5000; ++i)
+    las.Points.push_back({units(random), units(random), units(random) / 20});
   las.Points.push_back({0, 0, 0});
   las.Points.push_back({-10000, 40000, -5000});
   WriteBytes(Path("site.las"), las.Bytes());
-  CheckShapings(Path("site.las"), "las",
-                {"box_half_open", "thin", "thin_lowest", "every", "max_points", "origin_scale_swap"});
+  CheckShapings(
+      Path("site.las"), "las",
+      {"box_half_open", "thin", "thin_lowest", "every", "max_points", "origin_scale_swap"});
 
   std::string binary =
       "ply\nformat binary_little_endian 1.0\nelement vertex 4000\nproperty double x\n"
@@ -514,13 +518,15 @@ TEST_F(CliShapingTest, ReadersBlocksAreShapedAsTheirLines) {
 
 TEST_F(CliShapingTest, RealFixturesOfLazAndE57AreShapedAsTheirLines) {
   const std::filesystem::path data = PELMORA_TEST_DATA_DIR;
-  CheckShapings(data / "laz" / "autzen_trim.laz", "laz", {"thin", "max_points", "origin_scale_swap"});
+  CheckShapings(data / "laz" / "autzen_trim.laz", "laz",
+                {"thin", "max_points", "origin_scale_swap"});
   CheckShapings(data / "e57" / "bunnyFloat.e57", "e57", {"box_half_open", "every", "scale_up"});
 }
 
 TEST_F(CliShapingTest, InfoTellsTheCountAndExtentsInTheFilesCoordinates) {
   WriteBytes(Path("cloud.ply"), SevenLineText(EdgeCloud()));
-  const CliRun run = RunCli({"--info", Path("cloud.ply").string()}, {"LC_ALL=en_US.UTF-8", "LANGUAGE="});
+  const CliRun run =
+      RunCli({"--info", Path("cloud.ply").string()}, {"LC_ALL=en_US.UTF-8", "LANGUAGE="});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   std::string low[3], high[3];
   const std::vector<Texts> cloud = EdgeCloud();
@@ -531,14 +537,14 @@ TEST_F(CliShapingTest, InfoTellsTheCountAndExtentsInTheFilesCoordinates) {
       if (Compare(Parse(p[axis]), Parse(high[axis])) > 0) high[axis] = p[axis];
     }
   }
-  const std::string want = ": " + std::to_string(cloud.size()) + " vertices; X " + low[0] +
-                           " to " + high[0] + ", Y " + low[1] + " to " + high[1] + ", Z " +
-                           low[2] + " to " + high[2] + "; points drawn: " +
-                           std::to_string(cloud.size()) + "; DXF: ";
+  const std::string want = ": " + std::to_string(cloud.size()) + " vertices; X " + low[0] + " to " +
+                           high[0] + ", Y " + low[1] + " to " + high[1] + ", Z " + low[2] + " to " +
+                           high[2] + "; points drawn: " + std::to_string(cloud.size()) + "; DXF: ";
   EXPECT_NE(run.Out.find(want), std::string::npos) << run.Out << "\n" << want;
   EXPECT_FALSE(std::filesystem::exists(Path("cloud.dxf")));
   // Standard input needs no -o for it.
-  const CliRun piped = RunCli({"--info", "-"}, {"LC_ALL=en_US.UTF-8", "LANGUAGE="}, Path("cloud.ply"));
+  const CliRun piped =
+      RunCli({"--info", "-"}, {"LC_ALL=en_US.UTF-8", "LANGUAGE="}, Path("cloud.ply"));
   EXPECT_EQ(piped.ExitStatus, 0) << piped.Err;
   EXPECT_NE(piped.Out.find(want), std::string::npos) << piped.Out;
 }

@@ -36,8 +36,8 @@ struct Shaped {
   ConversionOutcome Outcome;
 };
 
-Shaped RunShaped(const std::u16string& text, const shaping::ShapingOptionTexts& texts, unsigned cores,
-           const ScratchFolder& folder) {
+Shaped RunShaped(const std::u16string& text, const shaping::ShapingOptionTexts& texts,
+                 unsigned cores, const ScratchFolder& folder) {
   shaping::ShapingOptions options;
   shaping::ShapingUsageError error;
   EXPECT_TRUE(shaping::ReadShapingOptions(texts, u'.', options, error));
@@ -47,8 +47,8 @@ Shaped RunShaped(const std::u16string& text, const shaping::ShapingOptionTexts& 
   run.Process.Cores = cores;
   run.Shaping = std::make_shared<RunShaping>(options, false);
   run.Points = [&shaped](const SeamPoint& point) {
-    shaped.Seen.push_back(std::u16string(point.XText) + u" " + std::u16string(point.YText) +
-                          u" " + std::u16string(point.ZText));
+    shaped.Seen.push_back(std::u16string(point.XText) + u" " + std::u16string(point.YText) + u" " +
+                          std::u16string(point.ZText));
   };
   TextLineSource lines(text);
   shaped.Outcome = RunConversion(lines, run, shaped.Report);
