@@ -45,7 +45,7 @@ export LC_ALL=C.UTF-8 LANGUAGE=
 for kind in ply las; do
   input="$work/cloud.$kind"
   read=$([[ $kind == las ]] && echo las || echo window)
-  printf '\n%-32s %10s %8s %8s %8s %9s\n' "$kind: options" points wall_s cpu_s MiB B/kept
+  printf '\n%-32s %10s %8s %8s %8s\n' "$kind: options" points wall_s cpu_s MiB
   every_kib=""
   for options in "${shapings[@]}"; do
     wall="" cpu="" rss=""
@@ -60,13 +60,15 @@ for kind in ply las; do
       if [[ -z $rss ]] || ((m > rss)); then rss=$m; fi
     done
     kept=$(grep -c '^POINT' "$work/out.dxf" || true)
+    [[ -z $options ]] && plain_kib=$rss
     [[ $options == --every* ]] && every_kib=$rss
-    printf '%-32s %10s %8s %8.2f %8.1f %9s\n' "${options:-(plain)}" "$kept" "$wall" "$cpu" \
-      "$(awk "BEGIN { print $rss / 1024 }")" "${options:+-}"
+    printf '%-32s %10s %8s %8.2f %8.1f\n' "${options:-(plain)}" "$kept" "$wall" "$cpu" \
+      "$(awk "BEGIN { print $rss / 1024 }")"
     if [[ $options == --thin* ]]; then thin_kib=$rss thin_kept=$kept; fi
   done
   if [[ -n $every_kib && -n ${thin_kib:-} ]]; then
-    awk "BEGIN { printf \"thinning: %.1f bytes per kept point beyond --every's memory\\n\", \
-      ($thin_kib - $every_kib) * 1024 / $thin_kept }"
+    awk "BEGIN { printf \"thinning: %.1f bytes per kept point beyond --every's memory, %.1f beyond \
+the plain run's\\n\", ($thin_kib - $every_kib) * 1024 / $thin_kept, \
+      ($thin_kib - $plain_kib) * 1024 / $thin_kept }"
   fi
 done
