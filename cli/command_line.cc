@@ -11,6 +11,7 @@
 #include "cli/files_from.h"
 #include "cli/help_format.h"
 #include "cli/parse_errors.h"
+#include "cli/shaping_arguments.h"
 #include "cli/terminal.h"
 #include "conversion/files/file_status.h"
 #include "conversion/messages/utf.h"
@@ -139,7 +140,7 @@ bool UsageError(const std::string& message, int& exit_status) {
 // Why the inputs cannot be converted as given, or "" when they can: standard input and any
 // other input that is not a file (a pipe, a device) have no name for a DXF beside them.
 std::string InputsProblem(const CommandLine& command_line) {
-  if (!command_line.Output.empty()) return "";
+  if (!command_line.Output.empty() || command_line.Info) return "";
   for (const std::string& input : command_line.Inputs) {
     if (input == kStandardInputName) {
       return "reading standard input (\"-\") needs -o to name the DXF";
@@ -219,6 +220,8 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
                      "convert the inputs named in the file LIST too, one a line (\"-\": standard "
                      "input)")
           ->type_name("LIST");
+  ShapingArguments shaping_arguments;
+  AddShapingOptions(app, shaping_arguments);
   app.add_option("INPUT", command_line.Inputs, "point clouds to convert");
   // Last, as GNU programs list them.
   app.set_help_flag("-h,--help", "print this help and exit");
@@ -292,6 +295,10 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
     command_line.InputReading = named->reading;
   } else if (any_ply) {
     command_line.InputReading = Reading::kAnyPly;
+  }
+  if (std::string problem;
+      !ReadShapingArguments(shaping_arguments, format, command_line, problem)) {
+    return UsageError(problem, exit_status);
   }
   if (const std::string problem = InputsProblem(command_line); !problem.empty()) {
     return UsageError(problem, exit_status);

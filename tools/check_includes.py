@@ -22,7 +22,7 @@ ALLOWED = {
     "dxf": {"messages", "numbers", "files", "text"},
     "input": {"messages", "numbers", "files", "text"},
     "readers": {"messages", "numbers", "files", "text", "input"},  # and every readers/FORMAT
-    "run": {"messages", "numbers", "files", "text", "dxf", "input", "readers"},
+    "run": {"messages", "numbers", "files", "text", "dxf", "input", "readers", "shaping"},
     "shaping": {"messages", "numbers"},
 }
 # Each format's reader has a folder of its own under readers/. It may use what input/ offers;

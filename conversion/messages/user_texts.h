@@ -261,5 +261,24 @@ std::u16string ShapingNeedsOption(std::u16string_view other);
 std::u16string ShapingExcludesOption(std::u16string_view other);
 inline constexpr LocalText kShapingFlattenNeedsSlice{"kShapingFlattenNeedsSlice",
                                                      u"--z-range か --section と一緒に使います"};
+// What the input cannot give an option: `option` reads it twice (standard input, a pipe).
+std::u16string ShapingReadsTwice(std::u16string_view option);
+inline constexpr LocalText kShapingInfoWritesNothing{
+    "kShapingInfoWritesNothing", u"--info は何も書かないので -o と一緒に使えません"};
+
+// What a shaped run tells: after the result line of a written drawing, the points kept of those
+// read, or that none was kept and the drawing holds the frame alone.
+std::u16string ShapedPointsKept(std::uint64_t kept, std::uint64_t read);
+std::u16string ShapedNothingKept(std::uint64_t read);
+// A vertex the shaping cannot handle: one of `texts` ("x y z") gives a result of too many digits
+// or a distance that is not finite; or the vertex (counted from 1) lies in a cube of the thinning
+// grid too far from the origin.
+std::u16string ShapingVertexNotComputed(std::u16string_view texts);
+std::u16string ShapingVertexBeyondGrid(std::uint64_t vertex);
+// --info: the vertices read, their extents in the file's coordinates (texts as read), the points
+// the options keep and the DXF's size in bytes.
+std::u16string InputInfo(std::uint64_t vertices, const std::u16string (&low)[3],
+                         const std::u16string (&high)[3], std::uint64_t kept, std::uint64_t bytes);
+std::u16string InputInfoNoVertices(std::uint64_t bytes);
 
 }  // namespace pelmora::texts
