@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "cli/standard_output_drawing.h"
 #include "cli/terminal.h"
 #include "conversion/files/file_status.h"
 #include "conversion/messages/utf.h"
@@ -22,7 +24,8 @@ constexpr const char* kShortUsage =
 // The help's words on the readings that are no format of their own, around the formats'.
 constexpr const char* kFooterStart =
     "Each INPUT is converted to a DXF R12 drawing beside it, under the same name with the\n"
-    "extension \".dxf\". --read KIND says what each INPUT is: window (by default: read as the\n"
+    "extension \".dxf\". --read KIND says what each INPUT is: auto (by default: a file the\n"
+    "window's \"Open PLY\" converts is read that way, any other as any), window (only as the\n"
     "window's \"Open PLY\" reads an ASCII PLY file), ";
 constexpr const char* kFooterAny =
     " or any (by its content: a first line \"ply\",\n"
@@ -78,13 +81,17 @@ std::string FirstUnknownDashedArgument(CLI::App& app, const std::vector<std::str
   return "";
 }
 
-// The readings --read names: the window's, each format's, and by the content.
+// The readings --read names: the default, the window's, each format's, and by the content.
+// "auto" is Reading::kAny under the name of the default: the window's reading for what its
+// check accepts, which kAny keeps, and the content's for the rest.
 struct ReadingName {
   std::string name;
   Reading reading;
 };
+constexpr std::string_view kDefaultReadingName = "auto";
 std::vector<ReadingName> Readings() {
-  std::vector<ReadingName> readings{{"window", Reading::kWindow}};
+  std::vector<ReadingName> readings{{std::string(kDefaultReadingName), Reading::kAny},
+                                    {"window", Reading::kWindow}};
   for (const InputFormat& format : InputFormats()) {
     if (!format.name.empty()) readings.push_back({std::string(format.name), format.reading});
   }
@@ -122,14 +129,27 @@ bool UsageError(const std::string& message, int& exit_status) {
   return false;
 }
 
-// Why the inputs cannot be converted as given, or "" when they can: standard input and any
-// other input that is not a file (a pipe, a device) have no name for a DXF beside them.
+// Whether -o's `output` is a folder to write each DXF into: a name ending in a separator
+// ("out/"), or a folder that exists, which a DXF could never replace.
+bool NamesAFolder(const std::string& output) {
+  if (output.empty() || output == kStandardOutputName) return false;
+  const char last = output.back();
+  if (last == '/' || (last == '\\' && std::filesystem::path::preferred_separator == L'\\')) {
+    return true;
+  }
+  const std::optional<FileStatus> status = StatusOfPath(output);
+  return status && status->Directory;
+}
+
+// Why the inputs cannot be converted as given, or "" when they can: standard input has no name
+// for a DXF, and any other input that is not a file (a pipe, a device) none beside it.
 std::string InputsProblem(const CommandLine& command_line) {
   if (!command_line.Output.empty()) return "";
   for (const std::string& input : command_line.Inputs) {
     if (input == kStandardInputName) {
       return "reading standard input (\"-\") needs -o to name the DXF";
     }
+    if (!command_line.OutputFolder.empty()) continue;
     const std::optional<FileStatus> status = StatusOfPath(input);
     if (status && !status->Regular && !status->Directory) {
       return input + " is not a regular file: name its DXF with -o";
@@ -151,8 +171,7 @@ std::optional<char16_t> PitchSeparator(std::u16string_view typed, const TFormatS
 
 bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
                       CommandLine& command_line, int& exit_status) {
-  CLI::App app{"Converts point clouds (ASCII PLY; with --read, any PLY, text tables and LAS) into "
-               "DXF R12 drawings.",
+  CLI::App app{"Converts point clouds (PLY, text tables, LAS, LAZ, E57) into DXF R12 drawings.",
                "pelmora-cli"};
   app.footer(Footer());
   // Options begin with "-" everywhere: on Windows too, "/name" is a path, not an option.
@@ -171,7 +190,11 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
                  "Grid pitch in millimetres, with your locale's decimal separator or \".\"")
       ->capture_default_str();
   app.add_option("-o,--output", command_line.Output,
-                 "The DXF to write (only with a single INPUT); \"-\" writes it to standard output");
+                 "The DXF to write (only with a single INPUT); \"-\" writes it to standard output; "
+                 "a folder (DIR/) is -O DIR");
+  app.add_option("-O,--output-folder", command_line.OutputFolder,
+                 "The folder to write each DXF into, under its INPUT's name")
+      ->type_name("DIR");
   app.add_option("-j,--jobs", jobs, "Inputs converted at once (default: one per core)")
       ->check(CLI::Range(1, 4096));
   app.add_flag("-q,--quiet", command_line.Quiet,
@@ -179,8 +202,8 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
   std::string read;
   bool any_ply = false;
   app.add_option("--read", read,
-                 "How to read each INPUT: window (the default)" +
-                     ReadingNames(" or ").substr(std::string_view("window").size()) +
+                 "How to read each INPUT: auto (the default)" +
+                     ReadingNames(" or ").substr(kDefaultReadingName.size()) +
                      " (see below)")
       ->type_name("KIND");
   app.add_flag("--any-ply", any_ply,
@@ -193,6 +216,17 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
   for (const std::string& arg : args) arg_pointers.push_back(const_cast<char*>(arg.c_str()));
   try {
     app.parse(static_cast<int>(arg_pointers.size()), arg_pointers.data());
+    if (NamesAFolder(command_line.Output)) {
+      if (!command_line.OutputFolder.empty()) {
+        throw CLI::ValidationError("-o " + command_line.Output + " and -O " +
+                                   command_line.OutputFolder + " both name a folder: give one");
+      }
+      command_line.OutputFolder = std::move(command_line.Output);
+      command_line.Output.clear();
+    }
+    if (!command_line.Output.empty() && !command_line.OutputFolder.empty()) {
+      throw CLI::ValidationError("-o names one DXF, -O a folder for them all: give one");
+    }
     if (!command_line.Output.empty() && command_line.Inputs.size() > 1) {
       throw CLI::ValidationError(
           "--output takes a single INPUT; without it each DXF goes beside its input");

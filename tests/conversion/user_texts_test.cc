@@ -69,6 +69,14 @@ TEST(UserTextsTest, EveryTextIsItsLiteralInBothLanguages) {
       {"DxfNotWrittenBecause", [] { return DxfNotWrittenBecause(u"No space left on device"); },
        u"DXF ファイルが開かれている可能性があります． No space left on device",
        u"The DXF file may be open in another program. No space left on device"},
+      {"DxfInUse", [] { return DxfNotWrittenInUse(u"Device or resource busy"); },
+       u"Device or resource busy．DXF ファイルが開かれている可能性があります．",
+       u"Device or resource busy. The DXF file may be open in another program."},
+      {"DxfOutputAsInput", [] { return DxfOutputGivenAsInput(u"in.ply", u"out.dxf"); },
+       u"入力ファイルがありません．この名前で DXF ファイルを作るには -o を使います: pelmora-cli "
+       u"in.ply -o out.dxf（フォルダーには -O DIR）",
+       u"no such input; to write a drawing under this name, use -o: pelmora-cli in.ply -o "
+       u"out.dxf (or -O DIR for a folder)"},
       {"kInterrupted", Of(kInterrupted), u"中断されました．DXF ファイルは作成していません．",
        u"Interrupted. The DXF file was not made."},
       {"kOutOfMemory", Of(kOutOfMemory), u"メモリが足りません．", u"Not enough memory."},
@@ -326,6 +334,11 @@ TEST(UserTextsTest, TheMessageLocaleChoosesTheLanguage) {
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.locale) + " / " + row.language_list);
     EXPECT_EQ(texts::LanguageFor(row.locale, row.language_list), row.expected);
+    // The command line's rule differs in the C and POSIX locales alone: English there.
+    const bool c_locale = std::string(row.locale).empty() || row.locale[0] == 'C' ||
+                          std::string(row.locale) == "POSIX";
+    EXPECT_EQ(texts::LanguageFor(row.locale, row.language_list, Language::kEnglish),
+              c_locale ? Language::kEnglish : row.expected);
   }
 }
 
