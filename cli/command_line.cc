@@ -23,25 +23,29 @@ constexpr const char* kShortUsage =
 
 // The help's words on the readings that are no format of their own, around the formats'.
 constexpr const char* kFooterStart =
-    "Each INPUT is converted to a DXF R12 drawing beside it, under the same name with the\n"
-    "extension \".dxf\". --read KIND says what each INPUT is: auto (by default: a file the\n"
+    "Each INPUT is converted to a DXF R12 drawing beside it (or in -O DIR), under the same\n"
+    "name with the extension \".dxf\". --read KIND says what each INPUT is: auto (by default: a file the\n"
     "window's \"Open PLY\" converts is read that way, any other as any), window (only as the\n"
     "window's \"Open PLY\" reads an ASCII PLY file), ";
 constexpr const char* kFooterAny =
     " or any (by its content: a first line \"ply\",\n"
     "the signature \"LASF\" (LAZ by its compression) or \"ASTM-E57\", else a text table).\n";
 constexpr const char* kFooterEnd =
-    "One line per input is printed, in the order given: the input's path, \": \" and the\n"
-    "outcome; control characters in names are shown as C escapes (\\n, \\t, \\xHH, \\\\). Text\n"
-    "the window would drop (after a U+0000, past 4096 characters on a line) is noted on\n"
-    "standard error as \"PATH: line N: ...\", as are coordinates read as 0 and a body shorter\n"
-    "than declared.\n"
-    "An INPUT \"-\" reads standard input; it, and an INPUT that is no regular file, needs -o.\n"
+    "One line per input is printed, in the order given: \"PATH: \" and the outcome on\n"
+    "standard output for a drawing written, \"pelmora-cli: PATH: \" and the reason on\n"
+    "standard error for one not written (also with -q); control characters in names\n"
+    "are shown as C escapes (\\n, \\t, \\xHH, \\\\). Text the window would drop (after\n"
+    "a U+0000, past 4096 characters on a line) is noted on standard error as\n"
+    "\"pelmora-cli: PATH: line N: ...\", as are coordinates read as 0 and a body\n"
+    "shorter than declared.\n"
+    "An INPUT \"-\" reads standard input and needs -o; an INPUT that is no regular file\n"
+    "needs -o or -O.\n"
     "An INPUT beginning with \"-\" goes after \"--\" or as ./NAME. With \"-o -\" the drawing\n"
     "goes to standard output and those lines to standard error.\n"
     "Exit status: 0 when every input was written and its line printed, 1 when any was not, 2 for\n"
     "a usage error; when interrupted, 128 plus the signal's number (130 for Ctrl+C), with no\n"
-    "output changed.";
+    "output changed. A reader that closes standard output (| head -1) lets every input be\n"
+    "converted, then ends the program by SIGPIPE, as it ends coreutils.";
 
 // The arguments as CLI11 should see them. "--pitch=" is an empty pitch: CLI11 would take the
 // next argument as the pitch instead, so it becomes "--pitch" and an empty argument.
@@ -198,7 +202,7 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
   app.add_option("-j,--jobs", jobs, "Inputs converted at once (default: one per core)")
       ->check(CLI::Range(1, 4096));
   app.add_flag("-q,--quiet", command_line.Quiet,
-               "Show no progress, and print result lines only for inputs not written");
+               "Show no progress, and print only the failures (on standard error)");
   std::string read;
   bool any_ply = false;
   app.add_option("--read", read,
