@@ -168,7 +168,7 @@ TEST_F(CliWindowsTest, CtrlBreakPartWayLeavesTheOldDrawingAndNamesTheInput) {
                  << "): a process started without a console of its own has none to get";
   }
   EXPECT_EQ(status, 130u);
-  EXPECT_EQ(ReadBytes(err_path), "-: " + ToUtf8(texts::kInterrupted) + "\n");
+  EXPECT_EQ(ReadBytes(err_path), "pelmora-cli: -: " + ToUtf8(texts::kInterrupted) + "\n");
   EXPECT_EQ(ReadBytes(output), "old DXF");
   EXPECT_EQ(Names(), (std::vector<std::string>{"cloud.dxf", "err.txt"}));
 }
