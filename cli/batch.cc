@@ -1,8 +1,8 @@
 #include "cli/batch.h"
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
