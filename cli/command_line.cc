@@ -23,10 +23,10 @@ constexpr const char* kShortUsage =
 
 // The help's words on the readings that are no format of their own, around the formats'.
 constexpr const char* kFooterStart =
-    "Each INPUT is converted to a DXF R12 drawing beside it (or in -O DIR), under the same\n"
-    "name with the extension \".dxf\". --read KIND says what each INPUT is: auto (by\n"
-    "default: a file the window's \"Open PLY\" converts is read that way, any other as\n"
-    "any), window (only as the window's \"Open PLY\" reads an ASCII PLY file),\n";
+    "Each INPUT is converted to a DXF R12 drawing beside it (or in -O DIR), under the\n"
+    "same name with the extension \".dxf\". --read KIND says what each INPUT is: auto\n"
+    "(by default: a file the window's \"Open PLY\" converts is read that way, any other\n"
+    "as any), window (only as the window's \"Open PLY\" reads an ASCII PLY file),\n";
 constexpr const char* kFooterAny =
     " or any (by its content: a first line \"ply\",\n"
     "the signature \"LASF\" (LAZ by its compression) or \"ASTM-E57\", else a text table).\n";
