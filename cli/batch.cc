@@ -84,6 +84,22 @@ std::string InFolder(const std::string& folder, const std::string& path) {
   return folder + (separated ? "" : "/") + path.substr(name);
 }
 
+// With -O, the refusal of each input whose output an earlier input that is another file takes:
+// its drawing would replace that input's. The same file given twice is converted twice, as
+// everywhere.
+std::vector<std::string> SharedOutputRefusals(const std::vector<std::string>& inputs,
+                                              const std::vector<std::string>& outputs) {
+  std::vector<std::string> refusals(inputs.size());
+  std::map<std::string, std::size_t> first_of_output;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const auto [it, added] = first_of_output.try_emplace(OutputKey(outputs[i]), i);
+    if (added || OutputKey(inputs[it->second]) == OutputKey(inputs[i])) continue;
+    refusals[i] = ToUtf8(texts::OutputOfAnotherInput(FromUtf8(outputs[i]),
+                                                     FromUtf8(inputs[it->second])));
+  }
+  return refusals;
+}
+
 // The hint for `pelmora-cli IN OUT.dxf`: a last input named "*.dxf" (any case) that does not
 // exist, after at least one other; empty otherwise.
 std::string LastInputHint(const std::vector<std::string>& inputs) {
@@ -110,6 +126,9 @@ Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process)
                                                                  : OutputFileName(input));
   }
   batch.LastInputHint = LastInputHint(command_line.Inputs);
+  if (!command_line.OutputFolder.empty()) {
+    batch.Refusals = SharedOutputRefusals(batch.Inputs, batch.Outputs);
+  }
   batch.Options.Choices = command_line.Choices;
   batch.Options.Process = process;
   batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : process.Cores;
@@ -151,6 +170,9 @@ BatchEnd RunBatch(const Batch& batch) {
         ConversionStarts(i);
         std::optional<FileResult> result =
             RefuseOverwritingAnInput(batch.Outputs[i], batch.OutputDescriptor, input_ids);
+        if (!result && i < batch.Refusals.size() && !batch.Refusals[i].empty()) {
+          result = FileResult{false, batch.Refusals[i], {}};
+        }
         if (!result) {
           ConversionOptions options = batch.Options;
           options.OutputPath = batch.Outputs[i];

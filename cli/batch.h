@@ -26,6 +26,10 @@ struct Batch {
   // input ending in ".dxf" that does not exist was meant as the drawing (`pelmora-cli IN
   // OUT.dxf`, as gdal_translate has it).
   std::string LastInputHint;
+  // Per input, a refusal in place of its conversion, or empty: with -O, an output that an
+  // earlier, other input of the same name takes (a/scan.ply and b/scan.ply), which would
+  // replace that input's drawing.
+  std::vector<std::string> Refusals;
 };
 
 // The batch the options ask for: each input's output beside it (its extension replaced by

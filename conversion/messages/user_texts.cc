@@ -18,6 +18,9 @@ constexpr LocalText kDxfOutputAsInputForm{
     "DxfOutputAsInput",
     u"入力ファイルがありません．この名前で DXF ファイルを作るには -o を使います: pelmora-cli "
     u"{input} -o {output}（フォルダーには -O DIR）"};
+constexpr LocalText kOutputOfAnotherInputForm{
+    "OutputOfAnotherInput",
+    u"出力ファイル {output} は {input} の出力でもあります．変換しませんでした．"};
 constexpr LocalText kResultLinesLostForm{"ResultLinesLost",
                                          u"結果を標準出力に書き込めません． {reason}"};
 constexpr LocalText kNoteAtLineForm{"NoteAtLine", u"line {line}: {note}"};
@@ -195,6 +198,10 @@ std::u16string DxfNotWrittenBecause(std::u16string_view reason) {
   std::u16string text(kDxfNotWritten.Text());
   text.append(u" ").append(reason);
   return text;
+}
+
+std::u16string OutputOfAnotherInput(std::u16string_view output, std::u16string_view input) {
+  return FillIn(kOutputOfAnotherInputForm, {{u"output", output}, {u"input", input}});
 }
 
 std::u16string DxfNotWrittenInUse(std::u16string_view reason) {

@@ -71,6 +71,22 @@ TEST_F(CliHabitsTest, AnOutputFolderTakesEveryDrawing) {
     EXPECT_FALSE(fs::exists(Path("corner.dxf")));
   }
 
+  // Two inputs of one name from two folders would meet in one drawing: the later is refused, the
+  // earlier's drawing kept. One file given twice is converted twice, as everywhere.
+  fs::create_directory(Path("other"));
+  WriteBytes(Path("other/room.ply"), MakeCloud(50, 9, false, LineBreaks::kLf));
+  const CliRun same_name =
+      RunCli({"-O", Path("out").string(), Path("in/room.ply").string(),
+              Path("other/room.ply").string(), "-j", "1", Path("in/room.ply").string()});
+  EXPECT_EQ(same_name.ExitStatus, 1);
+  EXPECT_EQ(same_name.Out, ResultLine(Path("in/room.ply"), kWritten) +
+                               ResultLine(Path("in/room.ply"), kWritten));
+  EXPECT_EQ(same_name.Err, FailureLine(Path("other/room.ply"),
+                                       texts::OutputOfAnotherInput(
+                                           FromUtf8(Path("out").string() + "/room.dxf"),
+                                           FromUtf8(Path("in/room.ply").string()))));
+  EXPECT_TRUE(SameBytes(ReadBytes(Path("out/room.dxf")), room_));
+
   // A folder that is not there is each drawing's failure, with the system's reason.
   const CliRun missing = RunCli({"-O", Path("nowhere").string(), Path("corner.ply").string()});
   EXPECT_EQ(missing.ExitStatus, 1);
