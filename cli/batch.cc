@@ -94,8 +94,8 @@ std::vector<std::string> SharedOutputRefusals(const std::vector<std::string>& in
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const auto [it, added] = first_of_output.try_emplace(OutputKey(outputs[i]), i);
     if (added || OutputKey(inputs[it->second]) == OutputKey(inputs[i])) continue;
-    refusals[i] = ToUtf8(texts::OutputOfAnotherInput(FromUtf8(outputs[i]),
-                                                     FromUtf8(inputs[it->second])));
+    refusals[i] =
+        ToUtf8(texts::OutputOfAnotherInput(FromUtf8(outputs[i]), FromUtf8(inputs[it->second])));
   }
   return refusals;
 }
@@ -120,10 +120,10 @@ Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process)
   Batch batch;
   batch.Inputs = command_line.Inputs;
   for (const std::string& input : batch.Inputs) {
-    batch.Outputs.push_back(!command_line.Output.empty()         ? command_line.Output
-                            : !command_line.OutputFolder.empty() ? InFolder(command_line.OutputFolder,
-                                                                            OutputFileName(input))
-                                                                 : OutputFileName(input));
+    batch.Outputs.push_back(!command_line.Output.empty() ? command_line.Output
+                            : !command_line.OutputFolder.empty()
+                                ? InFolder(command_line.OutputFolder, OutputFileName(input))
+                                : OutputFileName(input));
   }
   batch.LastInputHint = LastInputHint(command_line.Inputs);
   if (!command_line.OutputFolder.empty()) {

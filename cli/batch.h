@@ -33,8 +33,9 @@ struct Batch {
 };
 
 // The batch the options ask for: each input's output beside it (its extension replaced by
-// ".dxf"), in the folder -O names under the same name, or the one -o names, the user's choices with the process's settings, and as many jobs
-// as asked for or cores there are. Progress and standard output are the caller's to set.
+// ".dxf"), in the folder -O names under the same name, or the one -o names, the user's choices with
+// the process's settings, and as many jobs as asked for or cores there are. Progress and standard
+// output are the caller's to set.
 Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process);
 
 // How a batch ended: every input written and its line printed, or not; or standard output's

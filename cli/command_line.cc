@@ -207,8 +207,7 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
   bool any_ply = false;
   app.add_option("--read", read,
                  "How to read each INPUT: auto (the default)" +
-                     ReadingNames(" or ").substr(kDefaultReadingName.size()) +
-                     " (see below)")
+                     ReadingNames(" or ").substr(kDefaultReadingName.size()) + " (see below)")
       ->type_name("KIND");
   app.add_flag("--any-ply", any_ply,
                "Also read the PLY files the window refuses (binary, comments, other properties): "

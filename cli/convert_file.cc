@@ -85,9 +85,8 @@ class MeteredVertices : public VertexSource {
 FileResult Result(ConversionOutcome outcome, const RunReport& report) {
   if (outcome == ConversionOutcome::kNotWritten && report.WriteError != 0) {
     const std::u16string reason = SystemErrorText(report.WriteError);
-    const std::u16string message = FileMayBeInUse(report.WriteError)
-                                       ? texts::DxfNotWrittenInUse(reason)
-                                       : reason;
+    const std::u16string message =
+        FileMayBeInUse(report.WriteError) ? texts::DxfNotWrittenInUse(reason) : reason;
     return {false, ToUtf8(message), {}, report.WriteError};
   }
   return {outcome == ConversionOutcome::kWritten, ToUtf8(OutcomeMessage(outcome)), {}};

@@ -98,8 +98,8 @@ void ProgressMeter::DrawLocked() {
 
 void ProgressMeter::EraseLocked() {
   if (!drawn_) return;
-  WriteText(stderr, escapes_ ? std::string("\r\x1b[K")
-                             : "\r" + std::string(drawn_length_, ' ') + "\r");
+  WriteText(stderr,
+            escapes_ ? std::string("\r\x1b[K") : "\r" + std::string(drawn_length_, ' ') + "\r");
   drawn_ = false;
   drawn_length_ = 0;
 }

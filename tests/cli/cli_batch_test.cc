@@ -1,10 +1,9 @@
 // Batches: one line per input in the order given, whatever fails, and the exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <cerrno>
 #include <csignal>
@@ -64,8 +63,9 @@ TEST_F(CliBatchTest, EachInputGetsOneLineInOrderAndAnyFailureGivesOne) {
   const std::filesystem::path big = Path("big.v2.ply");
   WriteBytes(good, kWorkedExample);
   // A text with a byte-order mark is no PLY file's bytes: the window's reading refuses it.
-  WriteBytes(refused, "\xEF\xBB\xBFply\nformat binary_little_endian 1.0\nelement vertex 1\n"
-                      "property float x\nproperty float y\nproperty float z\nend_header\n\x01\x02\x03");
+  WriteBytes(refused,
+             "\xEF\xBB\xBFply\nformat binary_little_endian 1.0\nelement vertex 1\n"
+             "property float x\nproperty float y\nproperty float z\nend_header\n\x01\x02\x03");
   std::filesystem::create_directory(folder);
   WriteBytes(big, MakeCloud(20000, 7, true, LineBreaks::kCrLf));
 
@@ -190,8 +190,9 @@ TEST_F(CliBatchTest, AnOutputThatWouldReplaceAnInputIsNotWritten) {
 
   const CliRun other = RunCli({ply.string(), dxf_input.string()});
   EXPECT_EQ(other.ExitStatus, 1);
-  EXPECT_EQ(other.Err, FailureLine(ply, texts::OutputIsAnInput(FromUtf8(dxf_input.string()))) +
-                           FailureLine(dxf_input, texts::OutputIsAnInput(FromUtf8(dxf_input.string()))));
+  EXPECT_EQ(other.Err,
+            FailureLine(ply, texts::OutputIsAnInput(FromUtf8(dxf_input.string()))) +
+                FailureLine(dxf_input, texts::OutputIsAnInput(FromUtf8(dxf_input.string()))));
   EXPECT_TRUE(SameBytes(ReadBytes(dxf_input), "0\r\nEOF\r\n"));
 }
 

@@ -62,8 +62,8 @@ TEST_F(CliHabitsTest, AnOutputFolderTakesEveryDrawing) {
     args.push_back(Path("corner.ply").string());
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.ExitStatus, 0) << run.Err;
-    EXPECT_EQ(run.Out, ResultLine(Path("in/room.ply"), kWritten) +
-                           ResultLine(Path("corner.ply"), kWritten));
+    EXPECT_EQ(run.Out,
+              ResultLine(Path("in/room.ply"), kWritten) + ResultLine(Path("corner.ply"), kWritten));
     EXPECT_EQ(run.Err, "");
     EXPECT_TRUE(SameBytes(ReadBytes(Path("out/room.dxf")), room_));
     EXPECT_TRUE(SameBytes(ReadBytes(Path("out/corner.dxf")), corner_));
@@ -79,12 +79,12 @@ TEST_F(CliHabitsTest, AnOutputFolderTakesEveryDrawing) {
       RunCli({"-O", Path("out").string(), Path("in/room.ply").string(),
               Path("other/room.ply").string(), "-j", "1", Path("in/room.ply").string()});
   EXPECT_EQ(same_name.ExitStatus, 1);
-  EXPECT_EQ(same_name.Out, ResultLine(Path("in/room.ply"), kWritten) +
-                               ResultLine(Path("in/room.ply"), kWritten));
-  EXPECT_EQ(same_name.Err, FailureLine(Path("other/room.ply"),
-                                       texts::OutputOfAnotherInput(
-                                           FromUtf8(Path("out").string() + "/room.dxf"),
-                                           FromUtf8(Path("in/room.ply").string()))));
+  EXPECT_EQ(same_name.Out,
+            ResultLine(Path("in/room.ply"), kWritten) + ResultLine(Path("in/room.ply"), kWritten));
+  EXPECT_EQ(same_name.Err,
+            FailureLine(Path("other/room.ply"),
+                        texts::OutputOfAnotherInput(FromUtf8(Path("out").string() + "/room.dxf"),
+                                                    FromUtf8(Path("in/room.ply").string()))));
   EXPECT_TRUE(SameBytes(ReadBytes(Path("out/room.dxf")), room_));
 
   // A folder that is not there is each drawing's failure, with the system's reason.
@@ -163,8 +163,8 @@ TEST_F(CliHabitsTest, TheDefaultReadsEachFileAsWhatItIs) {
     EXPECT_EQ(by_default.Out, ResultLine(Path(input), kWritten));
     EXPECT_EQ(by_default.Err, as_any.Err);
     EXPECT_TRUE(SameBytes(ReadBytes(Path("auto.dxf")), ReadBytes(Path("any.dxf"))));
-    const CliRun strict = RunCli({"--read", "window", "-o", Path("window.dxf").string(),
-                                  Path(input).string()});
+    const CliRun strict =
+        RunCli({"--read", "window", "-o", Path("window.dxf").string(), Path(input).string()});
     if (std::string(input) == "short.ply") {
       EXPECT_EQ(strict.ExitStatus, 0);
       EXPECT_EQ(strict.Err, by_default.Err);  // the window's reading's own note

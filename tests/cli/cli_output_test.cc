@@ -406,7 +406,8 @@ TEST_F(CliOutputTest, AFailedWriteStopsAnEndlessInput) {
       // A reader gone ends the program as it ends coreutils: by SIGPIPE, without a word.
       const bool pipe_end = output.error == EPIPE;
       EXPECT_EQ(status, pipe_end ? -SIGPIPE : 1);
-      EXPECT_EQ(ReadBytes(lines_name), pipe_end ? "" : FailureLine(fifo, WriteFailure(output.error)));
+      EXPECT_EQ(ReadBytes(lines_name),
+                pipe_end ? "" : FailureLine(fifo, WriteFailure(output.error)));
       ::unlink(lines_name);
       EXPECT_LT(fed, kNeverEnding);
       EXPECT_EQ(ReadBytes(target), old_drawing);

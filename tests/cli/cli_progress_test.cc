@@ -162,7 +162,8 @@ TEST_F(CliProgressTest, ADumbTerminalGetsNoEscapes) {
   const std::size_t last_line = run.Shown.rfind("\rpelmora-cli: ");
   ASSERT_NE(last_line, std::string::npos) << run.Shown;
   const std::size_t shown = run.Shown.find('\r', last_line + 1) - last_line;
-  EXPECT_EQ(run.Shown.substr(run.Shown.size() - shown - 1), "\r" + std::string(shown - 1, ' ') + "\r")
+  EXPECT_EQ(run.Shown.substr(run.Shown.size() - shown - 1),
+            "\r" + std::string(shown - 1, ' ') + "\r")
       << run.Shown;
 }
 

@@ -94,8 +94,10 @@ TEST_F(CliResultLinesTest, ALostStandardOutputEndsWithStatusOneAfterEveryInput) 
     // CliBatchTest for SIGPIPE ignored); every other loss is said, with status 1.
     const bool pipe_end = c.output == LostOutput::kReaderGone;
     EXPECT_EQ(RunWithLostOutput(args, c.output, err), pipe_end ? -SIGPIPE : 1);
-    EXPECT_EQ(err, pipe_end ? "" : "pelmora-cli: " +
-                       ToUtf8(texts::ResultLinesLost(SystemErrorText(c.error_number))) + "\n");
+    EXPECT_EQ(err, pipe_end ? ""
+                            : "pelmora-cli: " +
+                                  ToUtf8(texts::ResultLinesLost(SystemErrorText(c.error_number))) +
+                                  "\n");
     for (const char* name : {"a", "b", "c"}) {
       EXPECT_TRUE(std::filesystem::exists(Path(std::string(name) + ".dxf"))) << name;
     }

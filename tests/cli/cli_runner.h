@@ -55,8 +55,8 @@ std::u16string OpenFailure(const std::filesystem::path& path, int error);
 // window's "may be open in another program" only for a file in use.
 std::u16string WriteFailure(int error);
 
-// "pelmora-cli: <path>: line N: ..." for the lines longer than 4096 characters in `ply_path`, as pelmora-cli
-// notes them on standard error; empty when there are none.
+// "pelmora-cli: <path>: line N: ..." for the lines longer than 4096 characters in `ply_path`, as
+// pelmora-cli notes them on standard error; empty when there are none.
 std::string LongLineNote(const std::filesystem::path& ply_path);
 
 // A fresh empty folder for each test, removed afterwards.
