@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "cli/convert_file.h"
 #include "cli/interruption.h"
+#include "cli/program_start.h"
 #include "cli/progress.h"
 #include "cli/quoted_text.h"
 #include "cli/terminal.h"
@@ -28,6 +30,9 @@ namespace pelmora::cli {
 namespace {
 
 using FileId = std::pair<std::uint64_t, std::uint64_t>;
+
+// Before every failure and note on standard error, as GNU tools begin theirs.
+const std::string kNotePrefix = "pelmora-cli: ";
 
 // The name under which two spellings of one output path ("a.dxf", "./a.dxf") meet.
 std::string OutputKey(const std::string& path) {
@@ -63,14 +68,67 @@ std::optional<FileResult> RefuseOverwritingAnInput(const std::string& output,
   return FileResult{false, ToUtf8(texts::OutputIsAnInput(FromUtf8(output))), {}};
 }
 
+// Whether `c` ends a folder's name in a path: "/", and on Windows "\\" too.
+bool IsSeparator(char c) {
+  return c == '/' || (c == '\\' && std::filesystem::path::preferred_separator == L'\\');
+}
+
+// `path`'s last part (its file name) in `folder`.
+std::string InFolder(const std::string& folder, const std::string& path) {
+  std::size_t name = path.size();
+  while (name > 0 && !IsSeparator(path[name - 1])) --name;
+  if (std::filesystem::path::preferred_separator == L'\\' && name == 0 && path.size() > 1 &&
+      path[1] == ':') {
+    name = 2;  // "C:scan.dxf"
+  }
+  const bool separated = !folder.empty() && IsSeparator(folder.back());
+  return folder + (separated ? "" : "/") + path.substr(name);
+}
+
+// With -O, the refusal of each input whose output an earlier input that is another file takes:
+// its drawing would replace that input's. The same file given twice is converted twice, as
+// everywhere.
+std::vector<std::string> SharedOutputRefusals(const std::vector<std::string>& inputs,
+                                              const std::vector<std::string>& outputs) {
+  std::vector<std::string> refusals(inputs.size());
+  std::map<std::string, std::size_t> first_of_output;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const auto [it, added] = first_of_output.try_emplace(OutputKey(outputs[i]), i);
+    if (added || OutputKey(inputs[it->second]) == OutputKey(inputs[i])) continue;
+    refusals[i] =
+        ToUtf8(texts::OutputOfAnotherInput(FromUtf8(outputs[i]), FromUtf8(inputs[it->second])));
+  }
+  return refusals;
+}
+
+// The hint for `pelmora-cli IN OUT.dxf`: a last input named "*.dxf" (any case) that does not
+// exist, after at least one other; empty otherwise.
+std::string LastInputHint(const std::vector<std::string>& inputs) {
+  if (inputs.size() < 2) return "";
+  const std::string& last = inputs.back();
+  if (last.size() <= 4) return "";
+  std::string extension = last.substr(last.size() - 4);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".dxf" || StatusOfPath(last)) return "";
+  const std::string input = inputs.size() == 2 ? QuoteControlCharacters(inputs[0]) : "INPUT...";
+  return ToUtf8(
+      texts::DxfOutputGivenAsInput(FromUtf8(input), FromUtf8(QuoteControlCharacters(last))));
+}
+
 }  // namespace
 
 Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process) {
   Batch batch;
   batch.Inputs = command_line.Inputs;
   for (const std::string& input : batch.Inputs) {
-    batch.Outputs.push_back(command_line.Output.empty() ? OutputFileName(input)
-                                                        : command_line.Output);
+    batch.Outputs.push_back(!command_line.Output.empty() ? command_line.Output
+                            : !command_line.OutputFolder.empty()
+                                ? InFolder(command_line.OutputFolder, OutputFileName(input))
+                                : OutputFileName(input));
+  }
+  batch.LastInputHint = LastInputHint(command_line.Inputs);
+  if (!command_line.OutputFolder.empty()) {
+    batch.Refusals = SharedOutputRefusals(batch.Inputs, batch.Outputs);
   }
   batch.Options.Choices = command_line.Choices;
   batch.Options.Process = process;
@@ -82,7 +140,7 @@ Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process)
   return batch;
 }
 
-bool RunBatch(const Batch& batch) {
+BatchEnd RunBatch(const Batch& batch) {
   const std::size_t count = batch.Inputs.size();
   std::set<FileId> input_ids;
   std::vector<std::uint64_t> sizes(count, 0);
@@ -117,6 +175,9 @@ bool RunBatch(const Batch& batch) {
         if (!batch.Info) {
           result = RefuseOverwritingAnInput(batch.Outputs[i], batch.OutputDescriptor, input_ids);
         }
+        if (!result && i < batch.Refusals.size() && !batch.Refusals[i].empty()) {
+          result = FileResult{false, batch.Refusals[i], {}};
+        }
         if (!result) {
           ConversionOptions options = batch.Options;
           if (batch.Shaping.Any() || batch.Info) {
@@ -145,6 +206,7 @@ bool RunBatch(const Batch& batch) {
   // Print in input order as soon as each line's turn has come.
   bool all_written = true;
   bool lines_lost = false;
+  bool reader_gone = false;
   for (std::size_t i = 0; i < count; ++i) {
     FileResult result;
     {
@@ -156,18 +218,35 @@ bool RunBatch(const Batch& batch) {
     const std::string name = QuoteControlCharacters(batch.Inputs[i]);
     PrintResult(i, [&] {
       for (const std::string& note : result.Notes) {
-        meter.PrintNote(name + ": " + QuoteControlCharacters(note));
+        meter.PrintNote(kNotePrefix + name + ": " + QuoteControlCharacters(note));
       }
-      if (result.Written && !batch.PrintWritten) return;
-      if (!meter.PrintLine(name + ": " + QuoteControlCharacters(result.Message)) && !lines_lost) {
+      if (!result.Written) {
+        // "-o -" into a reader that has gone: the pipe's end, told as coreutils tell it.
+        if (batch.OutputDescriptor && IsBrokenPipe(result.WriteError) && BrokenPipeIsQuiet()) {
+          reader_gone = true;
+          return;
+        }
+        meter.PrintNote(kNotePrefix + name + ": " + QuoteControlCharacters(result.Message));
+        if (i + 1 == count && !batch.LastInputHint.empty()) {
+          meter.PrintNote(kNotePrefix + name + ": " + batch.LastInputHint);
+        }
+        return;
+      }
+      if (!batch.PrintWritten || lines_lost) return;
+      if (!meter.PrintLine(name + ": " + QuoteControlCharacters(result.Message))) {
         lines_lost = true;
         const int error = LastWriteError();
-        meter.PrintNote("pelmora-cli: " + ToUtf8(texts::ResultLinesLost(SystemErrorText(error))));
+        if (IsBrokenPipe(error) && BrokenPipeIsQuiet()) {
+          reader_gone = true;
+          return;
+        }
+        meter.PrintNote(kNotePrefix + ToUtf8(texts::ResultLinesLost(SystemErrorText(error))));
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
-  return all_written && !lines_lost;
+  if (reader_gone) return BatchEnd::kReaderGone;
+  return all_written && !lines_lost ? BatchEnd::kAllWritten : BatchEnd::kSomeNotWritten;
 }
 
 }  // namespace pelmora::cli

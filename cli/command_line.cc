@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "cli/help_format.h"
 #include "cli/parse_errors.h"
 #include "cli/shaping_arguments.h"
+#include "cli/standard_output_drawing.h"
 #include "cli/terminal.h"
 #include "conversion/files/file_status.h"
 #include "conversion/messages/utf.h"
@@ -25,19 +27,22 @@ constexpr const char* kTryHelp = "Try 'pelmora-cli --help' for more information.
 
 // The help's words on the readings that are no format of their own, around the formats'.
 constexpr const char* kFooterStart =
-    "Each INPUT is converted to a DXF R12 drawing beside it, under the same name with the\n"
-    "extension \".dxf\".\n\n--read KIND says what each INPUT is: window (by default: read as the\n"
-    "window's \"Open PLY\" reads an ASCII PLY file), ";
+    "Each INPUT is converted to a DXF R12 drawing beside it (or in -O DIR), under the same\n"
+    "name with the extension \".dxf\".\n\n--read KIND says what each INPUT is: auto (by default:\n"
+    "a file the window's \"Open PLY\" converts is read that way, any other as any), window\n"
+    "(only as the window's \"Open PLY\" reads an ASCII PLY file), ";
 constexpr const char* kFooterAny =
     " or any (by its content: a first line \"ply\",\n"
     "the signature \"LASF\" (LAZ by its compression) or \"ASTM-E57\", else a text table).\n";
 constexpr const char* kFooterEnd =
-    "\nOne line per input is printed, in the order given: the input's path, \": \" and the\n"
-    "outcome; control characters in names are shown as C escapes (\\n, \\t, \\xHH, \\\\). Text\n"
-    "the window would drop (after a U+0000, past 4096 characters on a line) is noted on\n"
-    "standard error as \"PATH: line N: ...\", as are coordinates read as 0 and a body shorter\n"
-    "than declared.\n\n"
-    "An INPUT \"-\" reads standard input; it, and an INPUT that is no regular file, needs -o.\n"
+    "\nOne line per input is printed, in the order given: \"PATH: \" and the outcome on\n"
+    "standard output for a drawing written, \"pelmora-cli: PATH: \" and the reason on standard\n"
+    "error for one not written (also with -q); control characters in names are shown as C\n"
+    "escapes (\\n, \\t, \\xHH, \\\\). Text the window would drop (after a U+0000, past 4096\n"
+    "characters on a line) is noted on standard error as \"pelmora-cli: PATH: line N: ...\", as\n"
+    "are coordinates read as 0 and a body shorter than declared.\n\n"
+    "An INPUT \"-\" reads standard input and needs -o; an INPUT that is no regular file needs\n"
+    "-o or -O.\n"
     "An INPUT beginning with \"-\" goes after \"--\" or as ./NAME. With \"-o -\" the drawing\n"
     "goes to standard output and those lines to standard error.\n\n"
     "--files-from LIST adds the names in the file LIST (\"-\": standard input) after the\n"
@@ -46,7 +51,8 @@ constexpr const char* kFooterEnd =
     "or, after its byte-order mark, UTF-16.\n\n"
     "Exit status: 0 when every input was written and its line printed, 1 when any was not, 2 for\n"
     "a usage error; when interrupted, 128 plus the signal's number (130 for Ctrl+C), with no\n"
-    "output changed.";
+    "output changed. A reader that closes standard output (| head -1) lets every input be\n"
+    "converted, then ends the program by SIGPIPE, as it ends coreutils.";
 
 // The arguments as CLI11 should see them. "--pitch=" is an empty pitch, "--output=" an empty
 // output: CLI11 would take the next argument as the value instead (and write one input's drawing
@@ -93,13 +99,17 @@ std::string FirstUnknownDashedArgument(CLI::App& app, const std::vector<std::str
   return "";
 }
 
-// The readings --read names: the window's, each format's, and by the content.
+// The readings --read names: the default, the window's, each format's, and by the content.
+// "auto" is Reading::kAny under the name of the default: the window's reading for what its
+// check accepts, which kAny keeps, and the content's for the rest.
 struct ReadingName {
   std::string name;
   Reading reading;
 };
+constexpr std::string_view kDefaultReadingName = "auto";
 std::vector<ReadingName> Readings() {
-  std::vector<ReadingName> readings{{"window", Reading::kWindow}};
+  std::vector<ReadingName> readings{{std::string(kDefaultReadingName), Reading::kAny},
+                                    {"window", Reading::kWindow}};
   for (const InputFormat& format : InputFormats()) {
     if (!format.name.empty()) readings.push_back({std::string(format.name), format.reading});
   }
@@ -137,14 +147,27 @@ bool UsageError(const std::string& message, int& exit_status) {
   return false;
 }
 
-// Why the inputs cannot be converted as given, or "" when they can: standard input and any
-// other input that is not a file (a pipe, a device) have no name for a DXF beside them.
+// Whether -o's `output` is a folder to write each DXF into: a name ending in a separator
+// ("out/"), or a folder that exists, which a DXF could never replace.
+bool NamesAFolder(const std::string& output) {
+  if (output.empty() || output == kStandardOutputName) return false;
+  const char last = output.back();
+  if (last == '/' || (last == '\\' && std::filesystem::path::preferred_separator == L'\\')) {
+    return true;
+  }
+  const std::optional<FileStatus> status = StatusOfPath(output);
+  return status && status->Directory;
+}
+
+// Why the inputs cannot be converted as given, or "" when they can: standard input has no name
+// for a DXF, and any other input that is not a file (a pipe, a device) none beside it.
 std::string InputsProblem(const CommandLine& command_line) {
   if (!command_line.Output.empty() || command_line.Info) return "";
   for (const std::string& input : command_line.Inputs) {
     if (input == kStandardInputName) {
       return "reading standard input (\"-\") needs -o to name the DXF";
     }
+    if (!command_line.OutputFolder.empty()) continue;
     const std::optional<FileStatus> status = StatusOfPath(input);
     if (status && !status->Regular && !status->Directory) {
       return input + " is not a regular file: name its DXF with -o";
@@ -189,8 +212,12 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
       ")";
   app.add_option("--pitch", pitch, pitch_help)->type_name("TEXT");
   app.add_option("-o,--output", command_line.Output,
-                 "the DXF to write (only with a single INPUT); \"-\" writes it to standard output")
+                 "the DXF to write (only with a single INPUT); \"-\" writes it to standard "
+                 "output; a folder (DIR/) is -O DIR")
       ->type_name("FILE");
+  app.add_option("-O,--output-folder", command_line.OutputFolder,
+                 "the folder to write each DXF into, under its INPUT's name")
+      ->type_name("DIR");
   app.add_option("-j,--jobs", jobs, "inputs converted at once, 1 to 4096 (default: one per core)")
       ->type_name("N")
       ->check(CLI::Validator(
@@ -203,13 +230,12 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
           },
           ""));
   app.add_flag("-q,--quiet", command_line.Quiet,
-               "show no progress, and print result lines only for inputs not written");
+               "show no progress, and print only the failures (on standard error)");
   std::string read;
   bool any_ply = false;
   app.add_option("--read", read,
-                 "how to read each INPUT: window (the default)" +
-                     ReadingNames(" or ").substr(std::string_view("window").size()) +
-                     " (see below)")
+                 "how to read each INPUT: auto (the default)" +
+                     ReadingNames(" or ").substr(kDefaultReadingName.size()) + " (see below)")
       ->type_name("KIND");
   app.add_flag("--any-ply", any_ply,
                "also read the PLY files the window refuses (binary, comments, other properties): "
@@ -274,6 +300,18 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
     }
   } else if (command_line.Inputs.empty()) {
     return UsageError("no INPUT to convert", exit_status);
+  }
+  if (NamesAFolder(command_line.Output)) {
+    if (!command_line.OutputFolder.empty()) {
+      return UsageError("-o " + command_line.Output + " and -O " + command_line.OutputFolder +
+                            " both name a folder: give one",
+                        exit_status);
+    }
+    command_line.OutputFolder = std::move(command_line.Output);
+    command_line.Output.clear();
+  }
+  if (!command_line.Output.empty() && !command_line.OutputFolder.empty()) {
+    return UsageError("-o names one DXF, -O a folder for them all: give one", exit_status);
   }
   if (!command_line.Output.empty() && command_line.Inputs.size() > 1) {
     return UsageError("--output takes a single INPUT; without it each DXF goes beside its input",

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/messages/language.h"
 #include "conversion/readers/open_input.h"
 #include "conversion/run/conversion_options.h"
 #include "conversion/shaping/shaping_options.h"
@@ -16,11 +17,16 @@ namespace pelmora::cli {
 struct CommandLine {
   std::vector<std::string> Inputs;  // in the order given; a file may appear twice; "-": stdin
   std::string Output;               // empty: each output goes beside its input
+  // -O DIR, or -o naming a folder (ending in "/" or one that exists): each output goes there,
+  // under its input's name with the extension ".dxf". Empty: none.
+  std::string OutputFolder;
   UserChoices Choices;  // the pitch with the user's decimal separator (a "." typed becomes it)
   unsigned Jobs = 0;    // 0: one per core
   bool Quiet = false;   // no progress, and no result line for an input that was written
-  // How each input is read: --read KIND (--any-ply is --read ply); the window's way by default.
-  Reading InputReading = Reading::kWindow;
+  // How each input is read: --read KIND (--any-ply is --read ply). By default (auto) a file the
+  // window's check accepts is read the window's way, byte for byte as always, and any other by
+  // its content: Reading::kAny does just that.
+  Reading InputReading = Reading::kAny;
   // The shaping options (--box, --thin, ...; none given: Shaping.Any() is false), and --info:
   // each input read and told about, nothing written (see cli/shaping_arguments.h).
   shaping::ShapingOptions Shaping;
@@ -31,6 +37,9 @@ struct CommandLine {
 // run-time's).
 inline constexpr const char* kStandardInputName = "-";
 inline constexpr int kStandardInputDescriptor = 0;
+
+// The language of the C and POSIX locales (and of none set): English, as GNU tools speak there.
+inline constexpr texts::Language kLanguageInCLocale = texts::Language::kEnglish;
 
 // Exit statuses of the program.
 inline constexpr int kExitAllWritten = 0;

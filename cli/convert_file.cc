@@ -6,6 +6,7 @@
 #include <new>
 
 #include "cli/command_line.h"
+#include "cli/file_in_use.h"
 #include "conversion/files/read_only_file.h"
 #include "conversion/input/text_file_line_source.h"
 #include "conversion/messages/errors.h"
@@ -94,17 +95,29 @@ std::u16string ShapedMessage(std::u16string message, const RunReport& report,
                                           : texts::ShapedPointsKept(tally.Points, read));
 }
 
-// The result line of an outcome. The window shows its one text for a failed write; here the
-// system's reason follows it, as with open errors.
+// The result line of an outcome. The window shows its one text for a failed write, which says
+// the file may be open elsewhere; here the system's reason says what happened, and the window's
+// text follows it only where it can be true.
 FileResult Result(ConversionOutcome outcome, const RunReport& report,
                   const ConversionOptions& options) {
-  std::u16string message = outcome == ConversionOutcome::kNotWritten && report.WriteError != 0
-                               ? texts::DxfNotWrittenBecause(SystemErrorText(report.WriteError))
-                               : OutcomeMessage(outcome);
+  if (outcome == ConversionOutcome::kNotWritten && report.WriteError != 0) {
+    const std::u16string reason = SystemErrorText(report.WriteError);
+    const std::u16string message =
+        FileMayBeInUse(report.WriteError) ? texts::DxfNotWrittenInUse(reason) : reason;
+    return {false, ToUtf8(message), {}, report.WriteError};
+  }
+  std::u16string message = OutcomeMessage(outcome);
   if (outcome == ConversionOutcome::kWritten && options.Shaping) {
     message = ShapedMessage(std::move(message), report, *options.Shaping, options.MeasureOnly);
   }
   return {outcome == ConversionOutcome::kWritten, ToUtf8(message), {}};
+}
+// An error's message as the result line shows it: with the error box's full stop, and without
+// the blank the window's text of an open error ends in after the system's reason.
+std::string ErrorLine(const std::u16string& message) {
+  std::u16string line = DisplayedMessage(message);
+  while (!line.empty() && line.back() == u' ') line.pop_back();
+  return ToUtf8(line);
 }
 
 // The notes on what the lines the run read lost, each after "<input>: ".
@@ -216,13 +229,13 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& given_
     }
   } catch (const EEncodingError& error) {
     text_losses_matter = false;  // a file that does not decode has no text worth a note
-    result = {false, ToUtf8(DisplayedMessage(error.Message())), {}};
+    result = {false, ErrorLine(error.Message()), {}};
   } catch (const Exception& error) {
-    result = {false, ToUtf8(DisplayedMessage(error.Message())), {}};
+    result = {false, ErrorLine(error.Message()), {}};
   } catch (const std::bad_alloc&) {
     result = {false, ToUtf8(texts::kOutOfMemory), {}};
   } catch (const std::exception& error) {
-    result = {false, ToUtf8(DisplayedMessage(FromUtf8(error.what()))), {}};
+    result = {false, ErrorLine(FromUtf8(error.what())), {}};
   } catch (...) {
     result = {false, ToUtf8(texts::kUnexpectedError), {}};
   }

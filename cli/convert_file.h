@@ -17,6 +17,7 @@ struct FileResult {
   std::string Message;             // UTF-8, what follows "<input>: " on the result line
   std::vector<std::string> Notes;  // UTF-8, lines for standard error, each after "<input>: ":
                                    // what the text lost, vertices left out, a hint
+  int WriteError = 0;  // the system's error number of a failed write of the drawing, or 0
 };
 
 // Converts `input`, opened with `reading`, into options.OutputPath. `expected_bytes` is the

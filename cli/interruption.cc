@@ -1,8 +1,10 @@
 #include "cli/interruption.h"
 
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include "cli/command_line.h"
 #include "cli/interrupted_inputs.h"
@@ -84,7 +86,12 @@ InterruptionReport TakeInterruptionReport() {
   InputsUnderWay& report = Report();
   report.Lock.lock();  // never given back
   InterruptionReport told;
-  if (report.ErasesTerminalLine) told.Lines.push_back({false, "\r\x1b[K"});
+  if (report.ErasesTerminalLine) {
+    // Under TERM=dumb, blanks over what the meter's longest line or "^C" may have left.
+    const char* term = std::getenv("TERM");
+    const bool dumb = term != nullptr && std::string_view(term) == "dumb";
+    told.Lines.push_back({false, dumb ? "\r" + std::string(72, ' ') + "\r" : "\r\x1b[K"});
+  }
   const std::string interrupted = ToUtf8(texts::kInterrupted);
   for (std::size_t i = 0; i < report.Inputs.size(); ++i) {
     const InputState& state = report.States[i];
@@ -93,12 +100,16 @@ InterruptionReport TakeInterruptionReport() {
       continue;
     }
     const std::string name = QuoteControlCharacters(report.Inputs[i]) + ": ";
+    // Failures and notes on standard error after the program's name, as RunBatch prints them.
+    const std::string noted = "pelmora-cli: " + name;
     if (state.Result) {
       for (const std::string& note : state.Result->Notes) {
-        told.Lines.push_back({false, name + QuoteControlCharacters(note) + "\n"});
+        told.Lines.push_back({false, noted + QuoteControlCharacters(note) + "\n"});
       }
       told.AllWritten = told.AllWritten && state.Result->Written;
-      if (!state.Result->Written || report.PrintsWritten) {
+      if (!state.Result->Written) {
+        told.Lines.push_back({false, noted + QuoteControlCharacters(state.Result->Message) + "\n"});
+      } else if (report.PrintsWritten) {
         told.Lines.push_back({true, name + QuoteControlCharacters(state.Result->Message) + "\n"});
       }
     } else if (state.TargetReplaced) {
@@ -106,7 +117,7 @@ InterruptionReport TakeInterruptionReport() {
       if (report.PrintsWritten) told.Lines.push_back({true, name + report.WrittenMessage + "\n"});
     } else {
       told.AnyInterrupted = true;
-      told.Lines.push_back({false, name + interrupted + "\n"});
+      told.Lines.push_back({false, noted + interrupted + "\n"});
     }
   }
   return told;

@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
   // Before any thread starts: Ctrl+C, SIGTERM, SIGHUP and SIGQUIT must find no temporary left
   // behind. Held from here, they are acted on once the inputs they name are known.
   cli::HoldInterruptions();
-  // Our own lines in the message locale's language: Japanese under Japanese and C, as always.
-  texts::SetLanguage(texts::LanguageFromEnvironment());
+  // Our own lines in the message locale's language, as a GNU tool's: Japanese under Japanese,
+  // English under C and POSIX (the window keeps Japanese there).
+  texts::SetLanguage(texts::LanguageFromEnvironment(cli::kLanguageInCLocale));
 
   cli::CommandLine command_line;
   int exit_status = cli::kExitUsage;
@@ -43,5 +44,13 @@ int main(int argc, char** argv) {
   cli::WatchForInterruption();
   batch.ShowProgress = !command_line.Quiet && cli::IsTerminal(stderr);
 
-  return cli::RunBatch(batch) ? cli::kExitAllWritten : cli::kExitSomeNotWritten;
+  switch (cli::RunBatch(batch)) {
+    case cli::BatchEnd::kAllWritten:
+      return cli::kExitAllWritten;
+    case cli::BatchEnd::kReaderGone:
+      cli::EndAsClosedPipe(cli::kExitSomeNotWritten);
+    case cli::BatchEnd::kSomeNotWritten:
+      break;
+  }
+  return cli::kExitSomeNotWritten;
 }

@@ -17,6 +17,16 @@ namespace pelmora::cli {
 // progress meter's escapes.
 void PrepareProcess();
 
+// Whether a reader that closed standard output ends the program without a word, as it ends a
+// coreutils program: on Linux, when SIGPIPE was not ignored when the program started (a
+// shell's pipe), which is what kills `seq` there; with SIGPIPE ignored, coreutils say "Broken
+// pipe" and exit 1, and so does pelmora-cli. On Windows, always.
+bool BrokenPipeIsQuiet();
+
+// Ends the program, its conversions done, as the closed pipe would have ended a coreutils
+// program: on Linux by SIGPIPE (the shell's status 141), on Windows with `exit_status`.
+[[noreturn]] void EndAsClosedPipe(int exit_status);
+
 // The program's arguments as UTF-8: on Linux as given, on Windows read from the UTF-16 command
 // line, so that any name reaches the program whatever the ANSI code page lacks.
 std::vector<std::string> ProgramArguments(int argc, char** argv);

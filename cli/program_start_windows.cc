@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "conversion/messages/utf_windows.h"
 
@@ -30,6 +31,13 @@ void PrepareProcess() {
   if (::GetConsoleMode(error, &mode)) {
     ::SetConsoleMode(error, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
   }
+}
+
+bool BrokenPipeIsQuiet() { return true; }
+
+void EndAsClosedPipe(int exit_status) {
+  std::fflush(nullptr);
+  std::_Exit(exit_status);
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "cli/terminal.h"
 
@@ -14,10 +16,20 @@ using namespace std::chrono_literals;
 constexpr auto kQuietStart = 700ms;  // a conversion shorter than this shows nothing
 constexpr auto kRedrawEvery = 250ms;
 
+// A terminal that says it understands no escapes (TERM=dumb: Emacs' shell, some CI logs) gets its
+// line redrawn with a carriage return and blanks alone.
+bool TerminalTakesEscapes() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::string_view(term) != "dumb";
+}
+
 }  // namespace
 
 ProgressMeter::ProgressMeter(bool enabled, std::uint64_t total_bytes, std::size_t total_files)
-    : enabled_(enabled), total_bytes_(total_bytes), total_files_(total_files) {
+    : enabled_(enabled),
+      escapes_(TerminalTakesEscapes()),
+      total_bytes_(total_bytes),
+      total_files_(total_files) {
   if (enabled_) thread_ = std::thread([this] { Run(); });
 }
 
@@ -72,14 +84,24 @@ void ProgressMeter::DrawLocked() {
                            per_mille % 10);
   }
   // Erase to the end of the line too, in case the previous text was longer.
-  WriteText(stderr, std::string(text, static_cast<std::size_t>(length)) + "\x1b[K");
+  std::string line(text, static_cast<std::size_t>(length));
+  const std::size_t shown = line.size() - 1;  // after the "\r"
+  if (escapes_) {
+    line += "\x1b[K";
+  } else if (shown < drawn_length_) {
+    line.append(drawn_length_ - shown, ' ');
+  }
+  WriteText(stderr, line);
+  drawn_length_ = std::max(shown, drawn_length_);
   drawn_ = true;
 }
 
 void ProgressMeter::EraseLocked() {
   if (!drawn_) return;
-  WriteText(stderr, "\r\x1b[K");
+  WriteText(stderr,
+            escapes_ ? std::string("\r\x1b[K") : "\r" + std::string(drawn_length_, ' ') + "\r");
   drawn_ = false;
+  drawn_length_ = 0;
 }
 
 }  // namespace pelmora::cli

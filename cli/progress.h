@@ -37,6 +37,7 @@ class ProgressMeter {
   void EraseLocked();
 
   const bool enabled_;
+  const bool escapes_;  // the terminal takes "\x1b[K" (any TERM but "dumb")
   const std::uint64_t total_bytes_;
   const std::size_t total_files_;
   std::atomic<std::uint64_t> bytes_done_{0};
@@ -46,6 +47,7 @@ class ProgressMeter {
   std::condition_variable wake_;
   bool stopping_ = false;
   bool drawn_ = false;
+  std::size_t drawn_length_ = 0;  // the longest line drawn since the last erasure
   std::thread thread_;
 };
 

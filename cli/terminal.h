@@ -21,4 +21,8 @@ void WriteText(std::FILE* stream, std::string_view text);
 // The system's error number of the failure WriteLine last reported on this thread.
 int LastWriteError();
 
+// Whether `error` (an errno; on Windows, a system error code) says that the reader of a pipe has
+// gone.
+bool IsBrokenPipe(int error);
+
 }  // namespace pelmora::cli

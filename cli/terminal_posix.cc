@@ -22,4 +22,6 @@ void WriteText(std::FILE* stream, std::string_view text) {
 
 int LastWriteError() { return errno; }
 
+bool IsBrokenPipe(int error) { return error == EPIPE; }
+
 }  // namespace pelmora::cli

@@ -65,4 +65,6 @@ void WriteText(std::FILE* stream, std::string_view text) {
 
 int LastWriteError() { return last_write_error; }
 
+bool IsBrokenPipe(int error) { return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE; }
+
 }  // namespace pelmora::cli

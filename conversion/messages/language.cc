@@ -18,9 +18,10 @@ void SetLanguage(Language language) { current.store(language, std::memory_order_
 
 Language CurrentLanguage() { return current.load(std::memory_order_relaxed); }
 
-Language LanguageFor(std::string_view locale, std::string_view language_list) {
+Language LanguageFor(std::string_view locale, std::string_view language_list,
+                     Language in_c_locale) {
   const std::string_view own = LanguagePart(locale);
-  if (own.empty() || own == "C" || own == "POSIX") return Language::kJapanese;
+  if (own.empty() || own == "C" || own == "POSIX") return in_c_locale;
   while (!language_list.empty()) {
     const std::size_t colon = language_list.find(':');
     const std::string_view entry = LanguagePart(language_list.substr(0, colon));

@@ -15,12 +15,15 @@ Language CurrentLanguage();
 
 // The language for a message locale name (the first of LC_ALL, LC_MESSAGES and LANG that is
 // set) and a LANGUAGE list ("de:en"), as GNU programs read them: the C and POSIX locales (or
-// none) give Japanese and ignore LANGUAGE; otherwise the first entry of LANGUAGE in a language
-// the program speaks (ja, en) decides, then the locale's own language: ja gives Japanese, every
-// other language English.
-Language LanguageFor(std::string_view locale, std::string_view language_list);
+// none) give `in_c_locale` and ignore LANGUAGE; otherwise the first entry of LANGUAGE in a
+// language the program speaks (ja, en) decides, then the locale's own language: ja gives
+// Japanese, every other language English. The window keeps Japanese under C, as its users have
+// always had it; the command line speaks English there, as GNU tools do (cron, containers).
+Language LanguageFor(std::string_view locale, std::string_view language_list,
+                     Language in_c_locale = Language::kJapanese);
 
-// LanguageFor the process's environment on Linux; on Windows, the language of the user interface.
-Language LanguageFromEnvironment();
+// LanguageFor the process's environment on Linux; on Windows, which has no C locale, the
+// language of the user interface.
+Language LanguageFromEnvironment(Language in_c_locale = Language::kJapanese);
 
 }  // namespace pelmora::texts

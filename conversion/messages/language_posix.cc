@@ -5,7 +5,7 @@
 
 namespace pelmora::texts {
 
-Language LanguageFromEnvironment() {
+Language LanguageFromEnvironment(Language in_c_locale) {
   std::string_view locale;
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
@@ -15,7 +15,7 @@ Language LanguageFromEnvironment() {
     }
   }
   const char* list = std::getenv("LANGUAGE");
-  return LanguageFor(locale, list != nullptr ? list : "");
+  return LanguageFor(locale, list != nullptr ? list : "", in_c_locale);
 }
 
 }  // namespace pelmora::texts

@@ -6,7 +6,7 @@
 
 namespace pelmora::texts {
 
-Language LanguageFromEnvironment() {
+Language LanguageFromEnvironment(Language /*in_c_locale*/) {
   return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::kJapanese
                                                                       : Language::kEnglish;
 }

@@ -14,6 +14,15 @@ constexpr LocalText kFileChangedForm{"FileChangedWhileRead",
                                      u"ファイル {path} は読み込んでいる間に変更されました"};
 constexpr LocalText kOutputIsAnInputForm{
     "OutputIsAnInput", u"出力ファイル {output} は入力ファイルの一つです．変換しませんでした．"};
+constexpr LocalText kDxfInUseForm{"DxfInUse",
+                                  u"{reason}．DXF ファイルが開かれている可能性があります．"};
+constexpr LocalText kDxfOutputAsInputForm{
+    "DxfOutputAsInput",
+    u"入力ファイルがありません．この名前で DXF ファイルを作るには -o を使います: pelmora-cli "
+    u"{input} -o {output}（フォルダーには -O DIR）"};
+constexpr LocalText kOutputOfAnotherInputForm{
+    "OutputOfAnotherInput",
+    u"出力ファイル {output} は {input} の出力でもあります．変換しませんでした．"};
 constexpr LocalText kResultLinesLostForm{"ResultLinesLost",
                                          u"結果を標準出力に書き込めません． {reason}"};
 constexpr LocalText kNoteAtLineForm{"NoteAtLine", u"line {line}: {note}"};
@@ -215,6 +224,18 @@ std::u16string DxfNotWrittenBecause(std::u16string_view reason) {
   std::u16string text(kDxfNotWritten.Text());
   text.append(u" ").append(reason);
   return text;
+}
+
+std::u16string OutputOfAnotherInput(std::u16string_view output, std::u16string_view input) {
+  return FillIn(kOutputOfAnotherInputForm, {{u"output", output}, {u"input", input}});
+}
+
+std::u16string DxfNotWrittenInUse(std::u16string_view reason) {
+  return FillIn(kDxfInUseForm, {{u"reason", reason}});
+}
+
+std::u16string DxfOutputGivenAsInput(std::u16string_view input, std::u16string_view output) {
+  return FillIn(kDxfOutputAsInputForm, {{u"input", input}, {u"output", output}});
 }
 
 std::u16string PlyHeaderLineError(std::uint64_t line, std::u16string_view problem) {

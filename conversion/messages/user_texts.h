@@ -53,6 +53,14 @@ std::u16string FileChangedWhileRead(std::u16string_view path);
 std::u16string OutputIsAnInput(std::u16string_view output);
 // A DXF that could not be written: the window's text, then the system's reason.
 std::u16string DxfNotWrittenBecause(std::u16string_view reason);
+// An output in the -O folder that an earlier, other input of the same name already takes.
+std::u16string OutputOfAnotherInput(std::u16string_view output, std::u16string_view input);
+// The command line's failed write of a file in use or locked (the only failure the window's text
+// can be true of): the system's reason, then the window's text.
+std::u16string DxfNotWrittenInUse(std::u16string_view reason);
+// The hint for a last input that ends in ".dxf" and does not exist: `output`, given as
+// `pelmora-cli input output.dxf`, was most likely meant as the drawing's name.
+std::u16string DxfOutputGivenAsInput(std::u16string_view input, std::u16string_view output);
 // A conversion that had not ended when the program was interrupted (Ctrl+C, SIGTERM, SIGHUP).
 inline constexpr LocalText kInterrupted{"kInterrupted",
                                         u"中断されました．DXF ファイルは作成していません．"};

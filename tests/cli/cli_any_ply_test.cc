@@ -76,8 +76,8 @@ TEST_F(CliAnyPlyTest, FilesTheWindowAcceptsConvertExactlyAsWithoutTheOption) {
   EXPECT_TRUE(SameBytes(ReadBytes(Path("plain.dxf")),
                         ConvertInMemory(Path("cloud.ply"), DefaultCliOptions())));
 
-  // A file that is no PLY file at all is refused alike, with no hint; asked to read any PLY
-  // file, the program says why it is none.
+  // A file that is no PLY file at all is refused by the window's reading, with no hint; asked to
+  // read any PLY file, the program says why it is none.
   WriteBytes(Path("empty.ply"), "");
   const struct {
     const char* name;
@@ -91,12 +91,13 @@ TEST_F(CliAnyPlyTest, FilesTheWindowAcceptsConvertExactlyAsWithoutTheOption) {
   };
   for (const auto& refusal : refusals) {
     SCOPED_TRACE(std::string(refusal.name) + (refusal.with_option ? " --any-ply" : ""));
-    std::vector<std::string> args = {Path(refusal.name).string()};
-    if (refusal.with_option) args.insert(args.begin(), "--any-ply");
+    std::vector<std::string> args = {refusal.with_option ? "--any-ply" : "--read=window",
+                                     Path(refusal.name).string()};
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_EQ(run.Out, ResultLine(Path(refusal.name), texts::kUnsupportedFormat));
-    EXPECT_EQ(run.Err, refusal.note.empty() ? "" : ResultLine(Path(refusal.name), refusal.note));
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, (refusal.note.empty() ? "" : FailureLine(Path(refusal.name), refusal.note)) +
+                           FailureLine(Path(refusal.name), texts::kUnsupportedFormat));
   }
 }
 
@@ -213,8 +214,9 @@ TEST_F(CliAnyPlyTest, AnEndlessInputIsRefusedWithoutCopyingIt) {
   const CliRun run = RunCli({"--any-ply", "-o", Path("zero.dxf").string(), "/dev/zero"},
                             {"TMPDIR=" + scratch.string()});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, ResultLine("/dev/zero", texts::kUnsupportedFormat));
-  EXPECT_EQ(run.Err, ResultLine("/dev/zero", texts::kNotPlyFirstLine));
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, FailureLine("/dev/zero", texts::kNotPlyFirstLine) +
+                         FailureLine("/dev/zero", texts::kUnsupportedFormat));
   EXPECT_TRUE(std::filesystem::is_empty(scratch));
   EXPECT_FALSE(std::filesystem::exists(Path("zero.dxf")));
 }
@@ -223,11 +225,13 @@ TEST_F(CliAnyPlyTest, WithoutTheOptionAReadablePlyFileIsRefusedWithAHint) {
   WriteBytes(Path("scan.ply"),
              testing::ScannerPly<double>(Points(10), PlyEncodingForTest::kLittleEndian, "double"));
   WriteBytes(Path("broken.ply"), "ply\nformat binary_little_endian 1.0\nelement vertex 1\n");
-  const CliRun run = RunCli({Path("scan.ply").string(), Path("broken.ply").string()});
+  const CliRun run =
+      RunCli({"--read", "window", Path("scan.ply").string(), Path("broken.ply").string()});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, ResultLine(Path("scan.ply"), texts::kUnsupportedFormat) +
-                         ResultLine(Path("broken.ply"), texts::kUnsupportedFormat));
-  EXPECT_EQ(run.Err, ResultLine(Path("scan.ply"), texts::kAnyPlyHint));
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, FailureLine(Path("scan.ply"), texts::kAnyPlyHint) +
+                         FailureLine(Path("scan.ply"), texts::kUnsupportedFormat) +
+                         FailureLine(Path("broken.ply"), texts::kUnsupportedFormat));
   EXPECT_FALSE(std::filesystem::exists(Path("scan.dxf")));
 
   // The hint is given only for a file that --any-ply then reads: not for one whose vertices
@@ -238,10 +242,13 @@ TEST_F(CliAnyPlyTest, WithoutTheOptionAReadablePlyFileIsRefusedWithAHint) {
   WriteBytes(Path("lists.ply"), header + "1 2 3 2 7 8\n4 5 6 3 7\n");
   WriteBytes(Path("words.ply"), header + "1 2 3 0\n4 five 6 0\n");
   WriteBytes(Path("good.ply"), header + "1 2 3 0\n4 5 6 1 9\n");
-  const CliRun checked = RunCli(
-      {Path("lists.ply").string(), Path("words.ply").string(), Path("good.ply").string()});
+  const CliRun checked = RunCli({"--read", "window", Path("lists.ply").string(),
+                                 Path("words.ply").string(), Path("good.ply").string()});
   EXPECT_EQ(checked.ExitStatus, 1);
-  EXPECT_EQ(checked.Err, ResultLine(Path("good.ply"), texts::kAnyPlyHint));
+  EXPECT_EQ(checked.Err, FailureLine(Path("lists.ply"), texts::kUnsupportedFormat) +
+                             FailureLine(Path("words.ply"), texts::kUnsupportedFormat) +
+                             FailureLine(Path("good.ply"), texts::kAnyPlyHint) +
+                             FailureLine(Path("good.ply"), texts::kUnsupportedFormat));
 }
 
 TEST_F(CliAnyPlyTest, VerticesThatAreNotNumbersAreLeftOutAndCounted) {
@@ -262,7 +269,7 @@ TEST_F(CliAnyPlyTest, VerticesThatAreNotNumbersAreLeftOutAndCounted) {
   const CliRun run = RunCli({"--any-ply", Path("holes.ply").string()}, {"LC_ALL=en_US.UTF-8"});
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_EQ(run.Out, ResultLine(Path("holes.ply"), texts::kDxfWritten));
-  EXPECT_EQ(run.Err, Path("holes.ply").string() +
+  EXPECT_EQ(run.Err, "pelmora-cli: " + Path("holes.ply").string() +
                          ": 143 vertices with a coordinate that is not a number were left out\n");
   EXPECT_TRUE(SameBytes(ReadBytes(Path("holes.dxf")),
                         ConvertInMemory(Path("kept.ply"), DefaultCliOptions())));
@@ -278,7 +285,8 @@ TEST_F(CliAnyPlyTest, ABrokenBodyWritesNothingAndLeavesTheOldOutput) {
     const CliRun run =
         RunCli({"--any-ply", "-j", jobs, Path("cut.ply").string()}, {"LC_ALL=en_US.UTF-8"});
     EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_EQ(run.Out, Path("cut.ply").string() +
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "pelmora-cli: " + Path("cut.ply").string() +
                            ": the file ends early, in element \"vertex\" (4942 of 5000 read).\n");
     EXPECT_EQ(ReadBytes(Path("cut.dxf")), "old drawing");
   }

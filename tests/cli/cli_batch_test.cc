@@ -1,15 +1,18 @@
 // Batches: one line per input in the order given, whatever fails, and the exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <set>
 
 #include "conversion/messages/errors.h"
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
+#include "conversion/messages/utf.h"
 #include "conversion/text/text_file.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/test_clouds.h"
@@ -59,21 +62,19 @@ TEST_F(CliBatchTest, EachInputGetsOneLineInOrderAndAnyFailureGivesOne) {
   const std::filesystem::path folder = Path("scans.ply");
   const std::filesystem::path big = Path("big.v2.ply");
   WriteBytes(good, kWorkedExample);
-  WriteBytes(refused, "ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty float x\n"
-                      "property float y\nproperty float z\nend_header\n\x01\x02\x03");
+  // A text with a byte-order mark is no PLY file's bytes: the window's reading refuses it.
+  WriteBytes(refused,
+             "\xEF\xBB\xBFply\nformat binary_little_endian 1.0\nelement vertex 1\n"
+             "property float x\nproperty float y\nproperty float z\nend_header\n\x01\x02\x03");
   std::filesystem::create_directory(folder);
   WriteBytes(big, MakeCloud(20000, 7, true, LineBreaks::kCrLf));
 
-  const std::vector<std::string> expected_lines = {
-      ResultLine(good, kWritten),
-      ResultLine(missing, EFOpenError(missing.string(), ENOENT).Message()),
-      ResultLine(refused, kRefused),
-      ResultLine(folder, EFOpenError(folder.string(), EISDIR).Message()),
-      ResultLine(big, kWritten),
-      ResultLine(good, kWritten),  // given twice: converted twice, in turn
-  };
-  std::string expected;
-  for (const auto& line : expected_lines) expected += line;
+  // Written drawings on standard output, failures on standard error, each in the order given.
+  const std::string expected = ResultLine(good, kWritten) + ResultLine(big, kWritten) +
+                               ResultLine(good, kWritten);  // given twice: converted twice
+  const std::string expected_failures = FailureLine(missing, OpenFailure(missing, ENOENT)) +
+                                        FailureLine(refused, kRefused) +
+                                        FailureLine(folder, OpenFailure(folder, EISDIR));
 
   const std::string want_good = ConvertInMemory(good, DefaultCliOptions());
   const std::string want_big = ConvertInMemory(big, DefaultCliOptions());
@@ -87,7 +88,7 @@ TEST_F(CliBatchTest, EachInputGetsOneLineInOrderAndAnyFailureGivesOne) {
     EXPECT_EQ(run.Out, expected);
     // Its odd lines include some too long to keep, and fields that are no numbers; the notes
     // on those are checked on their own elsewhere.
-    EXPECT_EQ(run.Err.rfind(LongLineNote(big), 0), 0u) << run.Err;
+    EXPECT_EQ(run.Err.rfind(expected_failures + LongLineNote(big), 0), 0u) << run.Err;
     EXPECT_TRUE(SameBytes(ReadBytes(Path("room.dxf")), want_good));
     EXPECT_TRUE(SameBytes(ReadBytes(Path("big.v2.dxf")), want_big));
     EXPECT_FALSE(std::filesystem::exists(Path("binary.dxf")));
@@ -96,14 +97,15 @@ TEST_F(CliBatchTest, EachInputGetsOneLineInOrderAndAnyFailureGivesOne) {
   }
 }
 
-// -q prints only the inputs that were not written.
+// -q prints only the inputs that were not written, on standard error as always.
 TEST_F(CliBatchTest, QuietPrintsOnlyWhatWasNotWritten) {
   const std::filesystem::path good = Path("room.ply");
   const std::filesystem::path missing = Path("missing.ply");
   WriteBytes(good, kWorkedExample);
   const CliRun run = RunCli({"-q", good.string(), missing.string(), good.string()});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, ResultLine(missing, EFOpenError(missing.string(), ENOENT).Message()));
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, FailureLine(missing, OpenFailure(missing, ENOENT)));
   EXPECT_TRUE(std::filesystem::exists(Path("room.dxf")));
   const CliRun all_written = RunCli({"--quiet", good.string()});
   EXPECT_EQ(all_written.ExitStatus, 0);
@@ -135,7 +137,8 @@ TEST_F(CliBatchTest, ErrorsAreReportedWithTheErrorBoxFullStop) {
     args.push_back(input.string());
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_EQ(run.Out, ResultLine(input, c.message));
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, FailureLine(input, c.message));
     EXPECT_FALSE(std::filesystem::exists(OutputFileName(input.string())));
   }
 }
@@ -146,7 +149,7 @@ TEST_F(CliBatchTest, AnOutputIntoAMissingFolderIsReported) {
   const std::filesystem::path nowhere = Path("no-such-folder") / "room.dxf";
   const CliRun run = RunCli({"-o", nowhere.string(), input.string()});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, ResultLine(input, texts::DxfNotWrittenBecause(SystemErrorText(ENOENT))));
+  EXPECT_EQ(run.Err, FailureLine(input, WriteFailure(ENOENT)));
   EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
 }
 
@@ -159,8 +162,7 @@ TEST_F(CliBatchTest, AnOutputIntoAReadOnlyFolderIsReported) {
                                            std::filesystem::perms::owner_exec);
   const CliRun run = RunCli({(locked / "scan.ply").string()});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, ResultLine(locked / "scan.ply",
-                                texts::DxfNotWrittenBecause(SystemErrorText(EACCES))));
+  EXPECT_EQ(run.Err, FailureLine(locked / "scan.ply", WriteFailure(EACCES)));
 }
 
 TEST_F(CliBatchTest, AFileWithoutReadPermissionIsReported) {
@@ -170,7 +172,7 @@ TEST_F(CliBatchTest, AFileWithoutReadPermissionIsReported) {
   std::filesystem::permissions(input, std::filesystem::perms::owner_write);
   const CliRun run = RunCli({input.string()});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, ResultLine(input, EFOpenError(input.string(), EACCES).Message()));
+  EXPECT_EQ(run.Err, FailureLine(input, OpenFailure(input, EACCES)));
   EXPECT_FALSE(std::filesystem::exists(Path("secret.dxf")));
 }
 
@@ -183,14 +185,14 @@ TEST_F(CliBatchTest, AnOutputThatWouldReplaceAnInputIsNotWritten) {
 
   const CliRun self = RunCli({"-o", ply.string(), ply.string()});
   EXPECT_EQ(self.ExitStatus, 1);
-  EXPECT_EQ(self.Out, ply.string() + ": 出力ファイル " + ply.string() +
-                          " は入力ファイルの一つです．変換しませんでした．\n");
+  EXPECT_EQ(self.Err, FailureLine(ply, texts::OutputIsAnInput(FromUtf8(ply.string()))));
   EXPECT_TRUE(SameBytes(ReadBytes(ply), kWorkedExample));
 
   const CliRun other = RunCli({ply.string(), dxf_input.string()});
   EXPECT_EQ(other.ExitStatus, 1);
-  EXPECT_EQ(other.Out.rfind(ply.string() + ": 出力ファイル " + dxf_input.string() + " は", 0), 0u)
-      << other.Out;
+  EXPECT_EQ(other.Err,
+            FailureLine(ply, texts::OutputIsAnInput(FromUtf8(dxf_input.string()))) +
+                FailureLine(dxf_input, texts::OutputIsAnInput(FromUtf8(dxf_input.string()))));
   EXPECT_TRUE(SameBytes(ReadBytes(dxf_input), "0\r\nEOF\r\n"));
 }
 
@@ -210,6 +212,9 @@ TEST_F(CliBatchTest, ManyInputsAtOnceStillPrintInTheOrderGiven) {
   EXPECT_EQ(run.Out, expected);
 }
 
+// A reader that closes standard output (| head -1) lets every input be converted, then ends the
+// program as it ends coreutils: by SIGPIPE without a word, or, when the program was started
+// with SIGPIPE ignored, with "Broken pipe" on standard error and status 1.
 TEST_F(CliBatchTest, AReaderThatClosesStandardOutputDoesNotStopTheBatch) {
   std::set<std::filesystem::path> expected;
   std::vector<std::string> argv_text{PELMORA_CLI_PATH, "-j", "1"};
@@ -222,26 +227,45 @@ TEST_F(CliBatchTest, AReaderThatClosesStandardOutputDoesNotStopTheBatch) {
   std::vector<char*> argv;
   for (std::string& arg : argv_text) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  const std::filesystem::path err_path = NewTemporaryPath("pelmora-cli-err-");
 
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  close(out[0]);  // as `| head -0` would
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
+    for (const char* name : {"a.dxf", "b.dxf", "c.dxf"}) std::filesystem::remove(Path(name));
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    close(out[0]);  // as `| head -0` would
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(err, 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
+    // An ignored signal stays ignored across exec, as under `trap '' PIPE`.
+    const auto before = std::signal(SIGPIPE, ignored ? SIG_IGN : SIG_DFL);
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    std::signal(SIGPIPE, before);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
 
-  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal "
-                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), 1);  // the result lines were lost
-  std::set<std::filesystem::path> found;  // every DXF written, no temporary left behind
-  for (const auto& entry : std::filesystem::directory_iterator(dir_)) found.insert(entry.path());
-  EXPECT_EQ(found, expected);
+    if (ignored) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      EXPECT_EQ(ReadBytes(err_path),
+                "pelmora-cli: " + ToUtf8(texts::ResultLinesLost(SystemErrorText(EPIPE))) + "\n");
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+      EXPECT_EQ(ReadBytes(err_path), "");
+    }
+    std::set<std::filesystem::path> found;  // every DXF written, no temporary left behind
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) found.insert(entry.path());
+    EXPECT_EQ(found, expected);
+  }
+  std::filesystem::remove(err_path);
 }
 
 }  // namespace

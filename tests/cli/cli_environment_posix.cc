@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "cli/command_line.h"
 #include "cli/program_start.h"
 #include "conversion/messages/language.h"
 #include "conversion/messages/utf.h"
@@ -29,7 +30,7 @@ std::u16string InCliEnvironment(const std::vector<std::string>& extra_env,
       setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
     }
     cli::PrepareProcess();
-    texts::SetLanguage(texts::LanguageFromEnvironment());
+    texts::SetLanguage(texts::LanguageFromEnvironment(cli::kLanguageInCLocale));
     const std::string bytes = ToUtf8(text());
     std::size_t written = 0;
     while (written < bytes.size()) {

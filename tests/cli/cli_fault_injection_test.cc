@@ -26,13 +26,15 @@ using testing::PointForTest;
 
 class CliFaultInjectionTest : public CliTest {};
 
-// Runs pelmora-cli with `args` and one injected fault; returns its exit status and sets `out`.
+// Runs pelmora-cli with `args` and one injected fault; returns its exit status and sets `out` to
+// what it printed on standard output and error, in turn.
 int RunWithFault(const std::vector<std::string>& args, const std::string& fault,
                  const fs::path& out_file, std::string& out) {
   const int out_fd = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   CliStart start;
   start.Args = args;
   start.Out = out_fd;
+  start.Err = out_fd;
   start.InjectedFault = fault;
   const int status = WaitForCli(StartCli(start));
   ::close(out_fd);
@@ -76,7 +78,7 @@ TEST_F(CliFaultInjectionTest, AFailedFileCallLeavesTheOldDrawingAndSaysWhy) {
         }
         ++failed_runs;
         EXPECT_EQ(status, 1);
-        EXPECT_EQ(out, ResultLine(input, texts::DxfNotWrittenBecause(SystemErrorText(error))));
+        EXPECT_EQ(out, FailureLine(input, WriteFailure(error)));
       }
     }
   }
@@ -127,7 +129,7 @@ TEST_F(CliFaultInjectionTest, AFailedReadOfTheInputSaysTheSystemsReason) {
         if (status == unfaulted_status && out == unfaulted) continue;  // a call never made
         ++failed_runs;
         EXPECT_EQ(status, 1);
-        EXPECT_EQ(out, ResultLine(path, EFOpenError(path.string(), EIO).Message()));
+        EXPECT_EQ(out, FailureLine(path, OpenFailure(path, EIO)));
         EXPECT_NE(out.find(reason), std::string::npos);
       }
     }

@@ -109,7 +109,7 @@ TEST_F(CliInterruptionTest, ASignalPartWayLeavesTheOldDrawingAndNamesTheInput) {
       ::close(err);
 
       EXPECT_EQ(ReadBytes(out_name), "");
-      EXPECT_EQ(ReadBytes(err_name), c.names_input ? ResultLine(cloud, texts::kInterrupted) : "");
+      EXPECT_EQ(ReadBytes(err_name), c.names_input ? FailureLine(cloud, texts::kInterrupted) : "");
       EXPECT_TRUE(SameBytes(ReadBytes(drawing), kOldDrawing));
       EXPECT_EQ(HiddenNames(dir_), std::vector<std::string>{});
       ::unlink(out_name);
@@ -285,7 +285,7 @@ TEST_F(CliInterruptionTest, ASignalDuringTheCommitTellsTheTruthAboutTheTarget) {
           } else {
             EXPECT_EQ(status, 128 + signal_number);
             EXPECT_EQ(ReadBytes(out_name), "");
-            EXPECT_EQ(ReadBytes(err_name), ResultLine(cloud, texts::kInterrupted));
+            EXPECT_EQ(ReadBytes(err_name), FailureLine(cloud, texts::kInterrupted));
           }
           EXPECT_EQ(temporaries, std::vector<fs::path>{});
         }
@@ -347,7 +347,7 @@ TEST_F(CliInterruptionTest, ASignalDuringABatchTellsEveryInputsTarget) {
                 ResultLine(first, texts::kDxfWritten) +
                     (c.second_written ? ResultLine(second, texts::kDxfWritten) : ""));
       EXPECT_EQ(ReadBytes(err_name),
-                c.second_written ? "" : ResultLine(second, texts::kInterrupted));
+                c.second_written ? "" : FailureLine(second, texts::kInterrupted));
       EXPECT_EQ(HiddenNames(dir_), std::vector<std::string>{});
       ::unlink(out_name);
       ::unlink(err_name);
@@ -414,7 +414,7 @@ TEST_F(CliInterruptionTest, ASignalAtAnyMomentTellsTheTruthAboutTheTarget) {
           ++interrupted;
           EXPECT_EQ(status, 128 + signal_number);
           EXPECT_EQ(told, "");
-          EXPECT_EQ(noted, ResultLine(cloud, texts::kInterrupted));
+          EXPECT_EQ(noted, FailureLine(cloud, texts::kInterrupted));
         }
       } else {
         ++written;
@@ -492,7 +492,7 @@ TEST_F(CliInterruptionTest, ASignalAtTheStartNamesTheInputOrEndsBeforeAnyWork) {
     }
     ASSERT_TRUE(status == 143 || status == -SIGTERM) << status;
     EXPECT_EQ(ReadBytes(out_name), "");
-    EXPECT_EQ(ReadBytes(err_name), status == 143 ? ResultLine(cloud, texts::kInterrupted) : "");
+    EXPECT_EQ(ReadBytes(err_name), status == 143 ? FailureLine(cloud, texts::kInterrupted) : "");
     (status == 143 ? named : ended_by_the_signal) += 1;
     ::unlink(out_name);
     ::unlink(err_name);
@@ -519,13 +519,12 @@ TEST_F(CliInterruptionTest, AWritePastTheFileSizeLimitSaysWhy) {
     ASSERT_GE(out, 0);
     CliStart start;
     start.Args = {cloud.string()};
-    start.Out = out;
+    start.Err = out;
     start.FileSizeLimit = 4096;
     start.RefuseUnnamedFiles = refuse_unnamed;
     EXPECT_EQ(WaitForCli(StartCli(start)), 1);
     ::close(out);
-    EXPECT_EQ(ReadBytes(out_name),
-              ResultLine(cloud, texts::DxfNotWrittenBecause(SystemErrorText(EFBIG))));
+    EXPECT_EQ(ReadBytes(out_name), FailureLine(cloud, SystemErrorText(EFBIG)));
     EXPECT_EQ(ReadBytes(drawing), kOldDrawing);
     EXPECT_EQ(HiddenNames(dir_), std::vector<std::string>{});
     ::unlink(out_name);

@@ -43,10 +43,6 @@ std::string Golden() {
   return ReadBytes(fs::path(PELMORA_TEST_DATA_DIR) / "worked_example_mesh_on.dxf");
 }
 
-std::string NotWrittenBecause(int error) {
-  return ToUtf8(texts::DxfNotWrittenBecause(SystemErrorText(error)));
-}
-
 class CliOutputTest : public CliTest {
  protected:
   void SetUp() override {
@@ -168,16 +164,18 @@ TEST_F(CliOutputTest, ACharacterDeviceIsWrittenIntoNotReplaced) {
   const struct {
     fs::path target;
     int exit_status;
-    std::string message;
+    std::string out;
+    std::string err;
   } cases[] = {
-      {null_like, 0, ToUtf8(texts::kDxfWritten)},
-      {full_like, 1, NotWrittenBecause(ENOSPC)},  // as on a full disk
+      {null_like, 0, ResultLine(input_, texts::kDxfWritten), ""},
+      {full_like, 1, "", FailureLine(input_, WriteFailure(ENOSPC))},  // as on a full disk
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
     const CliRun run = RunCli({"-o", c.target.string(), input_.string()});
     EXPECT_EQ(run.ExitStatus, c.exit_status);
-    EXPECT_EQ(run.Out, input_.string() + ": " + c.message + "\n");
+    EXPECT_EQ(run.Out, c.out);
+    EXPECT_EQ(run.Err, c.err);
     EXPECT_EQ(fs::symlink_status(c.target).type(), fs::file_type::character);
   }
   EXPECT_EQ(HiddenNames(dir_), std::vector<std::string>{});
@@ -185,7 +183,8 @@ TEST_F(CliOutputTest, ACharacterDeviceIsWrittenIntoNotReplaced) {
 
 TEST_F(CliOutputTest, AFailedWriteSaysWhyAndLeavesTheOldDrawing) {
   const std::string old_drawing = "  0\r\nEOF\r\n";
-  const fs::path folder_target = Path("folder.dxf");
+  // A folder where the drawing beside its input would go (-o naming a folder writes into it).
+  const fs::path folder_target = Path("example.dxf");
   fs::create_directory(folder_target);
   WriteBytes(folder_target / "inside", "kept");
   const std::string too_long = std::string(252, 'n') + ".dxf";  // 256 bytes: one past the limit
@@ -197,23 +196,25 @@ TEST_F(CliOutputTest, AFailedWriteSaysWhyAndLeavesTheOldDrawing) {
     std::optional<long> file_size_limit;
     int error;
   } cases[] = {
-      {"a folder", folder_target.string(), std::nullopt, EISDIR},
+      {"a folder", "", std::nullopt, EISDIR},
       {"a name too long", Path(too_long).string(), std::nullopt, ENAMETOOLONG},
       {"a file size limit", Path("limited.dxf").string(), 600, EFBIG},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    char out_name[] = "/tmp/pelmora-cli-out-XXXXXX";
-    const int out = ::mkstemp(out_name);
-    ASSERT_GE(out, 0);
+    char err_name[] = "/tmp/pelmora-cli-err-XXXXXX";
+    const int err = ::mkstemp(err_name);
+    ASSERT_GE(err, 0);
     CliStart start;
     start.Args = {"-o", c.target, input_.string()};
-    start.Out = out;
+    if (c.target.empty()) start.Args = {input_.string()};
+    start.Err = err;
     start.FileSizeLimit = c.file_size_limit;
     EXPECT_EQ(WaitForCli(StartCli(start)), 1);
-    ::close(out);
-    EXPECT_EQ(ReadBytes(out_name), input_.string() + ": " + NotWrittenBecause(c.error) + "\n");
-    ::unlink(out_name);
+    ::close(err);
+    // The system's reason alone: none of these is a file open in another program.
+    EXPECT_EQ(ReadBytes(err_name), FailureLine(input_, SystemErrorText(c.error)));
+    ::unlink(err_name);
   }
   EXPECT_EQ(ReadBytes(folder_target / "inside"), "kept");
   EXPECT_EQ(ReadBytes(Path("limited.dxf")), old_drawing);
@@ -255,18 +256,24 @@ TEST_F(CliOutputTest, DashWritesToStandardOutputAndTheLinesToStandardError) {
   EXPECT_FALSE(fs::exists(Path("example.dxf")));
   EXPECT_FALSE(fs::exists("-"));
 
-  // A reader that has already gone: the write fails, and says so, but ends nothing abruptly.
-  ASSERT_EQ(::pipe2(drawing, O_CLOEXEC), 0);
-  ::close(drawing[0]);
-  char err2_name[] = "/tmp/pelmora-cli-err-XXXXXX";
-  const int err2 = ::mkstemp(err2_name);
-  start.Out = drawing[1];
-  start.Err = err2;
-  EXPECT_EQ(WaitForCli(StartCli(start)), 1);
-  ::close(drawing[1]);
-  ::close(err2);
-  EXPECT_EQ(ReadBytes(err2_name), input_.string() + ": " + NotWrittenBecause(EPIPE) + "\n");
-  ::unlink(err2_name);
+  // A reader that has already gone: the write fails and ends nothing abruptly; then the program
+  // ends as coreutils do, by SIGPIPE without a word, or, with SIGPIPE ignored from the start,
+  // with the reason and status 1.
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
+    ASSERT_EQ(::pipe2(drawing, O_CLOEXEC), 0);
+    ::close(drawing[0]);
+    char err2_name[] = "/tmp/pelmora-cli-err-XXXXXX";
+    const int err2 = ::mkstemp(err2_name);
+    start.Out = drawing[1];
+    start.Err = err2;
+    start.IgnoredSignals = ignored ? std::vector<int>{SIGPIPE} : std::vector<int>{};
+    EXPECT_EQ(WaitForCli(StartCli(start)), ignored ? 1 : -SIGPIPE);
+    ::close(drawing[1]);
+    ::close(err2);
+    EXPECT_EQ(ReadBytes(err2_name), ignored ? FailureLine(input_, WriteFailure(EPIPE)) : "");
+    ::unlink(err2_name);
+  }
 }
 
 // An input without end (a pipe from a scanner, `yes`), given as a named pipe: its header, then
@@ -374,7 +381,7 @@ TEST_F(CliOutputTest, AFailedWriteStopsAnEndlessInput) {
         start.Out = drawing[1];
         start.Err = lines;
       } else {
-        start.Out = lines;
+        start.Err = lines;
       }
       const pid_t pid = StartCli(start);
       if (output.to_standard_output) {
@@ -396,9 +403,11 @@ TEST_F(CliOutputTest, AFailedWriteStopsAnEndlessInput) {
       feeder.join();
       ::close(lines);
 
-      EXPECT_EQ(status, 1);
+      // A reader gone ends the program as it ends coreutils: by SIGPIPE, without a word.
+      const bool pipe_end = output.error == EPIPE;
+      EXPECT_EQ(status, pipe_end ? -SIGPIPE : 1);
       EXPECT_EQ(ReadBytes(lines_name),
-                fifo.string() + ": " + NotWrittenBecause(output.error) + "\n");
+                pipe_end ? "" : FailureLine(fifo, WriteFailure(output.error)));
       ::unlink(lines_name);
       EXPECT_LT(fed, kNeverEnding);
       EXPECT_EQ(ReadBytes(target), old_drawing);
@@ -420,8 +429,7 @@ TEST_F(CliOutputTest, StandardOutputThatIsTheInputIsRefused) {
   EXPECT_EQ(WaitForCli(StartCli(start)), 1);
   ::close(same);
   ::close(err);
-  EXPECT_EQ(ReadBytes(err_name),
-            input_.string() + ": " + ToUtf8(texts::OutputIsAnInput(u"-")) + "\n");
+  EXPECT_EQ(ReadBytes(err_name), FailureLine(input_, texts::OutputIsAnInput(u"-")));
   ::unlink(err_name);
   EXPECT_EQ(ReadBytes(input_), kWorkedExample);
 }

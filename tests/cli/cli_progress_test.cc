@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/cli/cli_runner.h"
@@ -40,8 +41,10 @@ struct SlowRun {
 
 class CliProgressTest : public CliTest {
  protected:
-  // Starts pelmora-cli with `options` on a named pipe and feeds it half its cloud.
-  SlowRun Start(const std::vector<std::string>& options, const std::string& name) {
+  // Starts pelmora-cli with `options` on a named pipe, its TERM `term` (unset when empty), and
+  // feeds it half its cloud.
+  SlowRun Start(const std::vector<std::string>& options, const std::string& name,
+                const std::string& term = "xterm") {
     SlowRun run;
     const std::filesystem::path pipe = Path(name + ".ply");
     EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
@@ -64,7 +67,15 @@ class CliProgressTest : public CliTest {
     posix_spawn_file_actions_adddup2(&actions, slave, 2);
     posix_spawn_file_actions_addclose(&actions, run.Terminal);
     posix_spawn_file_actions_addclose(&actions, run.Writer);
-    EXPECT_EQ(posix_spawn(&run.Pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (std::string_view(*e).rfind("TERM=", 0) != 0) env_text.emplace_back(*e);
+    }
+    if (!term.empty()) env_text.push_back("TERM=" + term);
+    std::vector<char*> envp;
+    for (std::string& variable : env_text) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&run.Pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(slave);
 
@@ -130,12 +141,30 @@ class CliProgressTest : public CliTest {
 };
 
 TEST_F(CliProgressTest, ALongConversionShowsProgressOnATerminalAndErasesIt) {
-  SlowRun run = Start({}, "slow");
+  for (const char* term : {"xterm", ""}) {
+    SCOPED_TRACE(std::string("TERM=") + term);
+    SlowRun run = Start({}, std::string("slow") + term, term);
+    EXPECT_TRUE(WaitForProgress(run)) << run.Shown;
+    EXPECT_EQ(Finish(run), 0);
+    const std::string erase = "\r\x1b[K";
+    ASSERT_GE(run.Shown.size(), erase.size());
+    EXPECT_EQ(run.Shown.substr(run.Shown.size() - erase.size()), erase) << run.Shown;
+  }
+}
+
+// A terminal that takes no escapes (TERM=dumb) gets none: the line is redrawn after a carriage
+// return, and blanked with blanks.
+TEST_F(CliProgressTest, ADumbTerminalGetsNoEscapes) {
+  SlowRun run = Start({}, "dumb", "dumb");
   EXPECT_TRUE(WaitForProgress(run)) << run.Shown;
   EXPECT_EQ(Finish(run), 0);
-  const std::string erase = "\r\x1b[K";
-  ASSERT_GE(run.Shown.size(), erase.size());
-  EXPECT_EQ(run.Shown.substr(run.Shown.size() - erase.size()), erase) << run.Shown;
+  EXPECT_EQ(run.Shown.find('\x1b'), std::string::npos) << run.Shown;
+  const std::size_t last_line = run.Shown.rfind("\rpelmora-cli: ");
+  ASSERT_NE(last_line, std::string::npos) << run.Shown;
+  const std::size_t shown = run.Shown.find('\r', last_line + 1) - last_line;
+  EXPECT_EQ(run.Shown.substr(run.Shown.size() - shown - 1),
+            "\r" + std::string(shown - 1, ' ') + "\r")
+      << run.Shown;
 }
 
 // The quiet run is held part way through its input from before a second run starts until that

@@ -146,10 +146,11 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
   const struct {
     const char* kind;
     const char* input;
-    // Under the C locale; a result line ends as the window's error box ends a message, with
-    // "." after a Japanese full stop too.
+    // Under a Japanese locale (which needs no installed locale: no text of the system's is in
+    // these lines); a result line ends as the window's error box ends a message, with "." after
+    // a Japanese full stop too.
     std::string japanese;
-    std::string english;  // under an English one
+    std::string english;  // under an English one, and under C
   } rows[] = {
       {"las", "scan.laz", laz_japanese, laz_english},
       // Read as LAZ, a point format that says "compressed" with no LASzip record.
@@ -185,15 +186,17 @@ TEST_F(CliReadTest, RefusedInputsSayWhyAndLeaveTheOldDrawing) {
        "LAS header: the file does not begin with \"LASF\"."},
   };
   for (const auto& row : rows) {
-    for (const bool english : {false, true}) {
-      SCOPED_TRACE(std::string(row.kind) + " " + row.input + (english ? " in English" : ""));
+    for (const char* locale : {"LC_ALL=ja_JP.UTF-8", "LC_ALL=en_US.UTF-8", "LC_ALL=C"}) {
+      const bool english = std::string_view(locale) != "LC_ALL=ja_JP.UTF-8";
+      SCOPED_TRACE(std::string(row.kind) + " " + row.input + " under " + locale);
       WriteBytes(Path("out.dxf"), "old drawing");
       const CliRun run =
           RunCli({"--read", row.kind, "-o", Path("out.dxf").string(), Path(row.input).string()},
-                 {english ? "LC_ALL=en_US.UTF-8" : "LC_ALL=C", "LANGUAGE="});
+                 {locale, "LANGUAGE="});
       EXPECT_EQ(run.ExitStatus, 1);
-      EXPECT_EQ(run.Out,
-                Path(row.input).string() + ": " + (english ? row.english : row.japanese) + "\n");
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err, "pelmora-cli: " + Path(row.input).string() + ": " +
+                             (english ? row.english : row.japanese) + "\n");
       EXPECT_EQ(ReadBytes(Path("out.dxf")), "old drawing");
     }
   }
@@ -204,7 +207,7 @@ TEST_F(CliReadTest, ATablesVerticesThatAreNotNumbersAreLeftOutAndCounted) {
   const CliRun run =
       RunCli({"--read", "table", Path("holes.xyz").string()}, {"LC_ALL=en_US.UTF-8", "LANGUAGE="});
   EXPECT_EQ(run.ExitStatus, 0) << run.Err;
-  EXPECT_EQ(run.Err, Path("holes.xyz").string() +
+  EXPECT_EQ(run.Err, "pelmora-cli: " + Path("holes.xyz").string() +
                          ": 4 vertices with a coordinate that is not a number were left out\n");
   EXPECT_TRUE(SameBytes(ReadBytes(Path("holes.dxf")), want_));
 }
@@ -232,7 +235,8 @@ TEST_F(CliReadTest, AnE57FileIsReadByItsPathAndNotFromStandardInput) {
                  {"LC_ALL=en_US.UTF-8", "LANGUAGE="});
       EXPECT_EQ(run.ExitStatus, 0) << run.Err;
       EXPECT_EQ(run.Out, Path(file.file).string() + ": The DXF file has been created.\n");
-      EXPECT_EQ(run.Err, *file.left_out ? Path(file.file).string() + file.left_out : "");
+      EXPECT_EQ(run.Err,
+                *file.left_out ? "pelmora-cli: " + Path(file.file).string() + file.left_out : "");
       const std::string dxf = ReadBytes(Path("out.dxf"));
       std::size_t points = 0;
       for (std::size_t at = dxf.find("\r\nPOINT\r\n"); at != std::string::npos;
@@ -246,14 +250,15 @@ TEST_F(CliReadTest, AnE57FileIsReadByItsPathAndNotFromStandardInput) {
   // Standard input, a regular file or a pipe, has no path to read the file's pages by.
   WriteBytes(Path("out.dxf"), "old drawing");
   const std::string no_pipe =
-      "-: an E57 file cannot be read from standard input or a pipe: save it as a file first.\n";
+      "pelmora-cli: -: an E57 file cannot be read from standard input or a pipe: save it as a "
+      "file first.\n";
   for (const char* kind : {"e57", "any"}) {
     SCOPED_TRACE(kind);
     const CliRun run =
         RunCli({"--read", kind, "-o", Path("out.dxf").string(), "-"},
                {"LC_ALL=en_US.UTF-8", "LANGUAGE="}, Path("tinyCartesianFloatRgb.e57"));
     EXPECT_EQ(run.ExitStatus, 1);
-    EXPECT_EQ(run.Out, no_pipe);
+    EXPECT_EQ(run.Err, no_pipe);
     EXPECT_EQ(ReadBytes(Path("out.dxf")), "old drawing");
   }
 }

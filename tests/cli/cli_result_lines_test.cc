@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "conversion/messages/errors.h"
 #include "conversion/messages/system_error_text.h"
@@ -25,8 +26,8 @@ const std::u16string kWritten = OutcomeMessage(ConversionOutcome::kWritten);
 
 enum class LostOutput { kClosed, kFullDisk, kReaderGone };
 
-// Runs pelmora-cli with a standard output that cannot be written; returns its exit status (-1
-// when it did not exit) and sets `err` to its standard error.
+// Runs pelmora-cli with a standard output that cannot be written; returns its exit status (minus
+// the signal's number when a signal ended it) and sets `err` to its standard error.
 int RunWithLostOutput(const std::vector<std::string>& args, LostOutput output, std::string& err) {
   std::vector<std::string> argv_text{PELMORA_CLI_PATH};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
@@ -63,6 +64,7 @@ int RunWithLostOutput(const std::vector<std::string>& args, LostOutput output, s
   close(err_fd);
   err = ReadBytes(err_name);
   unlink(err_name);
+  if (spawned == 0 && WIFSIGNALED(status)) return -WTERMSIG(status);
   return spawned == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -88,9 +90,14 @@ TEST_F(CliResultLinesTest, ALostStandardOutputEndsWithStatusOneAfterEveryInput) 
       args.push_back(Path(std::string(name) + ".ply").string());
     }
     std::string err;
-    EXPECT_EQ(RunWithLostOutput(args, c.output, err), 1);
-    EXPECT_EQ(err, "pelmora-cli: " +
-                       ToUtf8(texts::ResultLinesLost(SystemErrorText(c.error_number))) + "\n");
+    // A reader gone ends the program as it ends coreutils, by SIGPIPE without a word (see
+    // CliBatchTest for SIGPIPE ignored); every other loss is said, with status 1.
+    const bool pipe_end = c.output == LostOutput::kReaderGone;
+    EXPECT_EQ(RunWithLostOutput(args, c.output, err), pipe_end ? -SIGPIPE : 1);
+    EXPECT_EQ(err, pipe_end ? ""
+                            : "pelmora-cli: " +
+                                  ToUtf8(texts::ResultLinesLost(SystemErrorText(c.error_number))) +
+                                  "\n");
     for (const char* name : {"a", "b", "c"}) {
       EXPECT_TRUE(std::filesystem::exists(Path(std::string(name) + ".dxf"))) << name;
     }
@@ -126,8 +133,9 @@ TEST_F(CliResultLinesTest, ControlCharactersInNamesAreEscaped) {
   const CliRun run = RunCli({(dir_ / "gone\n.ply").string()});
   EXPECT_EQ(run.ExitStatus, 1);
   const std::string shown = dir + "/gone\\n.ply";
-  EXPECT_EQ(run.Out, shown + ": " +
-                         ToUtf8(texts::CannotOpenFile(FromUtf8(shown), SystemErrorText(ENOENT))) +
+  EXPECT_EQ(run.Err, "pelmora-cli: " + shown + ": " +
+                         ToUtf8(DisplayedMessage(
+                             texts::CannotOpenFile(FromUtf8(shown), SystemErrorText(ENOENT)))) +
                          "\n");
 }
 
@@ -165,9 +173,9 @@ TEST_F(CliResultLinesTest, TextCutByAU0000OrALongLineIsNoted) {
       const CliRun run = RunCli({"-j", jobs, input.string()});
       EXPECT_EQ(run.ExitStatus, 0);
       EXPECT_EQ(run.Out, ResultLine(input, kWritten));
-      std::string notes = c.notes.empty() ? "" : input.string() + c.notes;
+      std::string notes = c.notes.empty() ? "" : "pelmora-cli: " + input.string() + c.notes;
       for (std::size_t at; (at = notes.find("{input}")) != std::string::npos;) {
-        notes.replace(at, 7, input.string());
+        notes.replace(at, 7, "pelmora-cli: " + input.string());
       }
       EXPECT_EQ(run.Err, notes);
       EXPECT_TRUE(SameBytes(ReadBytes(OutputFileName(input.string())),
@@ -211,9 +219,9 @@ TEST_F(CliResultLinesTest, WhatTheRunReadsDifferentlyIsNoted) {
       const CliRun run = RunCli(args);
       EXPECT_EQ(run.ExitStatus, 0);
       EXPECT_EQ(run.Out, ResultLine(input, kWritten));
-      std::string notes = input.string() + ": " + c.notes + "\n";
+      std::string notes = "pelmora-cli: " + input.string() + ": " + c.notes + "\n";
       for (std::size_t at; (at = notes.find("{input}")) != std::string::npos;) {
-        notes.replace(at, 7, input.string());
+        notes.replace(at, 7, "pelmora-cli: " + input.string());
       }
       EXPECT_EQ(run.Err, notes);
     }
@@ -229,18 +237,18 @@ TEST_F(CliResultLinesTest, OpenErrorsNameTheFullPath) {
   const CliRun below = RunCli({"sub/../missing.ply"});
   std::filesystem::current_path(old_dir);
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, "./missing.ply: " +
-                         ToUtf8(EFOpenError(dir_.string() + "/missing.ply", ENOENT).Message()) +
-                         "\n");
+  EXPECT_EQ(run.Err, "pelmora-cli: ./missing.ply: " +
+                         ToUtf8(OpenFailure(dir_.string() + "/missing.ply", ENOENT)) + "\n");
   // ".." is kept: it may lead through a symbolic link elsewhere than its text says.
-  EXPECT_EQ(below.Out,
-            "sub/../missing.ply: " +
-                ToUtf8(EFOpenError(dir_.string() + "/sub/../missing.ply", ENOENT).Message()) +
-                "\n");
+  EXPECT_EQ(below.Err, "pelmora-cli: sub/../missing.ply: " +
+                           ToUtf8(OpenFailure(dir_.string() + "/sub/../missing.ply", ENOENT)) +
+                           "\n");
 }
 
-// The lines are in the message locale's language: Japanese, as always, under Japanese and C;
-// English under any other, with the system's reason in that locale's language.
+// The lines are in the message locale's language, as a GNU tool's: Japanese under Japanese,
+// English under C, POSIX, C.UTF-8, none set and any other, with the system's reason in that
+// locale's language and no blank after it. Whatever locales this machine has, the expected
+// texts are made in the program's own environment.
 TEST_F(CliResultLinesTest, ResultLinesFollowTheMessageLocale) {
   const std::filesystem::path missing = Path("missing.ply");
   const std::string english_start = "Cannot open file " + missing.string() + ": ";
@@ -248,13 +256,16 @@ TEST_F(CliResultLinesTest, ResultLinesFollowTheMessageLocale) {
     std::vector<std::string> env;
     bool english;
   } rows[] = {
-      {{"LC_ALL=C.UTF-8", "LANG=de_DE.UTF-8"}, false},
-      {{"LC_ALL=", "LC_MESSAGES=", "LANG=C"}, false},
+      {{"LC_ALL=C.UTF-8", "LANG=ja_JP.UTF-8"}, true},
+      {{"LC_ALL=", "LC_MESSAGES=", "LANG=C"}, true},
+      {{"LC_ALL=", "LC_MESSAGES=", "LANG=POSIX"}, true},
+      {{"LC_ALL=", "LC_MESSAGES=", "LANG="}, true},
       {{"LC_ALL=", "LC_MESSAGES=", "LANG=ja_JP.UTF-8"}, false},
+      {{"LC_ALL=", "LC_MESSAGES=ja_JP.UTF-8", "LANG=C"}, false},
       {{"LC_ALL=", "LC_MESSAGES=", "LANG=de_DE.UTF-8"}, true},
       {{"LC_ALL=", "LC_MESSAGES=en_US.UTF-8", "LANG=ja_JP.UTF-8"}, true},
       {{"LC_ALL=", "LC_MESSAGES=", "LANG=ja_JP.UTF-8", "LANGUAGE=en"}, true},
-      {{"LC_ALL=C", "LANGUAGE=en"}, false},
+      {{"LC_ALL=C", "LANGUAGE=ja"}, true},  // LANGUAGE does not count under C
   };
   for (const auto& row : rows) {
     std::string shown;
@@ -268,15 +279,18 @@ TEST_F(CliResultLinesTest, ResultLinesFollowTheMessageLocale) {
     }
     // The system's reason in the locale the program runs in, whichever locales this machine
     // has: a Japanese one gives the C library's Japanese reason.
-    const std::string expected = ToUtf8(InCliEnvironment(
-        env, [&] { return DisplayedMessage(EFOpenError(missing.string(), ENOENT).Message()); }));
+    const std::string expected =
+        ToUtf8(InCliEnvironment(env, [&] { return OpenFailure(missing, ENOENT); }));
     const CliRun run = RunCli({missing.string()}, env);
     EXPECT_EQ(run.ExitStatus, 1);
-    const std::string line = run.Out.substr(0, run.Out.find('\n'));
-    ASSERT_EQ(line.rfind(missing.string() + ": ", 0), 0u) << line;
-    const std::string message = line.substr(missing.string().size() + 2);
+    EXPECT_EQ(run.Out, "");
+    const std::string line = run.Err.substr(0, run.Err.find('\n'));
+    const std::string start = "pelmora-cli: " + missing.string() + ": ";
+    ASSERT_EQ(line.rfind(start, 0), 0u) << line;
+    const std::string message = line.substr(start.size());
     EXPECT_EQ(message, expected);
     EXPECT_EQ(message.rfind(english_start, 0) == 0, row.english) << message;
+    EXPECT_NE(message.back(), ' ');
   }
 }
 

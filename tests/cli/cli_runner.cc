@@ -4,7 +4,9 @@
 #include <random>
 #include <sstream>
 
+#include "cli/file_in_use.h"
 #include "conversion/messages/errors.h"
+#include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/messages/utf.h"
 #include "conversion/numbers/format_settings.h"
@@ -68,6 +70,21 @@ std::string ResultLine(const std::filesystem::path& path, std::u16string_view me
   return path.string() + ": " + ToUtf8(message) + "\n";
 }
 
+std::string FailureLine(const std::filesystem::path& path, std::u16string_view message) {
+  return "pelmora-cli: " + ResultLine(path, message);
+}
+
+std::u16string OpenFailure(const std::filesystem::path& path, int error) {
+  std::u16string message = DisplayedMessage(EFOpenError(path.string(), error).Message());
+  while (!message.empty() && message.back() == u' ') message.pop_back();
+  return message;
+}
+
+std::u16string WriteFailure(int error) {
+  const std::u16string reason = SystemErrorText(error);
+  return cli::FileMayBeInUse(error) ? texts::DxfNotWrittenInUse(reason) : reason;
+}
+
 void CliTest::SetUp() {
   do {
     dir_ = NewTemporaryPath("pelmora-cli-test-");
@@ -96,8 +113,7 @@ std::string LongLineNote(const std::filesystem::path& ply_path) {
     begin = end + 2;
   }
   if (count == 0) return "";
-  return ply_path.string() + ": " + ToUtf8(texts::NoteAtLine(first, texts::LongLinesCut(count))) +
-         "\n";
+  return FailureLine(ply_path, texts::NoteAtLine(first, texts::LongLinesCut(count)));
 }
 
 }  // namespace pelmora::cli_test

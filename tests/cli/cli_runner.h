@@ -43,8 +43,20 @@ ConversionOptions DefaultCliOptions();
 // "<path>: <message>\n", as pelmora-cli prints one result.
 std::string ResultLine(const std::filesystem::path& path, std::u16string_view message);
 
-// "<path>: line N: ..." for the lines longer than 4096 characters in `ply_path`, as pelmora-cli
-// notes them on standard error; empty when there are none.
+// "pelmora-cli: <path>: <message>\n", as pelmora-cli prints a failure or a note on standard
+// error.
+std::string FailureLine(const std::filesystem::path& path, std::u16string_view message);
+
+// What pelmora-cli says of `path` that cannot be opened for `error`: the error's message with the
+// error box's full stop, without a blank at its end.
+std::u16string OpenFailure(const std::filesystem::path& path, int error);
+
+// What pelmora-cli says of a drawing not written for `error`: the system's reason, and the
+// window's "may be open in another program" only for a file in use.
+std::u16string WriteFailure(int error);
+
+// "pelmora-cli: <path>: line N: ..." for the lines longer than 4096 characters in `ply_path`, as
+// pelmora-cli notes them on standard error; empty when there are none.
 std::string LongLineNote(const std::filesystem::path& ply_path);
 
 // A fresh empty folder for each test, removed afterwards.

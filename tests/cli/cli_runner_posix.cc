@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "conversion/messages/language.h"
 #include "tests/cli/cli_runner.h"
 
 extern char** environ;
@@ -16,9 +18,10 @@ extern char** environ;
 namespace pelmora::cli_test {
 namespace {
 
-// pelmora-cli runs in one known locale, whatever the user's: C's rules (today's Japanese texts,
-// the full stop as decimal point) in UTF-8, which every system has. A test about another locale
-// names it. Expected error texts are the system's in that locale, as pelmora-cli shows them.
+// pelmora-cli runs in one known locale, whatever the user's: C's rules (English texts, as a GNU
+// tool's under C, the full stop as decimal point) in UTF-8, which every system has; the lines it
+// is expected to write are made in English too. A test about another locale names it. Expected
+// error texts are the system's in that locale, as pelmora-cli shows them.
 const bool kKnownLocale = [] {
   std::vector<std::string> locale_variables{"LANGUAGE"};
   for (char** e = environ; *e != nullptr; ++e) {
@@ -31,6 +34,7 @@ const bool kKnownLocale = [] {
   setenv("LANG", "C.UTF-8", 1);
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
+  texts::SetLanguage(cli::kLanguageInCLocale);
   return true;
 }();
 

@@ -102,7 +102,7 @@ TEST_F(CliStreamingTest, AnEarlyEndStillReportsALaterEncodingError) {
       const std::u16string expected = place.rest.empty()
                                           ? c.early_ending
                                           : DisplayedMessage(EEncodingError().Message());
-      EXPECT_EQ(run.Out, ResultLine(input, expected));
+      EXPECT_EQ(run.Err, FailureLine(input, expected));
       EXPECT_FALSE(std::filesystem::exists(Path("early.dxf")));
     }
   }

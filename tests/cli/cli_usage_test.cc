@@ -127,7 +127,7 @@ TEST_F(CliUsageTest, EachUsageErrorSaysWhatIsWrong) {
       {{"-"}, "pelmora-cli: reading standard input (\"-\") needs -o to name the DXF"},
       {{"/dev/null"}, "pelmora-cli: /dev/null is not a regular file: name its DXF with -o"},
       {{"--read", "xyz", a},
-       "pelmora-cli: --read xyz: the kinds are window, ply, table, las, laz, e57 and any"},
+       "pelmora-cli: --read xyz: the kinds are auto, window, ply, table, las, laz, e57 and any"},
       {{"--any-ply", "--read", "las", a},
        "pelmora-cli: --any-ply is --read ply, which --read las contradicts"},
       // CLI11's findings, in the program's words and with the option as it was typed.
@@ -203,7 +203,7 @@ TEST_F(CliUsageTest, AnEmptyPitchAfterTheEqualsSignIsEmpty) {
   // After "--" it is a name like any other.
   const CliRun run = RunCli({"--", "--pitch=", input.string()});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out.rfind("--pitch=: ", 0), 0u) << run.Out;
+  EXPECT_EQ(run.Err.rfind("pelmora-cli: --pitch=: ", 0), 0u) << run.Err;
 }
 
 }  // namespace

@@ -76,9 +76,8 @@ TEST_F(CliWindowsTest, AReadOnlyOrOpenOutputIsNotReplaced) {
   ASSERT_TRUE(::SetFileAttributesW(wide_output.c_str(), FILE_ATTRIBUTE_READONLY));
   CliRun run = RunCli({input});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, input + ": " +
-                         ToUtf8(texts::DxfNotWrittenBecause(SystemErrorText(ERROR_ACCESS_DENIED))) +
-                         "\n");
+  // The system's reason alone: a read-only file is no file open in another program.
+  EXPECT_EQ(run.Err, FailureLine(input, SystemErrorText(ERROR_ACCESS_DENIED)));
   ASSERT_TRUE(::SetFileAttributesW(wide_output.c_str(), FILE_ATTRIBUTE_NORMAL));
   EXPECT_EQ(ReadBytes(output), "old DXF");
   EXPECT_EQ(Names(), (std::vector<std::string>{"scan.dxf", "scan.ply"}));
@@ -90,7 +89,11 @@ TEST_F(CliWindowsTest, AReadOnlyOrOpenOutputIsNotReplaced) {
   run = RunCli({input});
   ::CloseHandle(holder);
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out.rfind(input + ": " + ToUtf8(texts::kDxfNotWritten), 0), 0u) << run.Out;
+  // Windows tells a file held open as a sharing violation, with the window's sentence after it,
+  // or as access denied.
+  EXPECT_TRUE(run.Err == FailureLine(input, WriteFailure(ERROR_SHARING_VIOLATION)) ||
+              run.Err == FailureLine(input, WriteFailure(ERROR_ACCESS_DENIED)))
+      << run.Err;
   EXPECT_EQ(ReadBytes(output), "old DXF");
   EXPECT_EQ(Names(), (std::vector<std::string>{"scan.dxf", "scan.ply"}));
 }
@@ -165,7 +168,7 @@ TEST_F(CliWindowsTest, CtrlBreakPartWayLeavesTheOldDrawingAndNamesTheInput) {
                  << "): a process started without a console of its own has none to get";
   }
   EXPECT_EQ(status, 130u);
-  EXPECT_EQ(ReadBytes(err_path), "-: " + ToUtf8(texts::kInterrupted) + "\n");
+  EXPECT_EQ(ReadBytes(err_path), "pelmora-cli: -: " + ToUtf8(texts::kInterrupted) + "\n");
   EXPECT_EQ(ReadBytes(output), "old DXF");
   EXPECT_EQ(Names(), (std::vector<std::string>{"cloud.dxf", "err.txt"}));
 }

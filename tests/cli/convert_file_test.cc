@@ -43,7 +43,7 @@ TEST_F(ConvertFileTest, EachReadingGivesItsOutcomeAndTheReasonOfAFailedWrite) {
                                                 PlyEncodingForTest::kLittleEndian, "float"));
   const std::string full_like = Path("full.dxf");
   const bool have_full = ::mknod(full_like.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0;
-  const std::string no_space = ToUtf8(texts::DxfNotWrittenBecause(SystemErrorText(ENOSPC)));
+  const std::string no_space = ToUtf8(WriteFailure(ENOSPC));
   const std::string written = ToUtf8(texts::kDxfWritten);
   const std::string refused = ToUtf8(texts::kUnsupportedFormat);
   const struct {

@@ -76,9 +76,10 @@ TEST(InputFormatsTest, NoFrontEndNamesAFormatItself) {
   EXPECT_GT(sources, 0u) << "no sources under " << kRoot;
 }
 
-// The kinds --read takes, as the command line lists them: the window's, each format's, any.
+// The kinds --read takes, as the command line lists them: the default, the window's, each
+// format's, any.
 std::vector<std::string> Kinds() {
-  std::vector<std::string> kinds{"window"};
+  std::vector<std::string> kinds{"auto", "window"};
   for (const InputFormat& format : InputFormats()) {
     if (!format.name.empty()) kinds.emplace_back(format.name);
   }

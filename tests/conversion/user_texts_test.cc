@@ -69,6 +69,17 @@ TEST(UserTextsTest, EveryTextIsItsLiteralInBothLanguages) {
       {"DxfNotWrittenBecause", [] { return DxfNotWrittenBecause(u"No space left on device"); },
        u"DXF ファイルが開かれている可能性があります． No space left on device",
        u"The DXF file may be open in another program. No space left on device"},
+      {"OutputOfAnotherInput", [] { return OutputOfAnotherInput(u"/out/a.dxf", u"x/a.ply"); },
+       u"出力ファイル /out/a.dxf は x/a.ply の出力でもあります．変換しませんでした．",
+       u"The output file /out/a.dxf is also that of x/a.ply. It was not converted."},
+      {"DxfInUse", [] { return DxfNotWrittenInUse(u"Device or resource busy"); },
+       u"Device or resource busy．DXF ファイルが開かれている可能性があります．",
+       u"Device or resource busy. The DXF file may be open in another program."},
+      {"DxfOutputAsInput", [] { return DxfOutputGivenAsInput(u"in.ply", u"out.dxf"); },
+       u"入力ファイルがありません．この名前で DXF ファイルを作るには -o を使います: pelmora-cli "
+       u"in.ply -o out.dxf（フォルダーには -O DIR）",
+       u"no such input; to write a drawing under this name, use -o: pelmora-cli in.ply -o "
+       u"out.dxf (or -O DIR for a folder)"},
       {"kInterrupted", Of(kInterrupted), u"中断されました．DXF ファイルは作成していません．",
        u"Interrupted. The DXF file was not made."},
       {"kOutOfMemory", Of(kOutOfMemory), u"メモリが足りません．", u"Not enough memory."},
@@ -145,19 +156,18 @@ TEST(UserTextsTest, EveryTextIsItsLiteralInBothLanguages) {
       {"PlyListCoordinate", [] { return PlyListCoordinate("x"); },
        u"要素 \"vertex\" のプロパティ \"x\" がリストです",
        u"property \"x\" of element \"vertex\" is a list"},
-      {"PlyBodyLineError", [] { return PlyBodyLineError(9, u"problem"); },
-       u"9 行目: problem", u"line 9: problem."},
+      {"PlyBodyLineError", [] { return PlyBodyLineError(9, u"problem"); }, u"9 行目: problem",
+       u"line 9: problem."},
       {"PlyNotANumberOfType", [] { return PlyNotANumberOfType("abc", "uchar"); },
        u"\"abc\" は uchar 型の数ではありません", u"\"abc\" is not a number of type uchar"},
       {"PlyNegativeListLength", [] { return PlyNegativeListLength("-1"); },
        u"リストの長さ \"-1\" が負です", u"the list length \"-1\" is negative"},
-      {"PlyTooFewValues", [] { return PlyTooFewValues("face"); },
-       u"要素 \"face\" の値が足りません", u"too few values for element \"face\""},
+      {"PlyTooFewValues", [] { return PlyTooFewValues("face"); }, u"要素 \"face\" の値が足りません",
+       u"too few values for element \"face\""},
       {"PlyTooManyValues", [] { return PlyTooManyValues("vertex"); },
        u"値が要素 \"vertex\" のプロパティより多くあります",
        u"more values than element \"vertex\" has properties"},
-      {"kPlyBodyLineTooLong", Of(kPlyBodyLineTooLong), u"行が長すぎます",
-       u"the line is too long"},
+      {"kPlyBodyLineTooLong", Of(kPlyBodyLineTooLong), u"行が長すぎます", u"the line is too long"},
       {"PlyAsciiEndsEarly", [] { return PlyAsciiEndsEarly(20, "face", 1, 2); },
        u"20 行目: 要素 \"face\" が終わる前にファイルが終わっています（2 個のうち 1 "
        u"個を読みました）",
@@ -353,6 +363,11 @@ TEST(UserTextsTest, TheMessageLocaleChoosesTheLanguage) {
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.locale) + " / " + row.language_list);
     EXPECT_EQ(texts::LanguageFor(row.locale, row.language_list), row.expected);
+    // The command line's rule differs in the C and POSIX locales alone: English there.
+    const bool c_locale = std::string(row.locale).empty() || row.locale[0] == 'C' ||
+                          std::string(row.locale) == "POSIX";
+    EXPECT_EQ(texts::LanguageFor(row.locale, row.language_list, Language::kEnglish),
+              c_locale ? Language::kEnglish : row.expected);
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion of pelmora-cli, driven as bash drives it: the options of `--help` and no
-# others, PLY files and folders for inputs (tables, LAS and E57 files too as --read says), the
-# kinds of --read, any file for --output, nothing for a number.
+# others (and none after "--"), folders and the files the reading reads for inputs (every
+# format by default, only LAS files after --read las), the kinds of --read, any file for
+# --output, folders for --output-folder, nothing for a number.
 # Usage: check_completion.sh COMPLETION_FILE PELMORA_CLI SCRATCH_DIR
 set -u
 completion=$1 cli=$2 scratch=$3
@@ -40,18 +41,25 @@ cases=(
   # words (the last one is completed) | candidates, separated by ";"
   "--no-|--no-flip-y;--no-flip-z;--no-mesh"
   "--q|--quiet"
-  "|UPPER.PLY;my cloud.ply;room.ply;scans.d"
-  "--read |any;e57;las;laz;ply;table;window"
+  "|UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scan.E57;scans.d;site.LAS"
+  "--read |any;auto;e57;las;laz;ply;table;window"
   "--read = t|table"
-  "--read las |UPPER.PLY;my cloud.ply;room.ply;scans.d;site.LAS"
-  "--read e57 |UPPER.PLY;my cloud.ply;room.ply;scan.E57;scans.d"
-  "--read = table |UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scans.d"
+  "--read window |UPPER.PLY;my cloud.ply;room.ply;scans.d"
+  "--any-ply |UPPER.PLY;my cloud.ply;room.ply;scans.d"
+  "--read las |scans.d;site.LAS"
+  "--read e57 |scan.E57;scans.d"
+  "--read = table |notes.txt;pts.xyz;scans.d"
   "--read any p|pts.xyz"
   "--read ply p|"
+  "-- -|"
+  "-- --q|"
+  "--read las -- --read |scans.d;site.LAS"
+  "-O |scans.d"
+  "--output-folder =|scans.d"
   "r|room.ply"
   "my|my cloud.ply"
   "scans.d/|scans.d/corner.ply"
-  "-j 2 sc|scans.d"
+  "-j 2 sc|scan.E57;scans.d"
   "-o |UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scan.E57;scans.d;site.LAS"
   "--output =|UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scan.E57;scans.d;site.LAS"
   "--output = n|notes.txt"
