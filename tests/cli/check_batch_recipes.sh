@@ -81,10 +81,10 @@ check_drawings "parallel -S"
 # parallel's exit status counts the runs that failed; the others are written all the same.
 reset_scans
 printf 'not a cloud\n' >"$scratch/scans/broken.las"
-(cd "$scratch/scans" && parallel pelmora-cli --read any -q -j 1 ::: *.las >../broken.out)
+(cd "$scratch/scans" && parallel pelmora-cli --read any -q -j 1 ::: *.las 2>../broken.out)
 status=$?
 [[ $status == 1 ]] || fail "parallel with one broken input exited with $status"
-grep -q 'broken.las' "$scratch/broken.out" || fail "the broken input was not named"
+grep -q '^pelmora-cli: broken.las: ' "$scratch/broken.out" || fail "the broken input was not named"
 check_drawings "parallel with a broken input"
 rm "$scratch/scans/broken.las"
 

@@ -99,7 +99,8 @@ TEST_F(CliFilesFromTest, TheListsNamesAreConvertedAfterTheInputs) {
   WriteBytes(list, Path("missing.ply").string() + "\n" + c + "\n");
   const CliRun missing = RunCli({"-q", "--files-from", list});
   EXPECT_EQ(missing.ExitStatus, 1);
-  EXPECT_NE(missing.Out.find("missing.ply"), std::string::npos) << missing.Out;
+  EXPECT_NE(missing.Err.find("pelmora-cli: " + Path("missing.ply").string()), std::string::npos)
+      << missing.Err;
   EXPECT_EQ(missing.Out.find("c.ply"), std::string::npos) << missing.Out;
 
   // An empty list (a search that found nothing) converts nothing, and that is no failure.
