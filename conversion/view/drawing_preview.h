@@ -1,0 +1,36 @@
+// The drawing a run would write from a summarised cloud with the user's choices: its reference
+// frame, sized by the run's own code, and its size in bytes, without reading the points again.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "conversion/run/conversion_options.h"
+#include "conversion/run/conversion_run.h"
+#include "conversion/run/reference_frame.h"
+#include "conversion/view/cloud_summary.h"
+
+namespace pelmora {
+
+struct DrawingPreview {
+  // kWritten when a run would write the drawing; kRefused for a text the run refuses,
+  // kTooManyMeshLines for a grid the run refuses. The frame and size are set for kWritten.
+  ConversionOutcome Outcome = ConversionOutcome::kRefused;
+  ReferenceFrame Frame;
+  bool MakesMesh = false;
+  bool FlipsY = false;
+  bool FlipsZ = false;
+  std::uint64_t Records = 0;  // POINTs and frame records
+  std::uint64_t Bytes = 0;    // the DXF's size
+};
+
+// The frame and size of the drawing `summary`'s text gives with `options`' choices, code page
+// and style. Throws the floating-point faults the run throws for the pitch (EZeroDivide,
+// EInvalidOp, EOverflow), as "to DXF" would.
+DrawingPreview PreviewDrawing(const CloudSummary& summary, const ConversionOptions& options);
+
+// The bytes AddReferenceFrame and AddDxfTrailer write for `frame`, counted as they are made.
+std::uint64_t FrameAndTrailerBytes(const ReferenceFrame& frame, bool make_mesh, int code_page,
+                                   const DxfStyle& style);
+
+}  // namespace pelmora
