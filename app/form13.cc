@@ -43,6 +43,7 @@
 #include "conversion/run/conversion_options.h"
 #include "conversion/run/conversion_run.h"
 #include "conversion/run/run_progress.h"
+#include "conversion/view/view_texts.h"
 
 namespace pelmora {
 namespace {
@@ -246,6 +247,8 @@ void TForm13::BuildControls(double scale) {
   QWidget::setTabOrder(CheckBox1, CheckBox2);
   QWidget::setTabOrder(CheckBox2, CheckBox3);
   QWidget::setTabOrder(CheckBox3, Edit1);
+  ViewButton = button("ViewButton", Caption(texts::kViewCaption), 244);  // app/view/
+  QWidget::setTabOrder(Edit1, ViewButton);
 
   // A second action waits for the one under way: its click is not taken.
   connect(Button1, &QPushButton::clicked, this, [this] {
@@ -253,6 +256,9 @@ void TForm13::BuildControls(double scale) {
   });
   connect(Button2, &QPushButton::clicked, this, [this] {
     if (!Working()) RunGuarded(this, [this] { Button2Click(); });
+  });
+  connect(ViewButton, &QPushButton::clicked, this, [this] {
+    if (!Working()) RunGuarded(this, [this] { ShowView(); });
   });
   // Ctrl+O opens the dialog, as "Open PLY" does.
   auto* open = new QShortcut(QKeySequence::Open, this);
