@@ -102,7 +102,37 @@ DrawingViewWindow::DrawingViewWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   Update();
 }
 
-DrawingViewWindow::~DrawingViewWindow() = default;
+DrawingViewWindow::~DrawingViewWindow() { StopCounting(); }
+
+void DrawingViewWindow::StopCounting() {
+  if (!counting_.joinable()) return;
+  stop_counting_ = true;
+  counting_.join();  // it stops within one block of the writer
+  stop_counting_ = false;
+}
+
+void DrawingViewWindow::CountFrameBytes() {
+  const std::uint64_t asked = previews_made_;
+  const ReferenceFrame frame = preview_.Frame;
+  const bool mesh = preview_.MakesMesh;
+  const int code_page = options_.Process.CodePage;
+  const DxfStyle style = options_.Style;
+  counting_ = std::thread([this, asked, frame, mesh, code_page, style] {
+    const std::optional<std::uint64_t> bytes =
+        FrameAndTrailerBytes(frame, mesh, code_page, style, &stop_counting_);
+    if (!bytes) return;
+    // Posted to the window, which is gone (and its posted calls with it) only after this ends.
+    QMetaObject::invokeMethod(
+        this,
+        [this, asked, bytes = *bytes] {
+          if (asked != previews_made_ || preview_.BytesKnown) return;
+          preview_.Bytes += bytes;
+          preview_.BytesKnown = true;
+          figures_->setText(Figures());
+        },
+        Qt::QueuedConnection);
+  });
+}
 
 void DrawingViewWindow::SetSummary(std::shared_ptr<const CloudSummary> summary) {
   summary_ = std::move(summary);
@@ -149,15 +179,18 @@ void DrawingViewWindow::UpdateImages() {
 }
 
 void DrawingViewWindow::Update() {
+  StopCounting();
+  ++previews_made_;
   preview_ = DrawingPreview();
   choice_fault_.clear();
   if (summary_ != nullptr) {
     try {
-      preview_ = PreviewDrawing(*summary_, options_);
+      preview_ = PreviewDrawing(*summary_, options_, kFrameRecordsCountedAtOnce);
     } catch (const Exception& fault) {
       choice_fault_ = DisplayedMessage(fault.Message());
     }
   }
+  if (preview_.Outcome == ConversionOutcome::kWritten && !preview_.BytesKnown) CountFrameBytes();
   UpdateImages();
   std::optional<ReferenceFrame> frame;
   if (preview_.Outcome == ConversionOutcome::kWritten) frame = preview_.Frame;
@@ -190,6 +223,8 @@ QString DrawingViewWindow::Figures() const {
   }
   if (!choice_fault_.empty()) {
     lines << ToQString(choice_fault_);
+  } else if (preview_.Outcome == ConversionOutcome::kWritten && !preview_.BytesKnown) {
+    lines << ToQString(texts::kViewDxfSizeCounting);
   } else if (preview_.Outcome == ConversionOutcome::kWritten) {
     lines << ToQString(texts::FillIn(texts::kViewDxfSize, {{u"bytes", Grouped(preview_.Bytes)}}));
   } else {

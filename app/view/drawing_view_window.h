@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QWidget>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "conversion/run/conversion_options.h"
 #include "conversion/view/cloud_summary.h"
@@ -53,6 +55,10 @@ class DrawingViewWindow : public QWidget {
  private:
   void Update();
   void UpdateImages();
+  // Counts a large frame's bytes on a thread of its own, the last count asked for alone going
+  // on; its answer completes preview_ if the choices are still those it was asked for.
+  void CountFrameBytes();
+  void StopCounting();
 
   std::shared_ptr<const CloudSummary> summary_;
   std::u16string fault_;         // the reading's fault, in place of a summary
@@ -62,6 +68,9 @@ class DrawingViewWindow : public QWidget {
   bool images_flip_y_ = false;
   bool images_flip_z_ = false;
   bool images_made_ = false;
+  std::thread counting_;
+  std::atomic<bool> stop_counting_{false};
+  std::uint64_t previews_made_ = 0;  // tells a count's answer from an older one's
 
   QLabel* figures_ = nullptr;
   QLabel* outdated_ = nullptr;

@@ -18,6 +18,9 @@ inline constexpr LocalText kViewReading{"kViewReading", u"点を数えていま�
 inline constexpr LocalText kViewPointCount{"kViewPointCount", u"{count} 点"};
 inline constexpr LocalText kViewExtent{"kViewExtent", u"{axis}: {min} ～ {max}"};
 inline constexpr LocalText kViewDxfSize{"kViewDxfSize", u"DXF: {bytes} バイト"};
+// While a large grid's bytes are counted.
+inline constexpr LocalText kViewDxfSizeCounting{"kViewDxfSizeCounting",
+                                                u"DXF: 大きさを数えています…"};
 inline constexpr LocalText kViewNoPoints{"kViewNoPoints", u"点がありません．"};
 // The box's text changed after the view read it; the button reads it again.
 inline constexpr LocalText kViewTextChanged{"kViewTextChanged",

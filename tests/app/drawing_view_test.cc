@@ -29,6 +29,10 @@ const QByteArray kCloud =
     "property float z\r\nend_header\r\n1.5 2.25 0.5\r\n-3 4 1.125\r\n2 -1 -0.5\r\n"
     "40 -30 12\r\n0.001 0.002 0.003\r\n";
 
+// How long an event waited for may take on a very busy machine before the test fails instead
+// of hanging; what it waits for takes milliseconds.
+constexpr int kPatienceMs = 60000;
+
 }  // namespace
 
 class DrawingViewTest : public QObject {
@@ -123,6 +127,8 @@ class DrawingViewTest : public QObject {
     for (const Step& step : steps) {
       if (step.option != nullptr) step.option->toggle();
       SetPitch(QString::fromLatin1(step.pitch));
+      // A grid of more than 100,000 lines is counted beside the window.
+      QTRY_VERIFY_WITH_TIMEOUT(view->Preview().BytesKnown, kPatienceMs);
       const QString figures = view->Figures();
       const qint64 written = ConvertedSize(cloud);
       QCOMPARE(dialogs_->boxes.size() > 0, true);

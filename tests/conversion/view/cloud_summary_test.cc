@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -75,6 +76,14 @@ std::string RunOn(std::u16string_view text, const ConversionOptions& options) {
 std::string PreviewOf(const CloudSummary& summary, const ConversionOptions& options) {
   try {
     const DrawingPreview preview = PreviewDrawing(summary, options);
+    // The frame's bytes counted apart, as the window counts a large grid's, add up the same.
+    const DrawingPreview apart = PreviewDrawing(summary, options, 0);
+    if (preview.Outcome == ConversionOutcome::kWritten) {
+      if (!preview.BytesKnown || apart.BytesKnown) return "bytes not known as they should be";
+      const std::uint64_t frame = *FrameAndTrailerBytes(
+          apart.Frame, apart.MakesMesh, options.Process.CodePage, options.Style);
+      if (apart.Bytes + frame != preview.Bytes) return "frame counted apart differs";
+    }
     return Outcome(preview.Outcome, preview.Bytes);
   } catch (const Exception& fault) {
     return fault.what();
@@ -146,6 +155,14 @@ TEST(CloudSummaryTest, ARefusedTextIsNotSummarised) {
   EXPECT_EQ(summary.Points, 0u);
   ConversionOptions options;
   EXPECT_EQ(PreviewDrawing(summary, options).Outcome, ConversionOutcome::kRefused);
+}
+
+TEST(CloudSummaryTest, CountingALargeFrameStopsWhenAsked) {
+  PointExtents extents;
+  extents.MaxX = 1000;
+  const ReferenceFrame frame = SizeReferenceFrame(extents, 0.001, true);
+  const std::atomic<bool> stop{true};
+  EXPECT_FALSE(FrameAndTrailerBytes(frame, true, 1252, DxfStyle(), &stop));
 }
 
 TEST(CloudSummaryTest, AZeroPitchFaultsAsTheRunDoes) {
