@@ -16,7 +16,7 @@ namespace {
 constexpr double kZoomStep = 1.25;
 constexpr double kPanStep = 0.1;
 // Grid lines closer than this on the screen are shown as a shaded area instead.
-constexpr double kDensestGrid = 4;
+constexpr double kDensestGrid = 8;
 // The scale bar's length on the screen, at most, and its place from the corner.
 constexpr double kScaleBarRoom = 120;
 constexpr double kMargin = 12;
@@ -25,10 +25,11 @@ const QColor kBackground(255, 255, 255);
 const QColor kSparse(190, 210, 255);
 const QColor kDense(0, 20, 120);
 const QColor kAxisColour(200, 30, 30);
-const QColor kGridColour(120, 120, 120, 140);
+const QColor kGridColour(150, 150, 150, 110);
+const QColor kDenseGridColour(150, 150, 150, 50);
 const QColor kCentreColour(230, 120, 0);
 
-QRgb DensityColour(std::uint32_t count, double log_peak) {
+QRgb DensityColour(std::uint64_t count, double log_peak) {
   const double t = log_peak > 0 ? std::log1p(double(count)) / log_peak : 1;
   const auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
   return qRgb(mix(kSparse.red(), kDense.red()), mix(kSparse.green(), kDense.green()),
@@ -58,30 +59,59 @@ DensityView::DensityView(Plane plane, QWidget* parent) : QWidget(parent), plane_
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// The counts as the image shows them, coloured against the largest; zero stays clear.
+static QImage DensityImage(const std::vector<std::uint64_t>& counts, int columns, int rows) {
+  const std::uint64_t peak = *std::max_element(counts.begin(), counts.end());
+  const double log_peak = std::log1p(double(peak));
+  QImage image(columns, rows, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int row = 0; row < rows; ++row) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+    for (int column = 0; column < columns; ++column) {
+      const std::uint64_t count = counts[std::size_t(row) * std::size_t(columns) + column];
+      if (count != 0) line[column] = DensityColour(count, log_peak);
+    }
+  }
+  return image;
+}
+
 void DensityView::SetRaster(const DensityRaster* raster, bool flip_across, bool flip_up) {
-  image_ = QImage();
+  levels_.clear();
   image_range_ = QRectF();
   if (raster != nullptr && !raster->Empty()) {
-    const int columns = raster->Columns();
-    const int rows = raster->Rows();
-    image_ = QImage(columns, rows, QImage::Format_ARGB32);
-    image_.fill(Qt::transparent);
-    const double log_peak = std::log1p(double(raster->Peak()));
+    int columns = raster->Columns();
+    int rows = raster->Rows();
+    // The counts in the image's order: its first line is the top, the raster's last row (its
+    // first when flipped), and mirrored across when flipped.
+    std::vector<std::uint64_t> counts(std::size_t(columns) * std::size_t(rows));
     for (int row = 0; row < rows; ++row) {
-      // The image's first line is the top: the raster's last row, or its first when flipped.
-      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(flip_up ? row : rows - 1 - row));
+      const int line = flip_up ? row : rows - 1 - row;
       for (int column = 0; column < columns; ++column) {
-        const std::uint32_t count = raster->At(column, row);
-        if (count != 0) {
-          line[flip_across ? columns - 1 - column : column] = DensityColour(count, log_peak);
-        }
+        counts[std::size_t(line) * std::size_t(columns) +
+               (flip_across ? columns - 1 - column : column)] = raster->At(column, row);
       }
     }
-    const double cell = raster->CellSize();
+    levels_.push_back(DensityImage(counts, columns, rows));
+    while (columns > 1 || rows > 1) {
+      const int half_columns = (columns + 1) / 2;
+      const int half_rows = (rows + 1) / 2;
+      std::vector<std::uint64_t> half(std::size_t(half_columns) * std::size_t(half_rows), 0);
+      for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+          half[std::size_t(row / 2) * std::size_t(half_columns) + column / 2] +=
+              counts[std::size_t(row) * std::size_t(columns) + column];
+        }
+      }
+      counts.swap(half);
+      columns = half_columns;
+      rows = half_rows;
+      levels_.push_back(DensityImage(counts, columns, rows));
+    }
+    cell_ = raster->CellSize();
     double left = raster->Left();
-    double right = left + columns * cell;
+    double right = left + raster->Columns() * cell_;
     double bottom = raster->Bottom();
-    double top = bottom + rows * cell;
+    double top = bottom + raster->Rows() * cell_;
     if (flip_across) std::tie(left, right) = std::pair(-right, -left);
     if (flip_up) std::tie(bottom, top) = std::pair(-top, -bottom);
     image_range_ = QRectF(QPointF(left, bottom), QPointF(right, top));
@@ -179,12 +209,31 @@ void DensityView::resizeEvent(QResizeEvent* event) {
 void DensityView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), kBackground);
-  if (!image_.isNull()) {
-    const QRectF target(ToScreen(image_range_.left(), image_range_.bottom()),
-                        ToScreen(image_range_.right(), image_range_.top()));
-    // Cells stay sharp squares however far one zooms in.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target.normalized(), image_);
+  if (!levels_.empty()) {
+    // The finest level whose pixels are at least a pixel of the screen.
+    const double cell_pixels = cell_ * scale_ * devicePixelRatioF();
+    std::size_t level = 0;
+    while (level + 1 < levels_.size() && std::ldexp(cell_pixels, int(level)) < 1) ++level;
+    const QImage& image = levels_[level];
+    const double pixel = std::ldexp(cell_, int(level));
+    // From the image's top left corner; a halved level may reach a little past the full one.
+    const double left = image_range_.left();
+    const double top = image_range_.bottom();
+    const QRectF target(ToScreen(left, top),
+                        ToScreen(left + image.width() * pixel, top - image.height() * pixel));
+    // Only the part in sight is drawn, so that a deep zoom hands the painter no vast rectangle;
+    // cells stay sharp squares however far one zooms in.
+    const QRectF whole = target.normalized();
+    const QRectF shown = whole.intersected(QRectF(rect()));
+    if (!shown.isEmpty()) {
+      const double per_column = image.width() / whole.width();
+      const double per_row = image.height() / whole.height();
+      const QRectF source((shown.left() - whole.left()) * per_column,
+                          (shown.top() - whole.top()) * per_row, shown.width() * per_column,
+                          shown.height() * per_row);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      painter.drawImage(shown, image, source);
+    }
   }
   painter.setRenderHint(QPainter::Antialiasing, true);
   if (frame_) DrawFrame(painter);
@@ -237,7 +286,7 @@ void DensityView::DrawFrame(QPainter& painter) const {
     if (!across_drawn || !up_drawn) {
       // Too dense to draw line by line: the area the grid covers, shaded.
       painter.fillRect(QRectF(ToScreen(-half_x, half_y), ToScreen(half_x, -half_y)).normalized(),
-                       kGridColour);
+                       kDenseGridColour);
     }
     painter.setPen(axis_pen);
     line(0, -half_y, 0, half_y);
@@ -264,7 +313,7 @@ void DensityView::DrawFrame(QPainter& painter) const {
   if (!drawn) {
     painter.fillRect(QRectF(ToScreen(-half, level) + QPointF(0, -4),
                             ToScreen(half, level) + QPointF(0, 4)).normalized(),
-                     kGridColour);
+                     kDenseGridColour);
   }
   painter.setPen(axis_pen);
   line(-half, level, half, level);

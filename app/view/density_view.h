@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "conversion/run/reference_frame.h"
 #include "conversion/view/density_raster.h"
@@ -62,8 +63,11 @@ class DensityView : public QWidget {
   void DrawScaleBar(class QPainter& painter) const;
 
   Plane plane_;
-  QImage image_;
-  QRectF image_range_;  // where the image lies in the drawing
+  // The image at full resolution and halved again and again (each pixel the sum of four), so
+  // that a view smaller than the image shows every point: levels_[k] has 2^k cells a pixel.
+  std::vector<QImage> levels_;
+  double cell_ = 0;     // a cell's width in the drawing
+  QRectF image_range_;  // where the full image lies in the drawing
   std::optional<ReferenceFrame> frame_;
   bool make_mesh_ = false;
   // The drawing's point at the widget's centre, and pixels per drawing unit.

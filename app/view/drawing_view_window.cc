@@ -84,7 +84,7 @@ DrawingViewWindow::DrawingViewWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   layout->addLayout(top);
   layout->addWidget(views, 1);
   SetOutdated(false);
-  resize(640, 720);
+  resize(600, 640);
 
   connect(read_again_, &QPushButton::clicked, this, &DrawingViewWindow::ReadAgainAsked);
   connect(side_choice_, &QComboBox::currentIndexChanged, this, [this] {
