@@ -6,6 +6,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "conversion/numbers/format_number.h"
 

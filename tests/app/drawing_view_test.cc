@@ -169,6 +169,17 @@ class DrawingViewTest : public QObject {
     QCOMPARE(Line(*view, 0), QStringLiteral("6 点"));
     QCOMPARE(Line(*view, 1), QStringLiteral("X: -3 ～ 100"));
     QVERIFY(!view->ReadAgain()->isVisible());
+
+    // A file loaded into the box replaces the text the view read.
+    QByteArray other = kCloud;
+    other.replace("element vertex 5", "element vertex 1");
+    other.truncate(other.indexOf("end_header\r\n") + 12);
+    other += "7 8 9\r\n";
+    form_->OpenFile(WriteCloud(other));
+    QVERIFY(view->ReadAgain()->isVisible());
+    QTest::mouseClick(view->ReadAgain(), Qt::LeftButton);
+    QCOMPARE(Line(*view, 0), QStringLiteral("1 点"));
+    QCOMPARE(Line(*view, 1), QStringLiteral("X: 7 ～ 7"));
   }
 
   void keysAndMousePanAndZoom() {
