@@ -66,12 +66,27 @@ bool BoxDocumentBuilder::HeaderAccepted() const {
   return lines >= kHeaderLineCount && PlyHeaderAccepted(first_lines_);
 }
 
+bool BoxDocumentBuilder::HeaderRefused() const {
+  for (std::size_t i = 0; i < lines_done_; ++i) {
+    if (HeaderLineRefuses(i, first_lines_[i])) return true;
+  }
+  return lines_done_ < kHeaderLineCount && first_lines_[lines_done_].size() >= kMaxLineLength &&
+         HeaderLineRefuses(lines_done_, first_lines_[lines_done_]);
+}
+
 std::unique_ptr<QTextDocument> BoxDocumentBuilder::Finish(QThread* owner) {
   Flush();
   cursor_ = QTextCursor();
   document_->setUndoRedoEnabled(true);
   if (document_->thread() != owner) document_->moveToThread(owner);
   return std::move(document_);
+}
+
+std::uint64_t BoxMemoryEstimate(std::uint64_t file_size, std::uint64_t points) {
+  // What a block of a QTextDocument costs beside its text, as measured on 64-bit Linux.
+  constexpr std::uint64_t kBytesPerLine = 24;
+  constexpr std::uint64_t kHeaderBytes = 256;  // the seven lines before the vertices
+  return kHeaderBytes + 2 * (file_size + points) + kBytesPerLine * points;
 }
 
 BoxTextReader::BoxTextReader(const QTextDocument& document) : next_(document.firstBlock()) {}

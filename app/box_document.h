@@ -37,6 +37,9 @@ class BoxDocumentBuilder {
   // Whether the text so far begins with the eight lines of an accepted header (the run's
   // check on the box's lines); call after the last piece.
   bool HeaderAccepted() const;
+  // Whether the text so far already fails that check whatever follows: one of its first lines,
+  // ended or cut at its longest, refuses.
+  bool HeaderRefused() const;
 
   // The finished document, handed to `owner` (the window's thread), its undo stack empty.
   std::unique_ptr<QTextDocument> Finish(QThread* owner);
@@ -57,6 +60,11 @@ class BoxDocumentBuilder {
   bool line_open_ = false;  // the line in first_lines_[lines_done_] has begun
   bool after_cr_ = false;
 };
+
+// About the memory, in bytes, a box takes for the seven-line text of `points` vertices read from
+// a file of `file_size` bytes: its header, each vertex a line of about the file's text (with
+// CR LF), two bytes a unit, and the document's own record of each line.
+std::uint64_t BoxMemoryEstimate(std::uint64_t file_size, std::uint64_t points);
 
 // Reads the exact text of a document (as MemoEdit::Text gives it) a few paragraphs at a time,
 // on the document's thread.

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,20 +96,30 @@ class TForm13 : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // form13_layout.cc: the font, the window's size and its controls at the screen's density.
+  void LayOut();
   void BuildControls(double scale);
-  // Both false when the box stays as it was: the load was cancelled, or the vertices the
-  // question offered could not be read after all.
+  void CentreOnScreen();
+
+  // form13_load.cc. Both false when the box stays as it was: the load was cancelled, or the
+  // vertices the question offered could not be read after all.
   bool LoadIntoMemo(const QString& path);
   bool ReadVerticesIntoMemo(const QString& path, Reading reading, std::uint64_t counted);
+  bool ReadTextAgain(const QString& path, std::unique_ptr<QTextDocument>& loaded);
+
+  // form13_save.cc: the run, and the two ways its drawing is saved.
+  std::optional<ConversionOutcome> Convert(ConversionOptions& options, int& write_error);
+  void ConvertAndTell(ConversionOptions& options);
+  void ConvertToChosenFile(ConversionOptions& options);
+  void TellCancelled(const QString& target);
+
   // Runs `work` off the window's thread with the box read-only; false when it ended by
   // ECancelled, or when the window is to close (it then closes once the handler has returned).
   bool RunWork(std::u16string_view label, WorkProgress& progress,
                const std::function<void()>& work);
-  std::optional<ConversionOutcome> Convert(ConversionOptions& options, int& write_error);
-  void ConvertAndTell(ConversionOptions& options);
-  void ConvertToChosenFile(ConversionOptions& options);
+  bool LoadNamedFile(const QString& path);
   void ShowFileInTitle(const QString& path);
-  void CentreOnScreen();
+  void ShowTitle();
   void WorkBegins();
   // The view of the drawing (app/view/form13_view.cc): opens it, reading the box's text when
   // the view has not read it as it stands; the options as "to DXF" would take them now.
@@ -123,6 +134,7 @@ class TForm13 : public QWidget {
   QSize memo_margins_;             // from the text box to the window's right and bottom edges
   std::function<void()> work_observer_;
   std::function<void()> report_observer_;
+  QString box_file_;        // the file the box's text came from, or empty
   QString save_file_name_;  // where a text without a file was saved last
   WorkProgress* work_ = nullptr;  // the work under way
   bool closing_ = false;          // the window was closed while it worked

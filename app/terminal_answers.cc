@@ -9,11 +9,10 @@ std::optional<std::string> TerminalAnswer(int argc, const char* const* argv) {
   const std::string_view word = argv[1];
   if (word == "--version") return std::string("Pelmora ") + PELMORA_VERSION + "\n";
   if (word != "--help" && word != "-h") return std::nullopt;
-  return "Usage: Pelmora [FILE]\n"
-         "\n"
-         "Converts a PLY point cloud into a DXF R12 drawing in a window. \"Open PLY\" loads a\n"
-         "file into the text box (FILE, if named, is opened at start-up); \"to DXF\" writes the\n"
-         "drawing beside it under the same name with the extension \".dxf\".\n"
+  return "Usage: Pelmora [OPTION]... [FILE]\n"
+         "Convert a PLY point cloud into a DXF R12 drawing in a window. \"Open PLY\" loads\n"
+         "a file into the text box (FILE, if named, is opened at start-up); \"to DXF\"\n"
+         "writes the drawing beside it under the same name with the extension \".dxf\".\n"
          "\n"
          "Options:\n"
          "  -h, --help     print this help and exit\n"

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -64,6 +65,47 @@ QString NameFilter(const QString& caption) {
   return caption + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
+// `line` broken after its folder separators into lines of at most `room` pixels, where it must be
+// broken at all; a name wider than that alone keeps a line of its own.
+QStringList BrokenAfterSeparators(const QString& line, const QFontMetrics& metrics, int room) {
+  QStringList lines;
+  QString current;
+  qsizetype start = 0;
+  while (start < line.size()) {
+    qsizetype end = start;
+    while (end < line.size() && line[end] != u'/' && line[end] != u'\\') ++end;
+    if (end < line.size()) ++end;  // the separator stays at the end of its line
+    const QString part = line.mid(start, end - start);
+    if (!current.isEmpty() && metrics.horizontalAdvance(current + part) > room) {
+      lines << current;
+      current.clear();
+    }
+    current += part;
+    start = end;
+  }
+  lines << current;
+  return lines;
+}
+
+// `informative` (paths) under the box's text, each line whole: Qt would break a path at its
+// spaces and between any two CJK characters, and anywhere at all once a word is wider than the
+// box may be. A line wider than that room is broken after a folder separator instead.
+void SetPathsUnder(QMessageBox& box, QWidget* owner, const QString& informative) {
+  if (informative.isEmpty()) return;
+  // Qt's own limit of a message box's width, with the room its margins and icon take.
+  const int room = std::max(
+      200, std::min(WorkAreaOf(owner != nullptr ? owner : &box).width() - 480, 1000) - 100);
+  const QFontMetrics metrics(box.font());
+  QStringList lines;
+  for (const QString& line : informative.split(u'\n')) {
+    lines << BrokenAfterSeparators(line, metrics, room);
+  }
+  box.setInformativeText(lines.join(u'\n'));
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+    label->setWordWrap(false);
+  }
+}
+
 void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
              const QString& informative = QString()) {
   if (owner == nullptr) owner = QApplication::activeWindow();
@@ -71,7 +113,7 @@ void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
-  if (!informative.isEmpty()) box.setInformativeText(informative);
+  SetPathsUnder(box, owner, informative);
   box.exec();
 }
 
@@ -135,9 +177,11 @@ class QtDialogs final : public UserDialogs {
   void ShowError(QWidget* owner, const QString& title, const QString& text) override {
     ShowBox(owner, QMessageBox::Critical, title, text);
   }
-  bool Ask(QWidget* owner, const QString& title, const QString& text) override {
+  bool Ask(QWidget* owner, const QString& title, const QString& text,
+           const QString& informative) override {
     if (owner == nullptr) owner = QApplication::activeWindow();
     CentredMessageBox box(owner, QMessageBox::Question, title, text);
+    SetPathsUnder(box, owner, informative);
     QPushButton* yes = box.addButton(Q(texts::kYes), QMessageBox::YesRole);
     QPushButton* no = box.addButton(Q(texts::kNo), QMessageBox::NoRole);
     box.setDefaultButton(yes);

@@ -43,11 +43,14 @@ class UserDialogs {
   virtual ~UserDialogs() = default;
 
   // A modal box with the text, one default "OK" button and no icon; `informative`, when not
-  // empty, under the text.
+  // empty, under the text: a path, each of its lines kept whole, a path too long for one line
+  // broken only after a folder separator, never inside a name.
   virtual void ShowMessage(QWidget* owner, const QString& title, const QString& text,
                            const QString& informative = QString()) = 0;
   // A modal question with "はい" (the default) and "いいえ" (also Escape); true for "はい".
-  virtual bool Ask(QWidget* owner, const QString& title, const QString& text) = 0;
+  // `informative` as for ShowMessage.
+  virtual bool Ask(QWidget* owner, const QString& title, const QString& text,
+                   const QString& informative = QString()) = 0;
   // A window beside `owner`, not modal, with `label`, a bar and a "キャンセル" button;
   // `cancel` is called when the user asks the work to stop (the button, Escape, or closing it).
   virtual std::unique_ptr<ProgressView> ShowProgress(QWidget* owner, const QString& title,

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # How often the window's "Open PLY" opens a cloud and reads it from its first byte, by strace:
 # a LAS file, a binary PLY file and a text table (each of which the window's check refuses, so
-# that the load asks whether to read the vertices, answered "はい"), and an ASCII PLY file that
-# the check accepts. For each file: its opens, its reads from the first byte (after an open or a
-# seek to 0), and its passes (reads from the first byte that went on to the end of the file).
-# The window's load is one probe and at most one reading more: at most two opens.
+# that the load asks whether to read the vertices, answered "はい" and, in a run of its own,
+# "いいえ"), and an ASCII PLY file that the check accepts. For each file: its opens, its reads
+# from the first byte (after an open or a seek to 0), and its passes (reads from the first byte
+# that went on to the end of the file). The window's load is one probe and at most one reading
+# more: at most two opens and two passes, else the exit status is 1.
 #
 # Usage: bench/window_load_trace.sh [--points N] [BUILD_DIR]   (a build with the bench, strace)
+# Exits 77 (CTest's skip) where strace is missing or may not trace.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 points=200000
@@ -20,7 +22,8 @@ while [[ $# -gt 0 ]]; do
 done
 timing="$build/bench/window_timing"
 generate="$build/bench/generate_cloud"
-command -v strace >/dev/null || { echo "strace is missing" >&2; exit 2; }
+command -v strace >/dev/null || { echo "strace is missing" >&2; exit 77; }
+strace -f -qq -o /dev/null true 2>/dev/null || { echo "strace may not trace here" >&2; exit 77; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -30,11 +33,13 @@ trap 'rm -rf "$scratch"' EXIT
 "$generate" "$points" 1 >"$scratch/seven.ply"
 
 status=0
-printf '%-12s %6s %12s %7s\n' file opens "from start" passes
-for name in cloud.las cloud.ply cloud.xyz seven.ply; do
+printf '%-12s %-6s %6s %12s %7s\n' file answer opens "from start" passes
+for run in cloud.las:yes cloud.las:no cloud.ply:yes cloud.ply:no cloud.xyz:yes cloud.xyz:no \
+           seven.ply:-; do
+  name=${run%:*}
   file="$scratch/$name"
-  answer=--any-ply
-  [[ $name == seven.ply ]] && answer=""
+  answer=""
+  [[ ${run#*:} == yes ]] && answer=--any-ply
   QT_QPA_PLATFORM=offscreen strace -f -y -qq -o "$scratch/trace" \
     -e trace=openat,read,pread64,lseek "$timing" $answer "$file" >/dev/null 2>&1
   # Each line names the descriptor with its path (-y): count what touched the cloud itself.
@@ -52,7 +57,7 @@ for name in cloud.las cloud.ply cloud.xyz seven.ply; do
       if (from_start[fd] && at[fd] >= size) { passes++; from_start[fd] = 0 }
     }
     END { print opens + 0, starts + 0, passes + 0 }' "$scratch/trace")
-  printf '%-12s %6s %12s %7s\n' "$name" "$opens" "$starts" "$passes"
-  ((opens <= 2)) || status=1
+  printf '%-12s %-6s %6s %12s %7s\n' "$name" "${run#*:}" "$opens" "$starts" "$passes"
+  ((opens <= 2 && passes <= 2)) || status=1
 done
 exit $status

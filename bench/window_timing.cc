@@ -30,7 +30,7 @@ class QuietDialogs final : public pelmora::UserDialogs {
     last = "error: " + text;
     shown = Clock::now();
   }
-  bool Ask(QWidget*, const QString&, const QString&) override { return yes_; }
+  bool Ask(QWidget*, const QString&, const QString&, const QString&) override { return yes_; }
   std::unique_ptr<pelmora::ProgressView> ShowProgress(QWidget* owner, const QString& title,
                                                       const QString& label,
                                                       std::function<void()> cancel) override {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -75,7 +76,9 @@ Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process)
   batch.Options.Process = process;
   batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : process.Cores;
   batch.InputReading = command_line.InputReading;
-  batch.PrintWritten = !command_line.Quiet;
+  batch.PrintWritten = !command_line.Quiet || command_line.Info;
+  batch.Shaping = command_line.Shaping;
+  batch.Info = command_line.Info;
   return batch;
 }
 
@@ -110,10 +113,16 @@ bool RunBatch(const Batch& batch) {
     for (std::size_t u; (u = next_unit.fetch_add(1)) < units.size();) {
       for (const std::size_t i : units[u]) {
         ConversionStarts(i);
-        std::optional<FileResult> result =
-            RefuseOverwritingAnInput(batch.Outputs[i], batch.OutputDescriptor, input_ids);
+        std::optional<FileResult> result;
+        if (!batch.Info) {
+          result = RefuseOverwritingAnInput(batch.Outputs[i], batch.OutputDescriptor, input_ids);
+        }
         if (!result) {
           ConversionOptions options = batch.Options;
+          if (batch.Shaping.Any() || batch.Info) {
+            options.Shaping = std::make_shared<RunShaping>(batch.Shaping, batch.Info);
+            options.MeasureOnly = batch.Info;
+          }
           options.OutputPath = batch.Outputs[i];
           options.OutputDescriptor = batch.OutputDescriptor;
           options.Process.Cores = threads_per_run;

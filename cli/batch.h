@@ -22,6 +22,8 @@ struct Batch {
   // "-o -": the single input's DXF goes into this descriptor instead of its Outputs name.
   std::optional<int> OutputDescriptor;
   Reading InputReading = Reading::kWindow;  // how each input is read
+  shaping::ShapingOptions Shaping;  // the shaping options, each input shaped on its own
+  bool Info = false;                // --info: measure each input's drawing, write nothing
 };
 
 // The batch the options ask for: each input's output beside it (its extension replaced by

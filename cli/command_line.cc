@@ -1,11 +1,17 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "cli/files_from.h"
+#include "cli/help_format.h"
+#include "cli/parse_errors.h"
+#include "cli/shaping_arguments.h"
 #include "cli/terminal.h"
 #include "conversion/files/file_status.h"
 #include "conversion/messages/utf.h"
@@ -15,42 +21,51 @@
 namespace pelmora::cli {
 namespace {
 
-constexpr const char* kShortUsage =
-    "Usage: pelmora-cli [options] INPUT...\n"
-    "Run 'pelmora-cli --help' for the options.\n";
+constexpr const char* kTryHelp = "Try 'pelmora-cli --help' for more information.\n";
 
 // The help's words on the readings that are no format of their own, around the formats'.
 constexpr const char* kFooterStart =
     "Each INPUT is converted to a DXF R12 drawing beside it, under the same name with the\n"
-    "extension \".dxf\". --read KIND says what each INPUT is: window (by default: read as the\n"
+    "extension \".dxf\".\n\n--read KIND says what each INPUT is: window (by default: read as the\n"
     "window's \"Open PLY\" reads an ASCII PLY file), ";
 constexpr const char* kFooterAny =
     " or any (by its content: a first line \"ply\",\n"
     "the signature \"LASF\" (LAZ by its compression) or \"ASTM-E57\", else a text table).\n";
 constexpr const char* kFooterEnd =
-    "One line per input is printed, in the order given: the input's path, \": \" and the\n"
+    "\nOne line per input is printed, in the order given: the input's path, \": \" and the\n"
     "outcome; control characters in names are shown as C escapes (\\n, \\t, \\xHH, \\\\). Text\n"
     "the window would drop (after a U+0000, past 4096 characters on a line) is noted on\n"
     "standard error as \"PATH: line N: ...\", as are coordinates read as 0 and a body shorter\n"
-    "than declared.\n"
+    "than declared.\n\n"
     "An INPUT \"-\" reads standard input; it, and an INPUT that is no regular file, needs -o.\n"
     "An INPUT beginning with \"-\" goes after \"--\" or as ./NAME. With \"-o -\" the drawing\n"
-    "goes to standard output and those lines to standard error.\n"
+    "goes to standard output and those lines to standard error.\n\n"
+    "--files-from LIST adds the names in the file LIST (\"-\": standard input) after the\n"
+    "INPUTs, one a line, each as it stands (blanks too; \"-\" alone is standard input) but for\n"
+    "a carriage return before its line feed; empty lines are passed over. The list is UTF-8\n"
+    "or, after its byte-order mark, UTF-16.\n\n"
     "Exit status: 0 when every input was written and its line printed, 1 when any was not, 2 for\n"
     "a usage error; when interrupted, 128 plus the signal's number (130 for Ctrl+C), with no\n"
     "output changed.";
 
-// The arguments as CLI11 should see them. "--pitch=" is an empty pitch: CLI11 would take the
-// next argument as the pitch instead, so it becomes "--pitch" and an empty argument.
-std::vector<std::string> WithEmptyValuesKept(int argc, char** argv) {
+// The arguments as CLI11 should see them. "--pitch=" is an empty pitch, "--output=" an empty
+// output: CLI11 would take the next argument as the value instead (and write one input's drawing
+// over another), so an option of `app`'s that takes a value, "--NAME=", becomes "--NAME" and an
+// empty argument.
+std::vector<std::string> WithEmptyValuesKept(const CLI::App& app, int argc, char** argv) {
   std::vector<std::string> args;
   bool options_end = false;
   for (int i = 0; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (i > 0 && !options_end && arg == "--pitch=") {
-      args.emplace_back("--pitch");
-      args.emplace_back();
-      continue;
+    if (i > 0 && !options_end && arg.starts_with("--") && arg.size() > 3 && arg.ends_with('=') &&
+        arg.find('=') == arg.size() - 1) {
+      const std::string name(arg.substr(0, arg.size() - 1));
+      const CLI::Option* option = app.get_option_no_throw(name);
+      if (option != nullptr && option->get_items_expected_max() > 0) {
+        args.push_back(name);
+        args.emplace_back();
+        continue;
+      }
     }
     options_end = options_end || (i > 0 && arg == "--");
     args.emplace_back(arg);
@@ -110,14 +125,14 @@ std::string Footer() {
   for (const InputFormat& format : InputFormats()) {
     if (format.name.empty()) continue;
     footer += separator + std::string(format.name) + " (" + std::string(format.help) + ")";
-    separator = format.help_ends_line ? ",\n" : ", ";
+    separator = ", ";
   }
   return footer + kFooterAny + kFooterEnd;
 }
 
-// A usage error on standard error, with the short usage after it.
+// A usage error on standard error, with where to find the help after it.
 bool UsageError(const std::string& message, int& exit_status) {
-  WriteText(stderr, "pelmora-cli: " + message + "\n" + kShortUsage);
+  WriteText(stderr, "pelmora-cli: " + message + "\n" + kTryHelp);
   exit_status = kExitUsage;
   return false;
 }
@@ -125,7 +140,7 @@ bool UsageError(const std::string& message, int& exit_status) {
 // Why the inputs cannot be converted as given, or "" when they can: standard input and any
 // other input that is not a file (a pipe, a device) have no name for a DXF beside them.
 std::string InputsProblem(const CommandLine& command_line) {
-  if (!command_line.Output.empty()) return "";
+  if (!command_line.Output.empty() || command_line.Info) return "";
   for (const std::string& input : command_line.Inputs) {
     if (input == kStandardInputName) {
       return "reading standard input (\"-\") needs -o to name the DXF";
@@ -151,52 +166,73 @@ std::optional<char16_t> PitchSeparator(std::u16string_view typed, const TFormatS
 
 bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
                       CommandLine& command_line, int& exit_status) {
-  CLI::App app{"Converts point clouds (ASCII PLY; with --read, any PLY, text tables and LAS) into "
-               "DXF R12 drawings.",
-               "pelmora-cli"};
+  CLI::App app{
+      "Convert point clouds (ASCII PLY; with --read, any PLY, text tables, LAS, LAZ, E57) "
+      "into DXF R12 drawings.",
+      "pelmora-cli"};
+  app.formatter(std::make_shared<GnuHelpFormatter>(
+      std::vector<std::string>{"[OPTION]... INPUT...", "[OPTION]... --files-from=LIST"}));
   app.footer(Footer());
   // Options begin with "-" everywhere: on Windows too, "/name" is a path, not an option.
   app.allow_windows_style_options(false);
-  app.set_version_flag("--version", std::string("pelmora-cli ") + PELMORA_VERSION);
 
   bool no_flip_y = false;
   bool no_flip_z = false;
   bool no_mesh = false;
   int jobs = 0;
   std::string pitch = ToUtf8(command_line.Choices.PitchText);
-  app.add_flag("--no-flip-y", no_flip_y, "Keep Y as it is (by default Y is negated)");
-  app.add_flag("--no-flip-z", no_flip_z, "Keep Z as it is (by default Z is negated)");
-  app.add_flag("--no-mesh", no_mesh, "Leave out the grid of the reference frame");
-  app.add_option("--pitch", pitch,
-                 "Grid pitch in millimetres, with your locale's decimal separator or \".\"")
-      ->capture_default_str();
+  app.add_flag("--no-flip-y", no_flip_y, "keep Y as it is (by default Y is negated)");
+  app.add_flag("--no-flip-z", no_flip_z, "keep Z as it is (by default Z is negated)");
+  app.add_flag("--no-mesh", no_mesh, "leave out the grid of the reference frame");
+  const std::string pitch_help =
+      "grid pitch in millimetres, with your locale's decimal separator or \".\" (default " + pitch +
+      ")";
+  app.add_option("--pitch", pitch, pitch_help)->type_name("TEXT");
   app.add_option("-o,--output", command_line.Output,
-                 "The DXF to write (only with a single INPUT); \"-\" writes it to standard output");
-  app.add_option("-j,--jobs", jobs, "Inputs converted at once (default: one per core)")
-      ->check(CLI::Range(1, 4096));
+                 "the DXF to write (only with a single INPUT); \"-\" writes it to standard output")
+      ->type_name("FILE");
+  app.add_option("-j,--jobs", jobs, "inputs converted at once, 1 to 4096 (default: one per core)")
+      ->type_name("N")
+      ->check(CLI::Validator(
+          [](std::string& value) -> std::string {
+            int number = 0;
+            if (CLI::detail::lexical_cast(value, number) && number >= 1 && number <= 4096) {
+              return "";
+            }
+            return "'" + value + "' is not a number of jobs from 1 to 4096";
+          },
+          ""));
   app.add_flag("-q,--quiet", command_line.Quiet,
-               "Show no progress, and print result lines only for inputs not written");
+               "show no progress, and print result lines only for inputs not written");
   std::string read;
   bool any_ply = false;
   app.add_option("--read", read,
-                 "How to read each INPUT: window (the default)" +
+                 "how to read each INPUT: window (the default)" +
                      ReadingNames(" or ").substr(std::string_view("window").size()) +
                      " (see below)")
       ->type_name("KIND");
   app.add_flag("--any-ply", any_ply,
-               "Also read the PLY files the window refuses (binary, comments, other properties): "
+               "also read the PLY files the window refuses (binary, comments, other properties): "
                "--read ply");
-  app.add_option("INPUT", command_line.Inputs, "Point clouds to convert")->required();
+  std::string files_from;
+  CLI::Option* files_from_option =
+      app.add_option("--files-from", files_from,
+                     "convert the inputs named in the file LIST too, one a line (\"-\": standard "
+                     "input)")
+          ->type_name("LIST");
+  ShapingArguments shaping_arguments;
+  AddShapingOptions(app, shaping_arguments);
+  app.add_option("INPUT", command_line.Inputs, "point clouds to convert");
+  // Last, as GNU programs list them.
+  app.set_help_flag("-h,--help", "print this help and exit");
+  app.set_version_flag("--version", std::string("pelmora-cli ") + PELMORA_VERSION,
+                       "print the version and exit");
 
-  const std::vector<std::string> args = WithEmptyValuesKept(argc, argv);
+  const std::vector<std::string> args = WithEmptyValuesKept(app, argc, argv);
   std::vector<char*> arg_pointers;
   for (const std::string& arg : args) arg_pointers.push_back(const_cast<char*>(arg.c_str()));
   try {
     app.parse(static_cast<int>(arg_pointers.size()), arg_pointers.data());
-    if (!command_line.Output.empty() && command_line.Inputs.size() > 1) {
-      throw CLI::ValidationError(
-          "--output takes a single INPUT; without it each DXF goes beside its input");
-    }
   } catch (const CLI::CallForHelp& e) {
     exit_status = app.exit(e);
     return false;
@@ -214,7 +250,34 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
                         exit_status);
     }
     if (!dashed.empty()) return UsageError("unknown option " + dashed, exit_status);
-    return UsageError(e.what(), exit_status);
+    return UsageError(ParseErrorText(app, args, e), exit_status);
+  }
+  // Only the pitch may be empty, as the window's pitch box may.
+  for (const auto& [name, value] :
+       {std::pair{"--output", &command_line.Output}, std::pair{"--read", &read},
+        std::pair{"--files-from", &files_from}}) {
+    const CLI::Option& option = *app.get_option(name);
+    if (option.count() > 0 && value->empty()) {
+      return UsageError(TypedName(app, args, option) + " needs a value", exit_status);
+    }
+  }
+  if (files_from_option->count() > 0) {
+    std::string problem;
+    if (!ReadFilesFrom(files_from, command_line.Inputs, problem)) {
+      return UsageError("--files-from " + files_from + ": " + problem, exit_status);
+    }
+    if (files_from == kStandardInputName &&
+        std::find(command_line.Inputs.begin(), command_line.Inputs.end(), kStandardInputName) !=
+            command_line.Inputs.end()) {
+      return UsageError("standard input is the list of --files-from -, so no INPUT can be \"-\"",
+                        exit_status);
+    }
+  } else if (command_line.Inputs.empty()) {
+    return UsageError("no INPUT to convert", exit_status);
+  }
+  if (!command_line.Output.empty() && command_line.Inputs.size() > 1) {
+    return UsageError("--output takes a single INPUT; without it each DXF goes beside its input",
+                      exit_status);
   }
   if (!read.empty()) {
     const std::vector<ReadingName> readings = Readings();
@@ -232,6 +295,10 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
     command_line.InputReading = named->reading;
   } else if (any_ply) {
     command_line.InputReading = Reading::kAnyPly;
+  }
+  if (std::string problem;
+      !ReadShapingArguments(shaping_arguments, format, command_line, problem)) {
+    return UsageError(problem, exit_status);
   }
   if (const std::string problem = InputsProblem(command_line); !problem.empty()) {
     return UsageError(problem, exit_status);

@@ -9,6 +9,7 @@
 
 #include "conversion/readers/open_input.h"
 #include "conversion/run/conversion_options.h"
+#include "conversion/shaping/shaping_options.h"
 
 namespace pelmora::cli {
 
@@ -20,6 +21,10 @@ struct CommandLine {
   bool Quiet = false;   // no progress, and no result line for an input that was written
   // How each input is read: --read KIND (--any-ply is --read ply); the window's way by default.
   Reading InputReading = Reading::kWindow;
+  // The shaping options (--box, --thin, ...; none given: Shaping.Any() is false), and --info:
+  // each input read and told about, nothing written (see cli/shaping_arguments.h).
+  shaping::ShapingOptions Shaping;
+  bool Info = false;
 };
 
 // The input name that stands for standard input, and its descriptor (on Windows, the C

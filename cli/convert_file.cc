@@ -78,13 +78,32 @@ class MeteredVertices : public VertexSource {
   InputMeter& meter_;
 };
 
+// What a shaped run's result line says: after the drawing's message, the points kept of those
+// read (or that none was, the drawing being the frame alone); for --info, what the input holds.
+std::u16string ShapedMessage(std::u16string message, const RunReport& report,
+                             const RunShaping& shaping, bool measured) {
+  const BodyTally& tally = report.Tally;
+  if (measured) {
+    const FileExtents& extents = shaping.Surveyed();
+    if (extents.Vertices == 0) return texts::InputInfoNoVertices(report.MeasuredBytes);
+    return texts::InputInfo(extents.Vertices, extents.LowText, extents.HighText, tally.Points,
+                            report.MeasuredBytes);
+  }
+  const std::uint64_t read = tally.Points + tally.Dropped;
+  return message.append(tally.Points == 0 ? texts::ShapedNothingKept(read)
+                                          : texts::ShapedPointsKept(tally.Points, read));
+}
+
 // The result line of an outcome. The window shows its one text for a failed write; here the
 // system's reason follows it, as with open errors.
-FileResult Result(ConversionOutcome outcome, const RunReport& report) {
-  const std::u16string message =
-      outcome == ConversionOutcome::kNotWritten && report.WriteError != 0
-          ? texts::DxfNotWrittenBecause(SystemErrorText(report.WriteError))
-          : OutcomeMessage(outcome);
+FileResult Result(ConversionOutcome outcome, const RunReport& report,
+                  const ConversionOptions& options) {
+  std::u16string message = outcome == ConversionOutcome::kNotWritten && report.WriteError != 0
+                               ? texts::DxfNotWrittenBecause(SystemErrorText(report.WriteError))
+                               : OutcomeMessage(outcome);
+  if (outcome == ConversionOutcome::kWritten && options.Shaping) {
+    message = ShapedMessage(std::move(message), report, *options.Shaping, options.MeasureOnly);
+  }
   return {outcome == ConversionOutcome::kWritten, ToUtf8(message), {}};
 }
 
@@ -115,9 +134,11 @@ void AddBodyNotes(const RunReport& report, bool of_lines, FileResult& result) {
     result.Notes.push_back(
         ToUtf8(texts::NoteAtVertex(tally.FirstCutLine, texts::LongVertexLinesCut(tally.CutLines))));
   }
-  if (report.DeclaredVertices && tally.Points < *report.DeclaredVertices) {
-    result.Notes.push_back(ToUtf8(texts::NoteAtLine(
-        3, texts::FewerVerticesThanDeclared(*report.DeclaredVertices, tally.Points))));
+  // Vertices the shaping left out were in the body all the same.
+  if (report.DeclaredVertices && tally.Points + tally.Dropped < *report.DeclaredVertices) {
+    result.Notes.push_back(
+        ToUtf8(texts::NoteAtLine(3, texts::FewerVerticesThanDeclared(
+                                        *report.DeclaredVertices, tally.Points + tally.Dropped))));
   }
 }
 
@@ -131,7 +152,7 @@ FileResult Convert(OpenedInput& input, Reading reading, const ConversionOptions&
     MeteredLines metered(*lines, metering);
     const ConversionOutcome outcome =
         RunStreamedConversion(*input.Text(), meter.Enabled() ? metered : *lines, options, report);
-    FileResult result = Result(outcome, report);
+    FileResult result = Result(outcome, report, options);
     if (outcome == ConversionOutcome::kWritten) AddBodyNotes(report, true, result);
     if (outcome == ConversionOutcome::kRefused) {
       text_losses_matter = reading != Reading::kAnyPly && reading != Reading::kAny;
@@ -145,14 +166,14 @@ FileResult Convert(OpenedInput& input, Reading reading, const ConversionOptions&
     MeteredVertices metered(*vertices, metering);
     const ConversionOutcome outcome =
         RunConversion(meter.Enabled() ? metered : *vertices, options, report);
-    FileResult result = Result(outcome, report);
+    FileResult result = Result(outcome, report, options);
     if (outcome == ConversionOutcome::kWritten) AddBodyNotes(report, false, result);
     if (vertices->LeftOut() > 0) {
       result.Notes.push_back(ToUtf8(texts::LeftOutVertices(vertices->LeftOut())));
     }
     return result;
   }
-  FileResult result = Result(ConversionOutcome::kRefused, report);
+  FileResult result = Result(ConversionOutcome::kRefused, report, options);
   if (!input.RefusalReason().empty()) result.Notes.push_back(ToUtf8(input.RefusalReason()));
   return result;
 }
@@ -170,11 +191,29 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& given_
   bool text_losses_matter = true;
   try {
     // Opened by its full path, which an open error names, as the window's does.
-    opened = input == kStandardInputName
-                 ? OpenInput(std::make_unique<ReadOnlyFile>(kStandardInputDescriptor, input), reading,
-                             options.Process.CodePage)
+    auto open = [&] {
+      return input == kStandardInputName
+                 ? OpenInput(std::make_unique<ReadOnlyFile>(kStandardInputDescriptor, input),
+                             reading, options.Process.CodePage)
                  : OpenInput(AbsolutePath(input), reading, options.Process.CodePage);
-    result = Convert(*opened, reading, options, meter, reported, text_losses_matter);
+    };
+    bool first_read_done = false;
+    if (options.Shaping && options.Shaping->TwoReads()) {
+      // A first read, of a regular file (the command line sees to it), gives the thinning what
+      // it must know before it can keep a point; only a failure of it is told.
+      ConversionOptions counting = options;
+      counting.MeasureOnly = true;
+      options.Shaping->BeginCountingRead();
+      opened = open();
+      result = Convert(*opened, reading, counting, meter, reported, text_losses_matter);
+      options.Shaping->BeginWritingRead();
+      first_read_done = result.Written;
+      if (first_read_done) opened.reset();
+    }
+    if (first_read_done || !(options.Shaping && options.Shaping->TwoReads())) {
+      opened = open();
+      result = Convert(*opened, reading, options, meter, reported, text_losses_matter);
+    }
   } catch (const EEncodingError& error) {
     text_losses_matter = false;  // a file that does not decode has no text worth a note
     result = {false, ToUtf8(DisplayedMessage(error.Message())), {}};

@@ -21,6 +21,8 @@ packages=(
   qt6-translations-l10n
   # tests: real DXF readers, the window on a virtual screen, fonts for its Japanese captions
   python3 python3-ezdxf gdal-bin xvfb xauth fonts-noto-cjk
+  # tests: the README's batch across cores, through GNU parallel
+  parallel
   # fuzzing, and the engine's tests built by a second compiler
   clang libclang-rt-14-dev
   # tests: the manual pages formatted and linted, the desktop entry and metainfo validated

@@ -7,7 +7,9 @@
 #                                                        in Qt/, the mingw run-time's in
 #                                                        mingw-runtime/, CLI11's in CLI11/,
 #                                                        expat's in expat/)
-#   build-windows/pelmora-VERSION-windows-x64-setup.exe  an installer (NSIS) into Program Files
+#   build-windows/pelmora-VERSION-windows-x64-setup.exe  an installer (NSIS), for all users into
+#                                                        Program Files or for the current user
+#                                                        into their own programs folder
 # Without it (no Qt for mingw-w64), pelmora-cli alone, its program, manual and licence, and the
 # notices of what is linked into it (CLI11, expat, the mingw run-time):
 #   build-windows/pelmora-cli-VERSION-windows-x64.zip

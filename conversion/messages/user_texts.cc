@@ -1,5 +1,7 @@
 #include "conversion/messages/user_texts.h"
 
+#include <algorithm>
+
 #include "conversion/messages/utf.h"
 
 namespace pelmora::texts {
@@ -72,6 +74,13 @@ constexpr LocalText kLongVertexLinesCutText{
     u"行 \"X Y Z\" が 4096 文字を超えています．4096 文字目までを読みました．"};
 constexpr LocalText kVerticesLeftOutOfBoxForm{
     "VerticesLeftOutOfBox", u"座標が数でない頂点 {count} 個は読み込みませんでした．"};
+constexpr LocalText kPointsAndBoxMemoryForm{
+    "PointsAndBoxMemory",
+    u"点は {count} 個です．テキストボックスに読み込むと，約 {size} のメモリを使います．"};
+constexpr LocalText kDxfFolderNotWritableForm{
+    "DxfFolderNotWritable", u"{failed}\nこのフォルダには保存できません．{question}"};
+constexpr LocalText kSentenceEnd{"SentenceEnd", u"．"};
+constexpr LocalText kTitleDxfGoesToForm{"TitleDxfGoesTo", u"DXF の保存先: {dxf}"};
 constexpr LocalText kMoreLongVertexLinesForm{"LongVertexLinesCutMore",
                                              u"同じく長すぎる頂点は全部で {count} 個です．"};
 
@@ -122,6 +131,23 @@ constexpr LocalText kShapingUnknownKeepForm{
 constexpr LocalText kShapingNeedsOptionForm{"ShapingNeedsOption", u"{other} と一緒に使います"};
 constexpr LocalText kShapingExcludesOptionForm{"ShapingExcludesOption",
                                                u"{other} とは一緒に使えません"};
+constexpr LocalText kShapingReadsTwiceForm{
+    "ShapingReadsTwice", u"{option} は入力を 2 回読むので，標準入力やパイプには使えません"};
+constexpr LocalText kShapedPointsKeptForm{"ShapedPointsKept",
+                                          u"（{read} 点のうち {kept} 点を描きました）"};
+constexpr LocalText kShapedNothingKeptForm{
+    "ShapedNothingKept", u"（{read} 点のうち残った点はなく，枠だけを描きました）"};
+constexpr LocalText kShapingVertexNotComputedForm{
+    "ShapingVertexNotComputed",
+    u"頂点 \"{texts}\" の座標は桁が多すぎるか大きすぎて，変換できません"};
+constexpr LocalText kShapingVertexBeyondGridForm{
+    "ShapingVertexBeyondGrid", u"{vertex} 番目の頂点は原点から遠すぎて，間引きの格子に入りません"};
+constexpr LocalText kInputInfoForm{
+    "InputInfo",
+    u"頂点 {vertices} 個，X {xlow} ～ {xhigh}，Y {ylow} ～ {yhigh}，Z {zlow} ～ {zhigh}，"
+    u"描く点 {kept} 個，DXF {bytes} バイト"};
+constexpr LocalText kInputInfoNoVerticesForm{"InputInfoNoVertices",
+                                             u"頂点 0 個，描く点 0 個，DXF {bytes} バイト"};
 
 // A token of the file in double quotes; a long one keeps its beginning, as a reminder.
 std::u16string Quoted(std::string_view token) {
@@ -368,6 +394,35 @@ std::u16string VerticesLeftOutOfBox(std::uint64_t count) {
   return FillIn(kVerticesLeftOutOfBoxForm, {{u"count", Number(count)}});
 }
 
+std::u16string PointsAndBoxMemory(std::uint64_t count, std::uint64_t bytes) {
+  // Decimal megabytes, rounded up, and from a thousand of them gigabytes with one decimal.
+  constexpr std::uint64_t kMega = 1000 * 1000;
+  const std::uint64_t mega = std::max<std::uint64_t>(1, (bytes + kMega - 1) / kMega);
+  std::u16string size;
+  if (mega < 1000) {
+    size = Number(mega) + u" MB";
+  } else {
+    const std::uint64_t tenths = (mega + 99) / 100;
+    size = Number(tenths / 10) + u"." + Number(tenths % 10) + u" GB";
+  }
+  return FillIn(kPointsAndBoxMemoryForm, {{u"count", Number(count)}, {u"size", size}});
+}
+
+std::u16string DxfFolderNotWritable(std::u16string_view reason) {
+  std::u16string failed = DxfNotWrittenBecause(reason);
+  // A reason the system ends with a full stop of its own keeps that one.
+  if (!failed.empty() && failed.back() != u'.' && failed.back() != u'。' &&
+      failed.back() != u'．') {
+    failed.append(kSentenceEnd.Text());
+  }
+  return FillIn(kDxfFolderNotWritableForm,
+                {{u"failed", failed}, {u"question", kSaveElsewhereQuestion.Text()}});
+}
+
+std::u16string TitleDxfGoesTo(std::u16string_view dxf) {
+  return FillIn(kTitleDxfGoesToForm, {{u"dxf", dxf}});
+}
+
 std::u16string ShapingOptionError(std::u16string_view option, std::u16string_view problem) {
   return FillIn(kShapingOptionErrorForm, {{u"option", option}, {u"problem", problem}});
 }
@@ -398,6 +453,43 @@ std::u16string ShapingNeedsOption(std::u16string_view other) {
 
 std::u16string ShapingExcludesOption(std::u16string_view other) {
   return FillIn(kShapingExcludesOptionForm, {{u"other", other}});
+}
+
+std::u16string ShapingReadsTwice(std::u16string_view option) {
+  return FillIn(kShapingReadsTwiceForm, {{u"option", option}});
+}
+
+std::u16string ShapedPointsKept(std::uint64_t kept, std::uint64_t read) {
+  return FillIn(kShapedPointsKeptForm, {{u"kept", Number(kept)}, {u"read", Number(read)}});
+}
+
+std::u16string ShapedNothingKept(std::uint64_t read) {
+  return FillIn(kShapedNothingKeptForm, {{u"read", Number(read)}});
+}
+
+std::u16string ShapingVertexNotComputed(std::u16string_view texts) {
+  return FillIn(kShapingVertexNotComputedForm, {{u"texts", texts}});
+}
+
+std::u16string ShapingVertexBeyondGrid(std::uint64_t vertex) {
+  return FillIn(kShapingVertexBeyondGridForm, {{u"vertex", Number(vertex)}});
+}
+
+std::u16string InputInfo(std::uint64_t vertices, const std::u16string (&low)[3],
+                         const std::u16string (&high)[3], std::uint64_t kept, std::uint64_t bytes) {
+  return FillIn(kInputInfoForm, {{u"vertices", Number(vertices)},
+                                 {u"xlow", low[0]},
+                                 {u"xhigh", high[0]},
+                                 {u"ylow", low[1]},
+                                 {u"yhigh", high[1]},
+                                 {u"zlow", low[2]},
+                                 {u"zhigh", high[2]},
+                                 {u"kept", Number(kept)},
+                                 {u"bytes", Number(bytes)}});
+}
+
+std::u16string InputInfoNoVertices(std::uint64_t bytes) {
+  return FillIn(kInputInfoNoVerticesForm, {{u"bytes", Number(bytes)}});
 }
 
 }  // namespace pelmora::texts

@@ -206,9 +206,24 @@ inline constexpr LocalText kReadE57VerticesQuestion{
     u"頂点を「X Y Z」の行にしてテキストボックスに読み込みますか？"};
 // The vertices left out of the box's text for a coordinate that is not a number.
 std::u16string VerticesLeftOutOfBox(std::uint64_t count);
+// Under the question of a format whose file is read through to be counted: its points, and
+// about how much memory the box takes for their text ("{size}" as "87 MB" or "1.2 GB").
+std::u16string PointsAndBoxMemory(std::uint64_t count, std::uint64_t bytes);
 // Asked after a DXF could not be written in a folder that may not be written.
 inline constexpr LocalText kSaveElsewhereQuestion{"kSaveElsewhereQuestion",
                                                   u"別の場所に保存しますか？"};
+// The window's own message for that: DxfNotWrittenBecause(reason) as a sentence, that the folder
+// takes no file, and kSaveElsewhereQuestion; the window shows the folder under it.
+std::u16string DxfFolderNotWritable(std::u16string_view reason);
+// A run cancelled, or its drawing's save: nothing was written, and the DXF already at the
+// place it was going, if one was there, is as it was.
+inline constexpr LocalText kDxfCancelled{"kDxfCancelled",
+                                         u"キャンセルしました．DXF ファイルは作成していません．"};
+inline constexpr LocalText kDxfCancelledOldKept{
+    "kDxfCancelledOldKept",
+    u"キャンセルしました．DXF ファイルは作成していません．元の DXF ファイルはそのままです．"};
+// In the window's title after a file that failed to open was named: where "to DXF" writes now.
+std::u16string TitleDxfGoesTo(std::u16string_view dxf);
 // The progress window's label while a file is loaded or a DXF made, and its button.
 inline constexpr LocalText kLoadingFile{"kLoadingFile", u"ファイルを読み込んでいます…"};
 inline constexpr LocalText kWritingDxf{"kWritingDxf", u"DXF ファイルを作成しています…"};
@@ -246,5 +261,24 @@ std::u16string ShapingNeedsOption(std::u16string_view other);
 std::u16string ShapingExcludesOption(std::u16string_view other);
 inline constexpr LocalText kShapingFlattenNeedsSlice{"kShapingFlattenNeedsSlice",
                                                      u"--z-range か --section と一緒に使います"};
+// What the input cannot give an option: `option` reads it twice (standard input, a pipe).
+std::u16string ShapingReadsTwice(std::u16string_view option);
+inline constexpr LocalText kShapingInfoWritesNothing{
+    "kShapingInfoWritesNothing", u"--info は何も書かないので -o と一緒に使えません"};
+
+// What a shaped run tells: after the result line of a written drawing, the points kept of those
+// read, or that none was kept and the drawing holds the frame alone.
+std::u16string ShapedPointsKept(std::uint64_t kept, std::uint64_t read);
+std::u16string ShapedNothingKept(std::uint64_t read);
+// A vertex the shaping cannot handle: one of `texts` ("x y z") gives a result of too many digits
+// or a distance that is not finite; or the vertex (counted from 1) lies in a cube of the thinning
+// grid too far from the origin.
+std::u16string ShapingVertexNotComputed(std::u16string_view texts);
+std::u16string ShapingVertexBeyondGrid(std::uint64_t vertex);
+// --info: the vertices read, their extents in the file's coordinates (texts as read), the points
+// the options keep and the DXF's size in bytes.
+std::u16string InputInfo(std::uint64_t vertices, const std::u16string (&low)[3],
+                         const std::u16string (&high)[3], std::uint64_t kept, std::uint64_t bytes);
+std::u16string InputInfoNoVertices(std::uint64_t bytes);
 
 }  // namespace pelmora::texts

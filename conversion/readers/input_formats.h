@@ -38,10 +38,8 @@ struct InputFormat {
   Reading reading{};
   // Whether its header declares its vertex count; a table's is known only once it is read.
   bool declares_count = true;
-  // What --help says of it after "NAME (", broken into lines where --help breaks them;
-  // `help_ends_line` when the line breaks after its ")," too.
+  // What --help says of it after "NAME (", in one line: --help fills it into its lines.
   std::string_view help{};
-  bool help_ends_line = false;
   // Its files' name patterns, in the order the window's open dialog lists them.
   std::span<const std::string_view> patterns{};
   // Whether the open dialog has a filter of its own for it.

@@ -85,25 +85,9 @@ FileProbe ByContent(const std::function<std::unique_ptr<OpenedInput>()>& open,
   }
 }
 
-}  // namespace
-
-FileProbe Probe(const std::string& path, int code_page, const ProbeText& text) {
-  std::unique_ptr<OpenedInput> input = OpenInput(path, Reading::kWindow, code_page);
-  Observe(*input, text);
-  bool accepted = false;
-  if (text.accepted) {
-    input->StreamText([&text](std::u16string_view piece) {
-      if (text.piece) text.piece(piece);
-    });
-    accepted = text.accepted();
-  } else {
-    accepted = FirstLinesAccepted(*input);
-  }
-  if (accepted) {
-    FileProbe probe;
-    probe.kind = FileProbe::Kind::kWindowText;
-    return probe;
-  }
+// The formats' looks at a file the window's check refuses, `input` the window's reading of it.
+FileProbe Formats(const std::string& path, int code_page, const ProbeText& text,
+                  std::unique_ptr<OpenedInput> input) {
   std::uint64_t declared = 0;
   const bool ply = input->ReadableAsAnyPly(&declared);
   if (text.checkpoint) text.checkpoint();
@@ -126,6 +110,39 @@ FileProbe Probe(const std::string& path, int code_page, const ProbeText& text) {
     return Refused(error.Message());
   }
   return ByContent([&] { return OpenInput(path, Reading::kAny, code_page); }, text, false);
+}
+
+}  // namespace
+
+FileProbe Probe(const std::string& path, int code_page, const ProbeText& text) {
+  std::unique_ptr<OpenedInput> input = OpenInput(path, Reading::kWindow, code_page);
+  Observe(*input, text);
+  bool accepted = false;
+  bool text_whole = true;
+  if (text.accepted) {
+    // A file of no size (a pipe) is read whole: it could not be read for its text again.
+    const bool may_stop = text.refused && input->Size() > 0;
+    struct TextRefused {};
+    try {
+      input->StreamText([&text, may_stop](std::u16string_view piece) {
+        if (text.piece) text.piece(piece);
+        if (may_stop && text.refused()) throw TextRefused();
+      });
+      accepted = text.accepted();
+    } catch (const TextRefused&) {
+      text_whole = false;
+    }
+  } else {
+    accepted = FirstLinesAccepted(*input);
+  }
+  if (accepted) {
+    FileProbe probe;
+    probe.kind = FileProbe::Kind::kWindowText;
+    return probe;
+  }
+  FileProbe probe = Formats(path, code_page, text, std::move(input));
+  probe.text_whole = text_whole;
+  return probe;
 }
 
 }  // namespace pelmora

@@ -28,6 +28,9 @@ struct FileProbe {
   // kFormat: the box its header says the points lie in, where it says one (LAS).
   std::optional<HeaderExtents> extents;
   std::u16string reason;  // kRefused: the reader's message, or empty for no format's file
+  // Whether ProbeText::piece was handed the whole text: false when ProbeText::refused ended it
+  // early, and the caller that wants the text reads it again.
+  bool text_whole = true;
 };
 
 // What the caller does with the file's text, which the probe reads first, whole.
@@ -37,6 +40,10 @@ struct ProbeText {
   // Called once the text is read: whether the window's check accepts it. It may throw to end
   // the probe (a text too long for the box). Without it, the probe checks the first lines.
   std::function<bool()> accepted;
+  // Called after each piece: whether the text so far is refused whatever follows (a first line
+  // that fails the check). The probe then reads no more of the text of a file it can read again
+  // and goes on to the formats, so that a file a format reads is read through once, not twice.
+  std::function<bool()> refused;
   // Called between the formats' looks; it may throw (ECancelled) to end the probe.
   std::function<void()> checkpoint;
   // Called with the bytes read so far and the file's size after every block read.

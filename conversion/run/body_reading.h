@@ -20,6 +20,8 @@ struct BodyTally {
   // read as far as such a line is, and the first of them (counted from 1); 0 when none.
   std::uint64_t CutLines = 0;
   std::uint64_t FirstCutLine = 0;
+  // Vertices the shaping left out (see point_filter.h): neither drawn nor in the extents.
+  std::uint64_t Dropped = 0;
 
   // Adds the tally of the lines that follow these.
   void Merge(const BodyTally& later) {
@@ -31,6 +33,7 @@ struct BodyTally {
     Points += later.Points;
     NotNumbers += later.NotNumbers;
     CutLines += later.CutLines;
+    Dropped += later.Dropped;
   }
 };
 

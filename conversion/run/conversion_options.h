@@ -3,11 +3,13 @@
 // drawing goes. Each is held once and contained where more is needed.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "conversion/dxf/dxf_style.h"
 #include "conversion/numbers/format_settings.h"
+#include "conversion/run/point_filter.h"
 #include "conversion/run/point_seam.h"
 #include "conversion/run/run_progress.h"
 
@@ -43,6 +45,12 @@ struct ConversionOptions {
   RunObserver Observer;
   // If set, handed every POINT as it is written, in file order (see PointObserver).
   PointObserver Points;
+  // If set, the shaping of this input (crops, thinning, texts; see point_filter.h): which
+  // vertices become POINTs and with which texts. One per input: it carries the thinning's state.
+  std::shared_ptr<RunShaping> Shaping;
+  // Whether the drawing is only measured, never written: the run makes every byte and counts
+  // them (RunReport::MeasuredBytes), and no file is touched.
+  bool MeasureOnly = false;
   // Whether the first write that fails ends the run at once (kNotWritten), for an input that may
   // be endless or very long. Otherwise the run reads on to the end without writing, so that a
   // later floating-point fault wins, as it does where the whole drawing is written at the end.

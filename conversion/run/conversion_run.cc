@@ -79,18 +79,32 @@ class ObservedSink : public ByteSink {
   RunProgress& progress_;
 };
 
+// The sink of a run that only measures its drawing.
+class MeasuringSink : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override { bytes_ += bytes.size(); }
+  std::uint64_t Bytes() const { return bytes_; }
+
+ private:
+  std::uint64_t bytes_ = 0;
+};
+
 // Writes the drawing whose vertices `read_vertices` adds to the writer it is given, returning
 // what it read: the document's beginning, the pitch, the vertices, the frame, the end.
+// With no file, the drawing is only measured.
 template <class ReadVertices>
-ConversionOutcome WriteDrawingUntilAWriteFails(SafeOutputFile& file,
-                                               const ConversionOptions& options,
-                                               RunReport& report, ReadVertices read_vertices) {
+ConversionOutcome WriteDrawingUntilAWriteFails(SafeOutputFile* file,
+                                               const ConversionOptions& options, RunReport& report,
+                                               ReadVertices read_vertices) {
   RunProgress progress;
   const RunObserver& observer = options.Observer;
-  StoppingSink stopping(file, options.EndAtFailedWrite);
-  ObservedSink observed(stopping, observer, progress);
+  MeasuringSink measuring;
+  std::optional<StoppingSink> stopping;
+  if (file != nullptr) stopping.emplace(*file, options.EndAtFailedWrite);
+  ByteSink& target = stopping ? static_cast<ByteSink&>(*stopping) : measuring;
+  ObservedSink observed(target, observer, progress);
   DxfWriter dxf(options.Process.CodePage, options.Style,
-                observer ? static_cast<ByteSink*>(&observed) : &stopping);
+                observer ? static_cast<ByteSink*>(&observed) : &target);
   AddDxfHeader(dxf);
   AddLineTypeTable(dxf);
   BeginEntities(dxf);
@@ -112,8 +126,12 @@ ConversionOutcome WriteDrawingUntilAWriteFails(SafeOutputFile& file,
 
   dxf.Flush();
   if (observer) observer(progress);  // the last moment the run can still be stopped
-  if (file.Commit()) return ConversionOutcome::kWritten;
-  report.WriteError = file.Error();
+  if (file == nullptr) {
+    report.MeasuredBytes = measuring.Bytes();
+    return ConversionOutcome::kWritten;
+  }
+  if (file->Commit()) return ConversionOutcome::kWritten;
+  report.WriteError = file->Error();
   return ConversionOutcome::kNotWritten;
 }
 
@@ -123,6 +141,9 @@ ConversionOutcome WriteDrawing(const ConversionOptions& options, RunReport& repo
   // The document goes to a temporary file while it is made. Every way out but a commit
   // removes it: a fault, the source's error, a refused grid, the observer's cancellation, a
   // failed write.
+  if (options.MeasureOnly) {
+    return WriteDrawingUntilAWriteFails(nullptr, options, report, read_vertices);
+  }
   std::optional<SafeOutputFile> file;
   if (options.OutputDescriptor) {
     file.emplace(SafeOutputFile::Descriptor{*options.OutputDescriptor});
@@ -130,7 +151,7 @@ ConversionOutcome WriteDrawing(const ConversionOptions& options, RunReport& repo
     file.emplace(options.OutputPath);
   }
   try {
-    return WriteDrawingUntilAWriteFails(*file, options, report, read_vertices);
+    return WriteDrawingUntilAWriteFails(&*file, options, report, read_vertices);
   } catch (const WriteFailed&) {
     file->Discard();
     report.WriteError = file->Error();

@@ -31,6 +31,8 @@ struct RunReport {
   // The vertices the third line of the window's text declares ("element vertex N"), when it
   // names a count; the run itself never reads it.
   std::optional<std::uint64_t> DeclaredVertices;
+  // The bytes of the drawing of a run that only measures it (ConversionOptions::MeasureOnly).
+  std::uint64_t MeasuredBytes = 0;
 };
 
 // Runs the whole conversion. Throws EZeroDivide, EInvalidOp or EOverflow for a floating-point

@@ -177,10 +177,39 @@ void HandOutBlock(const VertexBlock& block, const VertexLineReader& reader) {
   }
 }
 
+// A block of records or decimals that a filter shapes, in a loop of its own: each vertex read
+// from its texts, as the line of them is, so that the plain loops stay as they are.
+void ReadShapedBlock(const VertexBlock& block, VertexLineReader& reader, BodyReading& reading,
+                     DxfWriter& dxf) {
+  WideTexts texts;
+  auto read = [&] {
+    const std::u16string_view fields[3] = {texts.xyz[0].text, texts.xyz[1].text, texts.xyz[2].text};
+    reader.ReadVertex(fields, reading, dxf);
+  };
+  if (block.Contents == VertexBlock::Kind::kRecords) {
+    const RecordLayout& layout = block.Layout;
+    const char* const end = block.Records.data() + block.Count() * layout.Size;
+    for (const char* record = block.Records.data(); record != end; record += layout.Size) {
+      const char* const records[3] = {record, record, record};
+      WriteFieldTexts(records, layout, texts);
+      read();
+    }
+    return;
+  }
+  for (std::size_t vertex = 0; vertex < block.Count(); ++vertex) {
+    WriteDecimalTexts(block.Decimals.data() + 3 * vertex, texts);
+    read();
+  }
+}
+
 }  // namespace
 
 void ReadVertexBlock(const VertexBlock& block, VertexLineReader& reader, BodyReading& reading,
                      DxfWriter& dxf) {
+  if (block.Contents != VertexBlock::Kind::kTexts && reader.Shapes()) {
+    ReadShapedBlock(block, reader, reading, dxf);
+    return;
+  }
   if (block.Contents == VertexBlock::Kind::kRecords) {
     ReadRecords(block, reader, reading, dxf);
     if (reader.PointsHandedTo() != nullptr) HandOutBlock(block, reader);

@@ -46,8 +46,8 @@ void VertexLineReader::ReadTexts(std::string_view x, std::string_view y, std::st
   ReadFields(fields, reading, dxf);
 }
 
-void VertexLineReader::ReadFields(const std::u16string_view (&fields)[3], BodyReading& reading,
-                                  DxfWriter& dxf) {
+void VertexLineReader::AddFields(const std::u16string_view (&fields)[3], BodyReading& reading,
+                                 DxfWriter& dxf) {
   const FieldReading x(fields[0]);
   const double stored_x = StoreAsDouble(x.value);
   const FieldReading y(fields[1]);

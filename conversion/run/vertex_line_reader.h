@@ -10,6 +10,7 @@
 #include "conversion/run/line_fields.h"
 #include "conversion/run/body_reading.h"
 #include "conversion/run/point_extents.h"
+#include "conversion/run/point_filter.h"
 #include "conversion/run/point_seam.h"
 
 namespace pelmora {
@@ -40,6 +41,24 @@ class VertexLineReader {
   void HandPointsTo(const PointObserver* observer) { points_ = observer; }
   const PointObserver* PointsHandedTo() const { return points_; }
 
+  // Asks `filter` about every vertex before its POINT is made (see point_filter.h): one it
+  // leaves out is counted in the tally as Dropped and goes no further; one it keeps is read from
+  // the texts it gives, as the line of those texts would be. nullptr, the default, asks none.
+  void ShapeWith(PointFilter* filter) { filter_ = filter; }
+  bool Shapes() const { return filter_ != nullptr; }
+
+  // Reads the vertex of these x, y, z texts as Read reads a line of them as its first fields:
+  // for a reader's block that a filter shapes.
+  void ReadVertex(const std::u16string_view (&fields)[3], BodyReading& reading, DxfWriter& dxf) {
+    ++reading.Tally.Lines;
+    ReadFields(fields, reading, dxf);
+  }
+  // The same without counting a line: for a vertex whose line was counted where it was read.
+  void ReadVertexFields(const std::u16string_view (&fields)[3], BodyReading& reading,
+                        DxfWriter& dxf) {
+    ReadFields(fields, reading, dxf);
+  }
+
   // The extents' half of Read for the line "X Y Z" of three scanned numbers, for a caller that
   // writes the POINT itself from texts it knows (a binary body's values): adds the values to
   // `extents`. The extents need only be given the vertices holding the largest and smallest
@@ -48,11 +67,22 @@ class VertexLineReader {
 
  private:
   // The rest of Read, once the line's first three fields are known.
-  void ReadFields(const std::u16string_view (&fields)[3], BodyReading& reading, DxfWriter& dxf);
+  void ReadFields(const std::u16string_view (&fields)[3], BodyReading& reading, DxfWriter& dxf) {
+    if (filter_ == nullptr) return AddFields(fields, reading, dxf);
+    const PointFilter::Fields* shaped = filter_->Shape(fields, reading.Tally.Lines);
+    if (shaped == nullptr) {
+      ++reading.Tally.Dropped;
+      return;
+    }
+    AddFields(*shaped, reading, dxf);
+  }
+  // The POINT, the extents and the tally of a vertex of these fields.
+  void AddFields(const std::u16string_view (&fields)[3], BodyReading& reading, DxfWriter& dxf);
 
   bool flip_y_;
   bool flip_z_;
   const PointObserver* points_ = nullptr;
+  PointFilter* filter_ = nullptr;
   FieldList fields_;
   std::u16string wide_;  // texts widened for ReadTexts
 };

@@ -1,5 +1,6 @@
 #include "conversion/run/vertex_phase.h"
 
+#include <optional>
 #include <string>
 
 #include "conversion/input/header_check.h"
@@ -9,11 +10,26 @@
 
 namespace pelmora {
 
+namespace {
+
+// Whether the vertices may be read on several workers: not for a shaping that must read them on
+// one thread, nor for one that thins with an observer, which would be handed the points of the
+// thinning's blocks out of their turn.
+bool OnWorkers(const ConversionOptions& options) {
+  if (options.Process.Cores <= 1) return false;
+  if (!options.Shaping) return true;
+  return !options.Shaping->SingleThreaded() && !(options.Shaping->Thins() && options.Points);
+}
+
+}  // namespace
+
 BodyReading RunVertexPhase(std::span<const std::u16string> first_lines, LineSource& rest,
                            const ConversionOptions& options, DxfWriter& dxf) {
   BodyReading reading;
   VertexLineReader reader(options.Choices.FlipY, options.Choices.FlipZ);
   if (options.Points) reader.HandPointsTo(&options.Points);
+  std::optional<PointFilter> filter;
+  if (options.Shaping) reader.ShapeWith(&filter.emplace(*options.Shaping));
   bool body = false;
   // A header line is counted as a line of the text, and read no further.
   auto header_line = [&](std::u16string_view line) {
@@ -27,7 +43,7 @@ BodyReading RunVertexPhase(std::span<const std::u16string> first_lines, LineSour
       header_line(line);
     }
   }
-  if (body && options.Process.Cores > 1) {
+  if (body && OnWorkers(options)) {
     reading.Merge(ReadBodyOnWorkers(rest, options, dxf));
     return reading;
   }
@@ -44,10 +60,12 @@ BodyReading RunVertexPhase(std::span<const std::u16string> first_lines, LineSour
 
 BodyReading RunVertexPhase(VertexSource& vertices, const ConversionOptions& options,
                            DxfWriter& dxf) {
-  if (options.Process.Cores > 1) return ReadVerticesOnWorkers(vertices, options, dxf);
+  if (OnWorkers(options)) return ReadVerticesOnWorkers(vertices, options, dxf);
   BodyReading reading;
   VertexLineReader reader(options.Choices.FlipY, options.Choices.FlipZ);
   if (options.Points) reader.HandPointsTo(&options.Points);
+  std::optional<PointFilter> filter;
+  if (options.Shaping) reader.ShapeWith(&filter.emplace(*options.Shaping));
   VertexBlock block;
   for (;;) {
     bool more;

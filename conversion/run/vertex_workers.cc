@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,8 +40,9 @@ struct Block {
   VertexBlock vertices;
   std::u16string text;
   std::vector<std::size_t> ends;
-  std::string bytes;  // the POINT records of the block
-  SeamPointBuffer points;  // the block's points for the observer, when the run has one
+  std::string bytes;              // the POINT records of the block
+  SeamPointBuffer points;         // the block's points for the observer, when the run has one
+  ThinningCandidates candidates;  // what the crops kept, when the run thins on its own thread
   BodyReading reading;
   std::exception_ptr failure;  // the first fault of the block, in line order
   bool done = false;
@@ -53,6 +55,7 @@ struct Block {
     ends.clear();
     bytes.clear();
     points.Clear();
+    candidates.Clear();
     reading = BodyReading();
     failure = nullptr;
     done = false;
@@ -114,6 +117,14 @@ class WorkerPool {
       block->points.Add(point);
     };
     if (options_.Points) reader.HandPointsTo(&into_block);
+    // The crops and texts; of a shaping that thins, the crops and the cubes, the rest being the
+    // run's thread's (see ThinOnRunThread).
+    std::optional<PointFilter> filter;
+    if (options_.Shaping) {
+      reader.ShapeWith(&filter.emplace(*options_.Shaping, options_.Shaping->Thins()
+                                                              ? PointFilter::Stage::kCollect
+                                                              : PointFilter::Stage::kWhole));
+    }
     for (;;) {
       {
         std::unique_lock lock(mutex_);
@@ -123,6 +134,7 @@ class WorkerPool {
         queue_.pop_front();
       }
       dxf.SwapBytes(block->bytes);
+      if (filter) filter->CollectInto(&block->candidates);
       try {
         ReadBlock(*block, reader, dxf);
       } catch (...) {
@@ -146,6 +158,60 @@ class WorkerPool {
   std::vector<std::thread> threads_;
 };
 
+// The thinning of a block's candidates on the run's thread, in file order, and the POINTs of
+// those it keeps, read as one thread reads them; then the block's own reading, whose vertices
+// the workers' filters all left out, is merged with theirs.
+class ThinOnRunThread {
+ public:
+  explicit ThinOnRunThread(const ConversionOptions& options)
+      : reader_(options.Choices.FlipY, options.Choices.FlipZ),
+        filter_(*options.Shaping, PointFilter::Stage::kAfterCollect) {
+    reader_.ShapeWith(&filter_);
+  }
+
+  // Throws the first fault in line order: a candidate's, or the block's own after those before.
+  void Read(Block& block, BodyReading& reading, DxfWriter& dxf) {
+    BodyReading kept;
+    std::size_t begin = 0;
+    const std::vector<ThinningCandidate>& items = block.candidates.Items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      // The cube table is far larger than the caches: its slots and entries are fetched ahead.
+      if (i + kSlotsAhead < items.size()) filter_.Prefetch(items[i + kSlotsAhead], 0);
+      if (i + kEntriesAhead < items.size()) filter_.Prefetch(items[i + kEntriesAhead], 1);
+      const ThinningCandidate& candidate = items[i];
+      const std::u16string_view texts(block.candidates.Texts);
+      const std::u16string_view fields[3] = {
+          texts.substr(begin, candidate.TextEnd[0] - begin),
+          texts.substr(candidate.TextEnd[0], candidate.TextEnd[1] - candidate.TextEnd[0]),
+          texts.substr(candidate.TextEnd[1], candidate.TextEnd[2] - candidate.TextEnd[1])};
+      begin = candidate.TextEnd[2];
+      if (!filter_.Decide(candidate, vertices_before_)) {
+        ++kept.Tally.Dropped;
+        continue;
+      }
+      // The line it was read at, for the tally's first line of a coordinate that is no number.
+      kept.Tally.Lines = candidate.Line;
+      reader_.ReadVertexFields(fields, kept, dxf);
+    }
+    vertices_before_ += block.candidates.Asked;
+    if (block.failure) std::rethrow_exception(block.failure);
+    BodyReading& own = block.reading;
+    own.Extents = kept.Extents;
+    own.Tally.Points = kept.Tally.Points;
+    own.Tally.NotNumbers = kept.Tally.NotNumbers;
+    own.Tally.FirstNotNumberLine = kept.Tally.FirstNotNumberLine;
+    own.Tally.Dropped += kept.Tally.Dropped - block.candidates.Items.size();
+    reading.Merge(own);
+  }
+
+ private:
+  static constexpr std::size_t kSlotsAhead = 16;
+  static constexpr std::size_t kEntriesAhead = 8;
+  VertexLineReader reader_;
+  PointFilter filter_;
+  std::uint64_t vertices_before_ = 0;
+};
+
 // Fills blocks with `fill` (which returns false once nothing is left, and may throw after
 // filling part of its block) and reads them on the workers.
 BodyReading ReadOnWorkers(const std::function<bool(Block&)>& fill,
@@ -157,6 +223,8 @@ BodyReading ReadOnWorkers(const std::function<bool(Block&)>& fill,
   std::vector<std::unique_ptr<Block>> spare;
   std::deque<std::unique_ptr<Block>> in_flight;
   WorkerPool pool(options);
+  std::optional<ThinOnRunThread> thinning;
+  if (options.Shaping && options.Shaping->Thins()) thinning.emplace(options);
 
   // Writes the oldest block: the first fault in line order ends the phase here, after the
   // observer has had the points before it, as on one thread.
@@ -165,9 +233,13 @@ BodyReading ReadOnWorkers(const std::function<bool(Block&)>& fill,
     in_flight.pop_front();
     pool.WaitUntilDone(*block);
     if (options.Points) block->points.HandTo(options.Points);
-    if (block->failure) std::rethrow_exception(block->failure);
-    reading.Merge(block->reading);
-    dxf.AppendBytes(block->bytes);
+    if (thinning) {
+      thinning->Read(*block, reading, dxf);
+    } else {
+      if (block->failure) std::rethrow_exception(block->failure);
+      reading.Merge(block->reading);
+      dxf.AppendBytes(block->bytes);
+    }
     block->Clear();
     spare.push_back(std::move(block));
   };

@@ -55,13 +55,30 @@ bool CubeIndexOf(const DecimalView& coordinate, const CellSize& cell, std::int64
     remainder = part % cell.Units;
     return quotient <= kLimit;
   };
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::int64_t power = shifted_exponent + static_cast<std::int64_t>(count - 1 - i);
-    if (power < 0) {
-      fraction = fraction || digit(i) != 0;
-      continue;
+  if (shifted_exponent <= 0 && count <= 18) {
+    // The common case: the shifted coordinate's integer part has at most 18 digits, and one
+    // division gives what the digit-by-digit one gives.
+    std::uint64_t whole = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::int64_t power = shifted_exponent + static_cast<std::int64_t>(count - 1 - i);
+      if (power < 0) {
+        fraction = fraction || digit(i) != 0;
+      } else {
+        whole = whole * 10 + digit(i);
+      }
     }
-    if (!take(digit(i))) return false;
+    quotient = whole / cell.Units;
+    remainder = whole % cell.Units;
+    if (quotient > kLimit) return false;
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::int64_t power = shifted_exponent + static_cast<std::int64_t>(count - 1 - i);
+      if (power < 0) {
+        fraction = fraction || digit(i) != 0;
+        continue;
+      }
+      if (!take(digit(i))) return false;
+    }
   }
   // Zeros the exponent adds; each one past the first significant digit grows the quotient.
   for (std::int64_t z = 0; z < shifted_exponent; ++z) {

@@ -46,6 +46,10 @@ std::uint64_t HashOf(const CubeKey& key) {
              Mix(static_cast<std::uint64_t>(key.Y) ^ Mix(static_cast<std::uint64_t>(key.Z))));
 }
 
+// A byte of a key's hash that its slot's index does not use, held beside the slot, so that a
+// probe reads the entry (far away in memory) of a slot almost only when it holds the key.
+std::uint8_t TagOf(const CubeKey& key) { return static_cast<std::uint8_t>(HashOf(key) >> 56); }
+
 Extended GetHeight(const unsigned char* in) {
   Extended z = 0;
   std::memcpy(&z, in, kHeightBytes);
@@ -57,10 +61,12 @@ Extended GetHeight(const unsigned char* in) {
 OccupiedCubes::OccupiedCubes(ThinKeep keep)
     : keep_(keep),
       entry_bytes_(keep == ThinKeep::kFirst ? kKeyBytes : kKeyBytes + kNumberBytes + kHeightBytes),
-      slots_(1024, 0) {}
+      slots_(1024, 0),
+      tags_(1024, 0) {}
 
 std::size_t OccupiedCubes::Bytes() const {
-  return slots_.size() * sizeof(std::uint32_t) + blocks_.size() * kBlockEntries * entry_bytes_;
+  return slots_.size() * (sizeof(std::uint32_t) + sizeof(std::uint8_t)) +
+         blocks_.size() * kBlockEntries * entry_bytes_;
 }
 
 unsigned char* OccupiedCubes::EntryAt(std::size_t entry) const {
@@ -74,9 +80,21 @@ CubeKey OccupiedCubes::KeyAt(std::size_t entry) const {
 
 std::size_t OccupiedCubes::SlotOf(const CubeKey& key) const {
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = HashOf(key) & mask;; slot = (slot + 1) & mask) {
+  const std::uint64_t hash = HashOf(key);
+  const auto tag = static_cast<std::uint8_t>(hash >> 56);
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const std::uint32_t held = slots_[slot];
-    if (held == 0 || KeyAt(held - 1) == key) return slot;
+    if (held == 0 || (tags_[slot] == tag && KeyAt(held - 1) == key)) return slot;
+  }
+}
+
+void OccupiedCubes::Prefetch(const CubeKey& key, int step) const {
+  const std::size_t slot = HashOf(key) & (slots_.size() - 1);
+  if (step == 0) {
+    __builtin_prefetch(&slots_[slot]);
+    __builtin_prefetch(&tags_[slot]);
+  } else if (const std::uint32_t held = slots_[slot]; held != 0) {
+    __builtin_prefetch(EntryAt(held - 1));
   }
 }
 
@@ -84,9 +102,14 @@ void OccupiedCubes::Rehash(std::size_t size) {
   // The entries hold every key: the old slots go before the new ones are made, so that the two
   // are never held at once.
   slots_ = std::vector<std::uint32_t>();
+  tags_ = std::vector<std::uint8_t>();
   slots_.assign(size, 0);
+  tags_.assign(size, 0);
   for (std::size_t entry = 0; entry < count_; ++entry) {
-    slots_[SlotOf(KeyAt(entry))] = static_cast<std::uint32_t>(entry + 1);
+    const CubeKey key = KeyAt(entry);
+    const std::size_t slot = SlotOf(key);
+    slots_[slot] = static_cast<std::uint32_t>(entry + 1);
+    tags_[slot] = TagOf(key);
   }
 }
 
@@ -98,6 +121,7 @@ std::size_t OccupiedCubes::Insert(std::size_t slot, const CubeKey& key) {
   }
   PutKey(key, EntryAt(entry));
   slots_[slot] = static_cast<std::uint32_t>(entry + 1);
+  tags_[slot] = TagOf(key);
   ++count_;
   if (count_ * 4 > slots_.size() * 3) Rehash(slots_.size() * 2);
   return entry;
@@ -143,6 +167,7 @@ void OccupiedCubes::Coarsen() {
     if (slots_[slot] != 0) continue;
     PutKey(key, EntryAt(count_));
     slots_[slot] = static_cast<std::uint32_t>(++count_);
+    tags_[slot] = TagOf(key);
   }
 }
 

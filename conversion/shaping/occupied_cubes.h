@@ -3,9 +3,10 @@
 // and, where the keeper is chosen by height, the kept vertex's number (6 bytes) and its height
 // (the 10 bytes of an extended number).
 //
-// Bytes per kept point: an entry of 18 bytes (first) or 34 (lowest, highest), plus 4-byte slots
-// at a load from 3/8 to 3/4 (5.3 to 10.7 bytes a cube): at most 29 and 45 bytes, beside entry
-// blocks of 65536 entries, of which the last may be partly empty.
+// Bytes per kept point: an entry of 18 bytes (first) or 34 (lowest, highest), plus 5-byte slots
+// (an entry's number and a byte of its hash) at a load from 3/8 to 3/4 (6.7 to 13.3 bytes a
+// cube): at most 32 and 48 bytes, beside entry blocks of 65536 entries, of which the last may be
+// partly empty.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +49,10 @@ class OccupiedCubes {
   // In the second read: whether vertex `number` is its cube's keeper.
   bool Keeps(const CubeKey& key, std::uint64_t number) const;
 
+  // Asks the processor to fetch, ahead of its use, the slot of `key` (`step` 0), then, once that
+  // is near, the entry the slot points at (`step` 1): for a caller that knows the keys to come.
+  void Prefetch(const CubeKey& key, int step) const;
+
   // Every cube's indices halved toward minus infinity (the grid of twice the edge), cubes that
   // become one merged: the earliest held stays. For kFirst only.
   void Coarsen();
@@ -68,6 +73,7 @@ class OccupiedCubes {
   std::size_t entry_bytes_;
   std::size_t count_ = 0;
   std::vector<std::uint32_t> slots_;  // entry + 1, or 0 for an empty slot
+  std::vector<std::uint8_t> tags_;    // beside each slot, a byte of its key's hash (TagOf)
   std::vector<std::unique_ptr<unsigned char[]>> blocks_;
 };
 

@@ -101,6 +101,24 @@ PointThinner::Verdict PointThinner::Count(const VertexTexts& texts, Extended z_v
   return Verdict::kKeep;
 }
 
+bool PointThinner::CubeOf(const VertexTexts& texts, CubeKey& key) const {
+  return !cell_ || KeyOf(texts, key);
+}
+
+PointThinner::Verdict PointThinner::CountCube(const CubeKey& key, Extended z_value) {
+  const std::uint64_t number = counted_++;
+  if (cubes_) cubes_->Offer(key, number, z_value);
+  return Verdict::kKeep;
+}
+
+PointThinner::Verdict PointThinner::KeepsCube(const CubeKey& key) {
+  const std::uint64_t number = asked_++;
+  if (every_) return every_->Keeps() ? Verdict::kKeep : Verdict::kDrop;
+  if (!cubes_) return Verdict::kKeep;
+  if (!two_reads_) return cubes_->AddFirst(key) ? Verdict::kKeep : Verdict::kDrop;
+  return cubes_->Keeps(key, number) ? Verdict::kKeep : Verdict::kDrop;
+}
+
 PointThinner::Verdict PointThinner::Keeps(const VertexTexts& texts) {
   const std::uint64_t number = asked_++;
   if (every_) return every_->Keeps() ? Verdict::kKeep : Verdict::kDrop;

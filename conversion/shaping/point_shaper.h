@@ -57,6 +57,18 @@ class PointThinner {
   // The (second) read: kKeep or kDrop, or kBeyondGrid as above.
   Verdict Keeps(const VertexTexts& texts);
 
+  // The same in two steps, for a run that finds the cubes of its points on several threads and
+  // decides in file order on one: with --thin, the cube of a point (false beyond the grid; a
+  // const function of the texts), then Count or Keeps of that cube. --every needs no cube.
+  bool FindsCubesApart() const { return cell_.has_value() || every_.has_value(); }
+  bool CubeOf(const VertexTexts& texts, CubeKey& key) const;
+  Verdict CountCube(const CubeKey& key, Extended z_value);
+  Verdict KeepsCube(const CubeKey& key);
+  // See OccupiedCubes::Prefetch; nothing without --thin.
+  void PrefetchCube(const CubeKey& key, int step) const {
+    if (cubes_) cubes_->Prefetch(key, step);
+  }
+
  private:
   bool KeyOf(const VertexTexts& texts, CubeKey& key) const;
 

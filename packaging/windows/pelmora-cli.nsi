@@ -1,33 +1,39 @@
-; The installer of pelmora-cli for 64-bit Windows: the program, its manual, licence and the
-; notices of what is linked into it in Program Files\Pelmora, that folder on the user's PATH,
-; and an uninstaller that takes both away.
+; The installer of pelmora-cli for 64-bit Windows, for all users or for the current user
+; (install_scope.nsh): the program, its manual, licence and the notices of what is linked into it
+; in Pelmora's folder, that folder on the PATH, and an uninstaller that takes both away.
 ; makensis -DVERSION=... -DFILES=folder -DOUTFILE=installer.exe pelmora-cli.nsi
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
-RequestExecutionLevel admin
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pelmora-cli"
 !include LogicLib.nsh
 !include WinMessages.nsh
 !include x64.nsh
-!include user_path.nsh
+!include install_scope.nsh
+!include path_entry.nsh
 
 Name "Pelmora command line ${VERSION}"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES64\Pelmora"
 ShowInstDetails show
 ShowUnInstDetails show
 
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pelmora-cli"
+!insertmacro MUI_PAGE_LICENSE "${FILES}\LICENSE.txt"
+!insertmacro MULTIUSER_PAGE_INSTALLMODE
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
 
-Page license
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
-LicenseData "${FILES}\LICENSE.txt"
+Function .onInit
+  !insertmacro InstallScopeInit
+FunctionEnd
+
+Function un.onInit
+  !insertmacro InstallScopeUnInit
+FunctionEnd
 
 Section "pelmora-cli"
-  SetRegView 64
   SetOutPath "$INSTDIR"
   File "${FILES}\pelmora-cli.exe"
   File "${FILES}\pelmora-cli.html"
@@ -44,23 +50,24 @@ Section "pelmora-cli"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   StrCpy $0 "$INSTDIR"
-  Call AddToUserPath
+  Call AddToPath
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Pelmora command line"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Pelmora"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "Pelmora command line"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "Pelmora"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" \
+    '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" \
+    '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode /S'
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
 Section "Uninstall"
-  SetRegView 64
   StrCpy $0 "$INSTDIR"
-  Call un.RemoveFromUserPath
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  Call un.RemoveFromPath
+  DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 
   ; The folder last: gone, it tells that the uninstaller, which runs apart, is done.
   Delete "$INSTDIR\pelmora-cli.exe"

@@ -51,9 +51,10 @@ class FakeDialogs final : public UserDialogs {
     NoteCursor();
     boxes.push_back({title, text, false, informative});
   }
-  bool Ask(QWidget*, const QString& title, const QString& text) override {
+  bool Ask(QWidget*, const QString& title, const QString& text,
+           const QString& informative) override {
     NoteCursor();
-    boxes.push_back({title, text, false, QString(), true});
+    boxes.push_back({title, text, false, informative, true});
     if (on_ask) on_ask();
     if (ask_answers.empty()) return false;
     const bool yes = ask_answers.front();

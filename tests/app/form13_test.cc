@@ -529,7 +529,10 @@ class Form13Test : public QObject {
     QVERIFY(form_->BoxText() == before);
     QCOMPARE(form_->OpenTextFileDialog1.FileName(), path);
     QCOMPARE(form_->OpenTextFileDialog1.FilterIndex(), 2);
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Pelmora - first.ply"));  // the box's file
+    // The box's file, and where the next DXF goes: beside the new name.
+    QCOMPARE(form_->windowTitle(),
+             "Pelmora - first.ply - " +
+                 Q(texts::TitleDxfGoesTo(View(QFileInfo(path).completeBaseName() + ".dxf"))));
 
     // The window goes on: a conversion now writes beside the new name.
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
@@ -885,13 +888,16 @@ class Form13Test : public QObject {
   }
 
   // With no file ever chosen the drawing is not written as a hidden ".dxf" in the current
-  // folder: a save dialog asks where; cancelling it leaves no file and no message.
+  // folder: a save dialog asks where; cancelling it leaves no file and says that none was made.
   void noFileChosenAsksWhereToSave() {
     form_->Memo1->SetText(std::u16string(
         reinterpret_cast<const char16_t*>(QString::fromLatin1(kWorkedExample).utf16())));
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->save_requests, QList<QString>{QString()});
-    QVERIFY(dialogs_->boxes.isEmpty());
+    QCOMPARE(dialogs_->boxes.size(), 1);
+    QCOMPARE(dialogs_->boxes[0].text, Q(texts::kDxfCancelled));
+    QVERIFY(dialogs_->boxes[0].informative.isEmpty());
+    dialogs_->boxes.clear();
     QVERIFY(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
 
     const QString target = dir_->filePath("typed.dxf");

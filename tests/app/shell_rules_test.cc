@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -276,6 +277,53 @@ class ShellRulesTest : public QObject {
     QVERIFY(on_screen);
   }
 
+  // A path under a box's text, in a message or a question, is never broken inside a name (Qt
+  // would break it at a space, between two CJK characters, or anywhere once a word is wider
+  // than the box may be): it keeps one line, or, too long for one, is broken only after its
+  // folder separators. The box stays whole on the screen.
+  void realBoxPathsKeepTheirNames_data() {
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<QString>("path");
+    const QString short_path = QStringLiteral("/現場 A_2025/scan 1.dxf");
+    const QString long_path = "/" + QStringLiteral("現場 A_2025 測量/").repeated(12) + "scan 1.dxf";
+    QTest::newRow("message, a short path") << false << short_path;
+    QTest::newRow("message, a long path") << false << long_path;
+    QTest::newRow("question, a long path") << true << long_path;
+  }
+  void realBoxPathsKeepTheirNames() {
+    QFETCH(bool, question);
+    QFETCH(QString, path);
+    QWidget owner;
+    owner.resize(200, 100);
+    owner.show();
+    bool wraps = true;
+    QStringList lines;
+    bool on_screen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        wraps = label->wordWrap();
+        lines = label->text().split(u'\n');
+      }
+      on_screen = WorkAreaOf(&owner).contains(box->frameGeometry());
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    const QString text = QStringLiteral("DXF ファイルを作成しました．");
+    if (question) {
+      Dialogs().Ask(&owner, ApplicationTitle(), text, path);
+    } else {
+      Dialogs().ShowMessage(&owner, ApplicationTitle(), text, path);
+    }
+    QVERIFY(!wraps);
+    QCOMPARE(lines.join(QString()), path);
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+      QVERIFY2(lines[i].endsWith(u'/'), qPrintable(lines[i]));
+    }
+    if (path.size() < 30) QCOMPARE(lines.size(), 1);
+    QVERIFY(on_screen);
+  }
+
   // The real question: "はい" and "いいえ" with the question icon; Enter answers "はい",
   // Escape and the close button "いいえ".
   void realQuestion_data() {
@@ -368,8 +416,8 @@ class ShellRulesTest : public QObject {
   void terminalAnswers_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("answerStart");  // null: the window starts
-    QTest::newRow("--help") << QStringList{"--help"} << "Usage: Pelmora [FILE]\n";
-    QTest::newRow("-h") << QStringList{"-h"} << "Usage: Pelmora [FILE]\n";
+    QTest::newRow("--help") << QStringList{"--help"} << "Usage: Pelmora [OPTION]... [FILE]\n";
+    QTest::newRow("-h") << QStringList{"-h"} << "Usage: Pelmora [OPTION]... [FILE]\n";
     QTest::newRow("--version") << QStringList{"--version"} << "Pelmora " PELMORA_VERSION "\n";
     QTest::newRow("--help after a file") << QStringList{"scan.ply", "--help"} << QString();
     QTest::newRow("a file") << QStringList{"scan.ply"} << QString();

@@ -2,10 +2,12 @@
 // it while it works, real PLY files read as the command line reads them, and what it says when
 // a DXF cannot be written. The real window, the real engine and real files; the boxes, dialogs
 // and the progress window are FakeDialogs, and a test holds the work with the report observer.
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -16,9 +18,11 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "app/application_title.h"
+#include "app/box_document.h"
 #include "app/form13.h"
 #include "app/memo_edit.h"
 #include "conversion/messages/system_error_text.h"
@@ -256,6 +260,13 @@ class WindowWorkTest : public QObject {
     QCOMPARE(shown.details.front(),
              action == "load" ? QStringLiteral("cloud.ply") : QStringLiteral("cloud.dxf"));
 
+    if (cancel && action == "convert") {
+      // A cancelled run says that no DXF was made and that the old one is as it was.
+      QCOMPARE(dialogs_->boxes.size(), 1);
+      QCOMPARE(dialogs_->boxes[0].text, Q(texts::kDxfCancelledOldKept));
+      QCOMPARE(dialogs_->boxes[0].informative, QDir::toNativeSeparators(dxf));
+      dialogs_->boxes.clear();
+    }
     if (cancel) {
       QVERIFY(dialogs_->boxes.isEmpty());
       QVERIFY(form_->BoxText() == box_before);
@@ -281,6 +292,46 @@ class WindowWorkTest : public QObject {
     form_->SetReportObserver({});
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QCOMPARE(dialogs_->boxes.last().text, Q(texts::kDxfWritten));
+  }
+
+  // While "to DXF" works, the options and the buttons that would start other work are locked:
+  // a click on a check box or digits typed into the pitch change nothing, so that the window
+  // shows the settings the DXF is written with, the bytes pelmora-cli writes with them. After the
+  // run they are as they were, the focus where it was.
+  void optionsLockedWhileConverting() {
+    const QString cloud = WriteFile("cloud.ply", Cloud(60000));
+    OpenThroughButton(cloud);
+    form_->Button2->setFocus();
+    HoldTheWork();
+    QList<bool> enabled_while_held;
+    WhenTheWorkIsHeld([&] {
+      for (QWidget* control :
+           std::initializer_list<QWidget*>{form_->Button1, form_->Button2, form_->CheckBox1,
+                                           form_->CheckBox2, form_->CheckBox3, form_->Edit1}) {
+        enabled_while_held << control->isEnabled();
+      }
+      QTest::mouseClick(form_->CheckBox1, Qt::LeftButton);
+      QTest::mouseClick(form_->CheckBox3, Qt::LeftButton);
+      form_->Edit1->setFocus();
+      QTest::keyClicks(form_->Edit1, "999");
+      release_ = true;
+    });
+    QTest::keyClick(form_->Button2, Qt::Key_Space);
+    QCOMPARE(enabled_while_held, QList<bool>(6, false));
+    QCOMPARE(dialogs_->boxes.size(), 1);
+    QCOMPARE(dialogs_->boxes[0].text, Q(texts::kDxfWritten));
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{form_->Button1, form_->Button2, form_->CheckBox1,
+                                         form_->CheckBox2, form_->CheckBox3, form_->Edit1}) {
+      QVERIFY(control->isEnabled());
+    }
+    QVERIFY(form_->CheckBox1->isChecked());
+    QVERIFY(form_->CheckBox3->isChecked());
+    QCOMPARE(form_->Edit1->text(), QStringLiteral("50.0"));
+    QCOMPARE(form_->focusWidget(), form_->Button2);
+    const QString cli_dxf = dir_->filePath("cli.dxf");
+    QCOMPARE(Run(PELMORA_CLI, {"-q", "-o", cli_dxf, cloud}), 0);
+    QVERIFY(ReadAll(dir_->filePath("cloud.dxf")) == ReadAll(cli_dxf));
   }
 
   // Closing the window while it works asks the work to stop, shows nothing more, and then
@@ -354,7 +405,11 @@ class WindowWorkTest : public QObject {
 
     // Text tables and LAS files come through the same question.
     const QByteArray table = "X,Y,Z\n1.5,-2.25,300.125\n0.5,10,-7\n";
-    const QString table_question = Q(texts::kReadTableVerticesQuestion);
+    // A table is read through to be counted: its question says how many points it holds and
+    // about what they would take in the box.
+    const QString table_question =
+        Q(texts::kReadTableVerticesQuestion) + "\n" +
+        Q(texts::PointsAndBoxMemory(2, BoxMemoryEstimate(std::uint64_t(table.size()), 2)));
     const QStringList any{"--read", "any"};
     QTest::newRow("table, はい") << "cloud.xyz" << table << true
                                << SevenLineText({"1.5 -2.25 300.125", "0.5 10 -7"}) << 0
@@ -406,6 +461,10 @@ class WindowWorkTest : public QObject {
       return;
     }
     QCOMPARE(Q(form_->BoxText()), boxText);
+    if (question.contains(u'\n')) {  // the memory said is no less than the box's text takes
+      QVERIFY(BoxMemoryEstimate(std::uint64_t(bytes.size()), 2) >=
+              2 * std::uint64_t(boxText.size()));
+    }
     QCOMPARE(dialogs_->boxes.size(), leftOut > 0 ? 2 : 1);
     if (leftOut > 0) {
       QCOMPARE(dialogs_->boxes[1].text, Q(texts::VerticesLeftOutOfBox(std::uint64_t(leftOut))));
@@ -498,6 +557,7 @@ class WindowWorkTest : public QObject {
     QTest::addColumn<QString>("where");
     QTest::addColumn<bool>("saveElsewhere");
     QTest::newRow("folder not writable, saved elsewhere") << "locked" << true;
+    QTest::newRow("folder not writable, save dialog cancelled") << "locked-cancel" << true;
     QTest::newRow("folder not writable, not saved") << "locked" << false;
     QTest::newRow("the name is a folder") << "folder" << false;
   }
@@ -507,6 +567,8 @@ class WindowWorkTest : public QObject {
     QString source;
     int error_number = 0;
     QTemporaryDir locked;
+    const bool dialog_cancelled = where == "locked-cancel";
+    if (dialog_cancelled) where = "locked";
     if (where == "locked") {
       // A folder this process may not write in: made so, or for root, who writes anywhere
       // permissions allow, /sys.
@@ -530,11 +592,16 @@ class WindowWorkTest : public QObject {
     form_->OpenTextFileDialog1.SetFileName(source);
     const QString elsewhere = dir_->filePath("elsewhere.dxf");
     dialogs_->ask_answers.push_back(saveElsewhere);
-    dialogs_->save_answers.push_back(elsewhere);
+    if (dialog_cancelled) {
+      dialogs_->save_answers.push_back(std::nullopt);
+    } else {
+      dialogs_->save_answers.push_back(elsewhere);
+    }
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     const QString failed = Q(texts::DxfNotWrittenBecause(SystemErrorText(error_number)));
+    const QString folder = QDir::toNativeSeparators(QFileInfo(source).absolutePath());
     QVERIFY(!dialogs_->boxes.isEmpty());
     const FakeDialogs::Box& said = dialogs_->boxes[0];
     if (where == "folder" && !SaveErrorsHere().folder_in_the_way_offers_elsewhere) {
@@ -544,15 +611,30 @@ class WindowWorkTest : public QObject {
       QVERIFY(dialogs_->save_requests.isEmpty());
       return;
     }
+    // The system's reason as a sentence, and the folder on a line of its own.
     QVERIFY(said.question);
-    QCOMPARE(said.text, failed + "\n" + Q(texts::kSaveElsewhereQuestion));
+    QCOMPARE(said.text, Q(texts::DxfFolderNotWritable(SystemErrorText(error_number))));
+    const QChar after_reason = said.text.size() > failed.size() ? said.text[failed.size()] : u' ';
+    QVERIFY2(said.text.startsWith(failed) &&
+                 (after_reason == u'．' || after_reason == u'.' || failed.endsWith(u'。')),
+             qPrintable(said.text));
+    QVERIFY(said.text.endsWith(Q(texts::kSaveElsewhereQuestion)));
+    QCOMPARE(said.informative, folder);
     if (!saveElsewhere) {
       QCOMPARE(dialogs_->boxes.size(), 1);
       QVERIFY(dialogs_->save_requests.isEmpty());
       QVERIFY(!QFile::exists(elsewhere));
       return;
     }
-    QCOMPARE(dialogs_->save_requests, QList<QString>{"scan.dxf"});
+    // The save dialog opens beside the cloud, not in the folder of the last save.
+    QCOMPARE(dialogs_->save_requests,
+             QList<QString>{QFileInfo(source).absolutePath() + "/scan.dxf"});
+    if (dialog_cancelled) {  // cancelled, it says that no DXF was made
+      QCOMPARE(dialogs_->boxes.size(), 2);
+      QCOMPARE(dialogs_->boxes[1].text, Q(texts::kDxfCancelled));
+      QVERIFY(!QFile::exists(elsewhere));
+      return;
+    }
     QCOMPARE(dialogs_->boxes.size(), 2);
     QCOMPARE(dialogs_->boxes[1].text, Q(texts::kDxfWritten));
     QCOMPARE(dialogs_->boxes[1].informative, QDir::toNativeSeparators(elsewhere));

@@ -9,6 +9,9 @@ namespace {
 
 class CliUsageTest : public CliTest {};
 
+// What every usage error ends with, as GNU programs end theirs.
+constexpr const char* kTryHelp = "Try 'pelmora-cli --help' for more information.\n";
+
 TEST_F(CliUsageTest, UsageErrorsExitWithTwoAndTouchNoFile) {
   const std::string a = Path("a.ply").string();
   const std::string b = Path("b.ply").string();
@@ -28,6 +31,7 @@ TEST_F(CliUsageTest, UsageErrorsExitWithTwoAndTouchNoFile) {
       {"/dev/null", a},                            // nor has a device
       {"--read", "xyz", a},                        // no such reading
       {"--any-ply", "--read", "table", a},         // two readings
+      {"--output=", Path("out.dxf").string(), a},  // an empty output takes no other argument
   };
   for (const auto& args : cases) {
     std::string shown;
@@ -36,7 +40,7 @@ TEST_F(CliUsageTest, UsageErrorsExitWithTwoAndTouchNoFile) {
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.ExitStatus, 2);
     EXPECT_EQ(run.Out, "");
-    EXPECT_NE(run.Err.find("Usage: pelmora-cli"), std::string::npos) << run.Err;
+    EXPECT_TRUE(run.Err.ends_with(kTryHelp)) << run.Err;
     EXPECT_FALSE(std::filesystem::exists(Path("a.dxf")));
     EXPECT_FALSE(std::filesystem::exists(Path("b.dxf")));
     EXPECT_FALSE(std::filesystem::exists(Path("out.dxf")));
@@ -51,6 +55,13 @@ TEST_F(CliUsageTest, HelpAndVersionGoToStandardOutputAndSucceed) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.Err, "");
+  EXPECT_TRUE(help.Out.starts_with("Usage: pelmora-cli [OPTION]... INPUT...\n")) << help.Out;
+  // Each option as GNU programs list theirs: short name, long name and its argument's name.
+  for (const char* line : {"\n  -j, --jobs=N ", "\n  -o, --output=FILE ", "\n      --pitch=TEXT ",
+                           "\n      --files-from=LIST ", "\n  -h, --help ", "\n      --version "}) {
+    EXPECT_NE(help.Out.find(line), std::string::npos) << line;
+  }
+  EXPECT_LT(help.Out.find("\n  -q, --quiet "), help.Out.find("\n  -h, --help ")) << "help last";
 
   const CliRun version = RunCli({"--version"});
   EXPECT_EQ(version.ExitStatus, 0);
@@ -95,7 +106,7 @@ TEST_F(CliUsageTest, ADashedNameThatIsNoOptionGetsAHint) {
                             0),
               0u)
         << run.Err;
-    EXPECT_NE(run.Err.find("Usage: pelmora-cli"), std::string::npos);
+    EXPECT_TRUE(run.Err.ends_with(kTryHelp)) << run.Err;
   }
   EXPECT_EQ(value.ExitStatus, 2);
   EXPECT_EQ(value.Err.find("is not an option"), std::string::npos) << value.Err;
@@ -119,12 +130,41 @@ TEST_F(CliUsageTest, EachUsageErrorSaysWhatIsWrong) {
        "pelmora-cli: --read xyz: the kinds are window, ply, table, las, laz, e57 and any"},
       {{"--any-ply", "--read", "las", a},
        "pelmora-cli: --any-ply is --read ply, which --read las contradicts"},
+      // CLI11's findings, in the program's words and with the option as it was typed.
+      {{"-j", "abc", a}, "pelmora-cli: -j: 'abc' is not a number of jobs from 1 to 4096"},
+      {{"-qj0", a}, "pelmora-cli: -j: '0' is not a number of jobs from 1 to 4096"},
+      {{"--jobs=4097", a}, "pelmora-cli: --jobs: '4097' is not a number of jobs from 1 to 4096"},
+      {{a, "--pitch"}, "pelmora-cli: --pitch needs a value"},
+      {{a, "-o"}, "pelmora-cli: -o needs a value"},
+      {{"--output", "x.dxf", "-o", "y.dxf", a},
+       "pelmora-cli: -o is given more than once; give it once"},
+      {{}, "pelmora-cli: no INPUT to convert"},
+      {{"-q"}, "pelmora-cli: no INPUT to convert"},
+      {{"--output=", "b.dxf", a}, "pelmora-cli: --output needs a value"},
+      {{"--read=", a}, "pelmora-cli: --read needs a value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first_line);
     const CliRun run = RunCli(c.args);
     EXPECT_EQ(run.ExitStatus, 2);
     EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')), c.first_line);
+  }
+}
+
+// Within 80 columns, whatever width the terminal claims: every line, the descriptions'
+// continuations too, at most 79 characters (all of them narrow).
+TEST_F(CliUsageTest, HelpFitsEightyColumns) {
+  for (const char* columns : {"COLUMNS=80", "COLUMNS=200", "COLUMNS=20"}) {
+    SCOPED_TRACE(columns);
+    const CliRun help = RunCli({"--help"}, {columns});
+    ASSERT_EQ(help.ExitStatus, 0);
+    std::size_t start = 0;
+    while (start < help.Out.size()) {
+      const std::size_t end = help.Out.find('\n', start);
+      ASSERT_NE(end, std::string::npos) << "the help ends with a line break";
+      EXPECT_LE(end - start, 79u) << help.Out.substr(start, end - start);
+      start = end + 1;
+    }
   }
 }
 

@@ -134,6 +134,32 @@ TEST(ProbeTest, HandsOutTheTextAndLeavesTheCheckToTheCaller) {
   }
 }
 
+// A caller that says the text is refused as soon as it is ends the text there: the probe goes
+// on to the formats with the same answer, and says that the text was not handed out whole.
+TEST(ProbeTest, StopsReadingATextTheCallerRefuses) {
+  testing::ScratchFolder folder;
+  const std::string path = folder / "cloud.xyz";
+  std::string table;
+  for (int i = 0; i < 300000; ++i) table += "1 2 3\n";  // more than a block
+  testing::WriteFile(path, table);
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused);
+    std::size_t units = 0;
+    ProbeText hooks;
+    hooks.piece = [&](std::u16string_view piece) { units += piece.size(); };
+    hooks.accepted = [] { return false; };
+    hooks.refused = [&] { return refused; };
+    const FileProbe probe = Probe(path, kCodePage, hooks);
+    EXPECT_EQ(Said(probe), "table 300000");
+    EXPECT_EQ(probe.text_whole, !refused);
+    if (refused) {
+      EXPECT_LT(units, table.size());
+    } else {
+      EXPECT_EQ(units, table.size());
+    }
+  }
+}
+
 // A LAS header states the box its points lie in; the other formats' headers state none.
 TEST(ProbeTest, GivesTheExtentsAHeaderStates) {
   testing::ScratchFolder folder;

@@ -24,8 +24,9 @@ complete_words() {
   ((${#COMPREPLY[@]} == 0)) || printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort
 }
 
-# The options, as --help lists them ("  -o,--output TEXT ...").
-help_options=$("$cli" --help | grep -oE '^ +-[-a-z,]+' | tr -d ' ' | tr ',' '\n' | LC_ALL=C sort)
+# The options, as --help lists them ("  -o, --output=FILE  ...", "      --no-mesh  ...").
+help_options=$("$cli" --help | sed -n 's/^ \{1,6\}\(-[^ ].*\)$/\1/p' | sed 's/  .*//' |
+  grep -oE '(^|[ ,])--?[A-Za-z][A-Za-z0-9-]*' | tr -d ' ,' | LC_ALL=C sort)
 offered=$(complete_words pelmora-cli -)
 [[ $offered == "$help_options" ]] ||
   fail "the options offered differ from --help:"$'\n'"$(diff <(echo "$help_options") <(echo "$offered"))"
@@ -54,6 +55,7 @@ cases=(
   "-o |UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scan.E57;scans.d;site.LAS"
   "--output =|UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scan.E57;scans.d;site.LAS"
   "--output = n|notes.txt"
+  "--files-from |UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scan.E57;scans.d;site.LAS"
   "--pitch |"
   "--pitch =|"
   "--pitch = 5|"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The manual pages: each program's --help and the OPTIONS of its page name the same options
-# (pelmora-cli and, when built, Pelmora), and man formats and mandoc lints both pages without a
-# warning.
+# (pelmora-cli and, when built, Pelmora), each --help fits 80 columns, and man formats and
+# mandoc lint both pages without a warning.
 # Usage: check_manuals.sh PAGES_DIR PELMORA_CLI [PELMORA]
 set -u
 pages=$1 cli=$2 window=${3:-}
@@ -12,9 +12,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The options of a help text: those its indented lines begin with, before the description.
+# The options of a help text: those its indented lines begin with, before the description (a
+# description's own lines, further in, are no option's).
 help_options() {
-  sed -n 's/^ \{1,\}\(-[^ ].*\)$/\1/p' | sed 's/  .*//' |
+  sed -n 's/^ \{1,6\}\(-[^ ].*\)$/\1/p' | sed 's/  .*//' |
     grep -oE '(^|[ ,])--?[A-Za-z][A-Za-z0-9-]*' | tr -d ' ,' | LC_ALL=C sort -u
 }
 # The options of a page: those the heads of the entries in its OPTIONS section name.
@@ -32,9 +33,20 @@ compare_options() {
     fail "$(basename "$program") --help (<) and $(basename "$page") (>) name other options:"$'\n'"$(
       diff <(echo "$help") <(echo "$listed") | grep '^[<>]')"
 }
+# Each program's --help fits an 80-column terminal, and begins as GNU programs' do.
+check_help_layout() {
+  local program=$1 name help wide
+  name=$(basename "$program" .exe)
+  help=$(COLUMNS=80 QT_QPA_PLATFORM=offscreen "$program" --help | tr -d '\r')
+  wide=$(LC_ALL=C.UTF-8 awk 'length > 80 {print NR ": " length " columns"}' <<<"$help")
+  [[ -z $wide ]] || fail "$name --help has lines wider than 80 columns:"$'\n'"$wide"
+  [[ $help == "Usage: $name "* ]] || fail "$name --help does not begin with 'Usage: $name '"
+}
 compare_options "$cli" "$pages/pelmora-cli.1"
+check_help_layout "$cli"
 if [[ -n $window ]]; then
   compare_options "$window" "$pages/Pelmora.1"
+  check_help_layout "$window"
 fi
 
 if command -v man >/dev/null; then

@@ -160,8 +160,8 @@ TEST(OccupiedCubesTest, FirstOfEachCubeAsAMapWouldKeepIt) {
     ASSERT_EQ(cubes.AddFirst(key), added) << i;
   }
   EXPECT_EQ(cubes.Count(), reference.size());
-  // The figure the header states: at most 29 bytes a cube beside the last block of entries.
-  EXPECT_LE(cubes.Bytes(), cubes.Count() * 29 + 65536 * 18);
+  // The figure the header states: at most 32 bytes a cube beside the last block of entries.
+  EXPECT_LE(cubes.Bytes(), cubes.Count() * 32 + 65536 * 18);
 }
 
 TEST(OccupiedCubesTest, LowestAndHighestKeepTheFirstOfEqualHeights) {
@@ -182,7 +182,7 @@ TEST(OccupiedCubesTest, LowestAndHighestKeepTheFirstOfEqualHeights) {
       }
     }
     EXPECT_EQ(cubes.Count(), reference.size());
-    EXPECT_LE(cubes.Bytes(), cubes.Count() * 45 + 65536 * 34);
+    EXPECT_LE(cubes.Bytes(), cubes.Count() * 48 + 65536 * 34);
     for (std::uint64_t n = 0; n < points.size(); ++n) {
       const CubeKey& key = points[n].first;
       ASSERT_EQ(cubes.Keeps(key, n), reference.at(KeyTuple{key.X, key.Y, key.Z}).second == n);
