@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     const std::u16string text = Cloud(read_points);
     pelmora::ConversionOptions options;
     options.Process.Cores = pelmora::UsableCores();
-    options.OutputPath = (std::filesystem::temp_directory_path() / "pelmora-view-timing.dxf").string();
+    options.OutputPath =
+        (std::filesystem::temp_directory_path() / "pelmora-view-timing.dxf").string();
     pelmora::TextLineSource run_lines(text);
     auto start = Clock::now();
     pelmora::RunConversion(run_lines, options);
@@ -63,10 +64,11 @@ int main(int argc, char** argv) {
     start = Clock::now();
     const pelmora::CloudSummary summary = pelmora::SummariseText(view_lines, options.Process);
     const double view = Seconds(start);
-    std::printf("%ld points on %u cores: to DXF %.3f s (%llu bytes), read for the view %.3f s "
-                "(%.2fx)\n",
-                read_points, options.Process.Cores, run, static_cast<unsigned long long>(dxf_bytes),
-                view, view / run);
+    std::printf(
+        "%ld points on %u cores: to DXF %.3f s (%llu bytes), read for the view %.3f s "
+        "(%.2fx)\n",
+        read_points, options.Process.Cores, run, static_cast<unsigned long long>(dxf_bytes), view,
+        view / run);
   }
 
   pelmora::DensityRaster raster;
@@ -81,8 +83,8 @@ int main(int argc, char** argv) {
     const double v = double((state >> 20) % 30000) - 15000;
     raster.Add(i % 4 == 0 ? std::round(u / 20000) * 20000 : u, v);
   }
-  std::printf("%ld points into the image: %.3f s, %d x %d cells\n", drawn_points,
-              Seconds(start), raster.Columns(), raster.Rows());
+  std::printf("%ld points into the image: %.3f s, %d x %d cells\n", drawn_points, Seconds(start),
+              raster.Columns(), raster.Rows());
 
   pelmora::DensityView view(pelmora::DensityView::Plane::kPlan);
   view.resize(1000, 700);

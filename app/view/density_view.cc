@@ -141,12 +141,12 @@ QRectF DensityView::ContentRange() const {
         frame_range = QRectF(QPointF(-half_x, -half_y), QPointF(half_x, half_y));
         break;
       case Plane::kSideXZ:
-        frame_range = QRectF(QPointF(-half_x, std::min(0.0, level)),
-                             QPointF(half_x, std::max(0.0, level)));
+        frame_range =
+            QRectF(QPointF(-half_x, std::min(0.0, level)), QPointF(half_x, std::max(0.0, level)));
         break;
       case Plane::kSideYZ:
-        frame_range = QRectF(QPointF(-half_y, std::min(0.0, level)),
-                             QPointF(half_y, std::max(0.0, level)));
+        frame_range =
+            QRectF(QPointF(-half_y, std::min(0.0, level)), QPointF(half_y, std::max(0.0, level)));
         break;
     }
     range = range.isNull() ? frame_range : range.united(frame_range);
@@ -260,7 +260,8 @@ void DensityView::DrawFrame(QPainter& painter) const {
     if (!make_mesh_ || count <= 0 || pitch == 0) return true;
     if (pitch * scale_ < kDensestGrid) return false;
     const double n = static_cast<double>(count);
-    const double first = std::max(1.0, std::ceil(std::min(std::fabs(low), std::fabs(high)) / pitch));
+    const double first =
+        std::max(1.0, std::ceil(std::min(std::fabs(low), std::fabs(high)) / pitch));
     const double last = std::min(n, std::floor(std::max(std::fabs(low), std::fabs(high)) / pitch));
     const bool straddles = low < 0 && high > 0;
     for (double k = straddles ? 1 : first; k <= last; ++k) {
@@ -313,9 +314,10 @@ void DensityView::DrawFrame(QPainter& painter) const {
     painter.drawLine(foot + QPointF(0, -4), foot + QPointF(0, 4));
   });
   if (!drawn) {
-    painter.fillRect(QRectF(ToScreen(-half, level) + QPointF(0, -4),
-                            ToScreen(half, level) + QPointF(0, 4)).normalized(),
-                     kDenseGridColour);
+    painter.fillRect(
+        QRectF(ToScreen(-half, level) + QPointF(0, -4), ToScreen(half, level) + QPointF(0, 4))
+            .normalized(),
+        kDenseGridColour);
   }
   painter.setPen(axis_pen);
   line(-half, level, half, level);

@@ -214,9 +214,9 @@ QString DrawingViewWindow::Figures() const {
     // The extents as the drawing has them: flipped where the run flips.
     const auto extent = [&](std::u16string_view axis, AxisBounds bounds, bool flipped) {
       if (flipped) bounds = {-bounds.Max, -bounds.Min};
-      return ToQString(texts::FillIn(texts::kViewExtent, {{u"axis", axis},
-                                                          {u"min", Coordinate(bounds.Min)},
-                                                          {u"max", Coordinate(bounds.Max)}}));
+      return ToQString(texts::FillIn(
+          texts::kViewExtent,
+          {{u"axis", axis}, {u"min", Coordinate(bounds.Min)}, {u"max", Coordinate(bounds.Max)}}));
     };
     lines << extent(u"X", s.X, false) << extent(u"Y", s.Y, options_.Choices.FlipY)
           << extent(u"Z", s.Z, options_.Choices.FlipZ);

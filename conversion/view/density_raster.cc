@@ -93,9 +93,8 @@ void DensityRaster::Rebuild(int shift, std::int64_t lo_i, std::int64_t hi_i, std
     for (std::int64_t i = min_i_; i <= max_i_; ++i) {
       const std::uint32_t count = Cell(i, j);
       if (count == 0) continue;
-      const std::size_t at =
-          static_cast<std::size_t>(Coarser(j, shift) - new_window_j) * kCells +
-          static_cast<std::size_t>(Coarser(i, shift) - new_window_i);
+      const std::size_t at = static_cast<std::size_t>(Coarser(j, shift) - new_window_j) * kCells +
+                             static_cast<std::size_t>(Coarser(i, shift) - new_window_i);
       const std::uint64_t sum = std::uint64_t{moved[at]} + count;
       moved[at] = static_cast<std::uint32_t>(
           std::min<std::uint64_t>(sum, std::numeric_limits<std::uint32_t>::max()));
@@ -116,9 +115,7 @@ double DensityRaster::CellSize() const { return std::ldexp(1.0, exponent_); }
 
 double DensityRaster::Left() const { return std::ldexp(static_cast<double>(min_i_), exponent_); }
 
-double DensityRaster::Bottom() const {
-  return std::ldexp(static_cast<double>(min_j_), exponent_);
-}
+double DensityRaster::Bottom() const { return std::ldexp(static_cast<double>(min_j_), exponent_); }
 
 std::uint32_t DensityRaster::At(int column, int row) const {
   return counts_[static_cast<std::size_t>(min_j_ - window_j_ + row) * kCells +

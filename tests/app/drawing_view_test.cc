@@ -95,8 +95,8 @@ class DrawingViewTest : public QObject {
              QRect(Scaled(244, scale), Scaled(8, scale), Scaled(75, scale), Scaled(25, scale)));
     // Clear of the seed's controls.
     for (QWidget* control : std::initializer_list<QWidget*>{
-             form_->Button1, form_->Button2, form_->CheckBox1, form_->CheckBox2,
-             form_->CheckBox3, form_->Edit1, form_->Label1, form_->Memo1}) {
+             form_->Button1, form_->Button2, form_->CheckBox1, form_->CheckBox2, form_->CheckBox3,
+             form_->Edit1, form_->Label1, form_->Memo1}) {
       QVERIFY(!control->geometry().intersects(form_->ViewButton->geometry()));
     }
     QWidget* next = form_->Edit1->nextInFocusChain();
@@ -121,9 +121,9 @@ class DrawingViewTest : public QObject {
       QCheckBox* option;
       const char* pitch;
     };
-    const Step steps[] = {{nullptr, "50.0"}, {form_->CheckBox1, "0.5"}, {form_->CheckBox2, "0.5"},
-                          {form_->CheckBox3, "0.01"}, {form_->CheckBox1, "7"},
-                          {form_->CheckBox3, "0.001"}};
+    const Step steps[] = {{nullptr, "50.0"},         {form_->CheckBox1, "0.5"},
+                          {form_->CheckBox2, "0.5"}, {form_->CheckBox3, "0.01"},
+                          {form_->CheckBox1, "7"},   {form_->CheckBox3, "0.001"}};
     for (const Step& step : steps) {
       if (step.option != nullptr) step.option->toggle();
       SetPitch(QString::fromLatin1(step.pitch));
@@ -135,7 +135,9 @@ class DrawingViewTest : public QObject {
       dialogs_->boxes.clear();
       QVERIFY2(written > 0, qPrintable(figures));
       QCOMPARE(qint64(view->Preview().Bytes), written);
-      const QString size = QStringLiteral("DXF: %1 バイト").arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(written));
+      const QString size =
+          QStringLiteral("DXF: %1 バイト")
+              .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(written));
       QCOMPARE(figures.split(QLatin1Char('\n')).value(4), size);
       QCOMPARE(view->Preview().FlipsY, form_->CheckBox1->isChecked());
       QCOMPARE(view->Preview().MakesMesh, form_->CheckBox3->isChecked());
@@ -218,8 +220,8 @@ class DrawingViewTest : public QObject {
       QVERIFY(plane->VisibleRange().center().x() < fitted.center().x());
       QTest::keyClick(plane, Qt::Key_Home);
       const QPointF corner(plane->width() * 0.25, plane->height() * 0.25);
-      QWheelEvent wheel(corner, plane->mapToGlobal(corner), QPoint(), QPoint(0, 120),
-                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QWheelEvent wheel(corner, plane->mapToGlobal(corner), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
       QApplication::sendEvent(plane, &wheel);
       const QRectF zoomed = plane->VisibleRange();
       QVERIFY(zoomed.width() < fitted.width());

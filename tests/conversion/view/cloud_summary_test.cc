@@ -1,6 +1,8 @@
 // The view's summary of a cloud: the count, extents, density images and DXF size it keeps are
 // those of the run that "to DXF" makes of the same text, for every flip, mesh and pitch, without
 // the points being read again.
+#include "conversion/view/cloud_summary.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "conversion/input/line_source.h"
 #include "conversion/messages/errors.h"
 #include "conversion/run/conversion_run.h"
-#include "conversion/view/cloud_summary.h"
 #include "conversion/view/drawing_preview.h"
 #include "tests/conversion/run_test_support.h"
 
@@ -80,8 +81,8 @@ std::string PreviewOf(const CloudSummary& summary, const ConversionOptions& opti
     const DrawingPreview apart = PreviewDrawing(summary, options, 0);
     if (preview.Outcome == ConversionOutcome::kWritten) {
       if (!preview.BytesKnown || apart.BytesKnown) return "bytes not known as they should be";
-      const std::uint64_t frame = *FrameAndTrailerBytes(
-          apart.Frame, apart.MakesMesh, options.Process.CodePage, options.Style);
+      const std::uint64_t frame = *FrameAndTrailerBytes(apart.Frame, apart.MakesMesh,
+                                                        options.Process.CodePage, options.Style);
       if (apart.Bytes + frame != preview.Bytes) return "frame counted apart differs";
     }
     return Outcome(preview.Outcome, preview.Bytes);
@@ -109,10 +110,11 @@ TEST(CloudSummaryTest, SizeAndCountAreThoseOfTheRunForEveryChoice) {
         for (const bool flip_z : {false, true}) {
           for (const bool mesh : {false, true}) {
             for (const char16_t* pitch : {u"50.0", u"0.5", u"1e3", u"-2", u"abc", u"1e300"}) {
-              SCOPED_TRACE(::testing::Message()
-                           << c.name << " cores " << cores << " flip y " << flip_y << " z "
-                           << flip_z << " mesh " << mesh << " pitch "
-                           << std::string(pitch, pitch + std::char_traits<char16_t>::length(pitch)));
+              SCOPED_TRACE(
+                  ::testing::Message()
+                  << c.name << " cores " << cores << " flip y " << flip_y << " z " << flip_z
+                  << " mesh " << mesh << " pitch "
+                  << std::string(pitch, pitch + std::char_traits<char16_t>::length(pitch)));
               ConversionOptions options;
               options.Choices = {flip_y, flip_z, mesh, pitch, u'.'};
               options.Process.CodePage = c.code_page;
@@ -193,8 +195,8 @@ std::uint32_t CountAt(const DensityRaster& raster, double u, double v) {
 TEST(DensityRasterTest, CountsEveryPointInItsCellWhateverTheOrder) {
   // A square of 100 x 100 units with 3 points at one corner and one at each other corner,
   // grown from a single point, so the cells widen many times on the way.
-  std::vector<std::pair<double, double>> points = {
-      {0, 0}, {0, 0}, {0.001, 0.001}, {100, 0}, {0, 100}, {100, 100}, {50, 50}};
+  std::vector<std::pair<double, double>> points = {{0, 0},   {0, 0},     {0.001, 0.001}, {100, 0},
+                                                   {0, 100}, {100, 100}, {50, 50}};
   for (int i = 0; i < 1000; ++i) points.emplace_back(25 + i * 0.01, 75);
   DensityRaster first;
   for (const auto& [u, v] : points) first.Add(u, v);
