@@ -3,6 +3,7 @@
 // off the window's thread, with progress and Cancel once they take a while.
 #pragma once
 
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
@@ -26,6 +27,7 @@ namespace pelmora {
 
 enum class Reading;  // conversion/readers/open_input.h
 
+class DrawingViewWindow;
 class MemoEdit;
 class WorkProgress;
 struct ConversionOptions;
@@ -80,6 +82,9 @@ class TForm13 : public QWidget {
   QCheckBox* CheckBox3 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QLabel* Label1 = nullptr;
+  // "ビュー": the drawing before it is written, beside the form (app/view/form13_view.cc).
+  QPushButton* ViewButton = nullptr;
+  DrawingViewWindow* View() const { return view_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -116,6 +121,11 @@ class TForm13 : public QWidget {
   void ShowFileInTitle(const QString& path);
   void ShowTitle();
   void WorkBegins();
+  // The view of the drawing (app/view/form13_view.cc): opens it, reading the box's text when
+  // the view has not read it as it stands; the options as "to DXF" would take them now.
+  void ShowView();
+  bool ReadTextIntoView();
+  ConversionOptions ViewedOptions() const;
 
   TFormatSettings format_settings_;
   int code_page_;
@@ -128,6 +138,9 @@ class TForm13 : public QWidget {
   QString save_file_name_;  // where a text without a file was saved last
   WorkProgress* work_ = nullptr;  // the work under way
   bool closing_ = false;          // the window was closed while it worked
+  DrawingViewWindow* view_ = nullptr;
+  QPointer<QTextDocument> viewed_document_;  // the box's text the view has read
+  int viewed_revision_ = -1;
 };
 
 }  // namespace pelmora

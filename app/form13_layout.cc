@@ -17,6 +17,7 @@
 #include "app/qt_text.h"
 #include "app/screen_layout.h"
 #include "conversion/messages/user_texts.h"
+#include "conversion/view/view_texts.h"
 
 namespace pelmora {
 namespace {
@@ -167,6 +168,8 @@ void TForm13::BuildControls(double scale) {
   QWidget::setTabOrder(CheckBox1, CheckBox2);
   QWidget::setTabOrder(CheckBox2, CheckBox3);
   QWidget::setTabOrder(CheckBox3, Edit1);
+  ViewButton = button("ViewButton", Caption(texts::kViewCaption), 244);  // app/view/
+  QWidget::setTabOrder(Edit1, ViewButton);
 
   // A second action waits for the one under way: its click is not taken.
   connect(Button1, &QPushButton::clicked, this, [this] {
@@ -174,6 +177,9 @@ void TForm13::BuildControls(double scale) {
   });
   connect(Button2, &QPushButton::clicked, this, [this] {
     if (!Working()) RunGuarded(this, [this] { Button2Click(); });
+  });
+  connect(ViewButton, &QPushButton::clicked, this, [this] {
+    if (!Working()) RunGuarded(this, [this] { ShowView(); });
   });
   // Ctrl+O opens the dialog, as "Open PLY" does.
   auto* open = new QShortcut(QKeySequence::Open, this);

@@ -24,6 +24,8 @@ ALLOWED = {
     "readers": {"messages", "numbers", "files", "text", "input"},  # and every readers/FORMAT
     "run": {"messages", "numbers", "files", "text", "dxf", "input", "readers", "shaping"},
     "shaping": {"messages", "numbers"},
+    # What a view of the drawing keeps of a cloud: it reads the text as a run does.
+    "view": {"messages", "numbers", "files", "text", "dxf", "input", "run"},
 }
 # Each format's reader has a folder of its own under readers/. It may use what input/ offers;
 # only the door beside the folders, in readers/ itself, and what lies above, use the readers.

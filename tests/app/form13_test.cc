@@ -334,8 +334,9 @@ class Form13Test : public QObject {
       if (w->focusPolicy() & Qt::TabFocus) order << w;
       w = w->nextInFocusChain();
     } while (w != form.Button1);
+    // The view's button comes after the seed's controls.
     const QList<QWidget*> expected{form.Button1,   form.Memo1,     form.Button2, form.CheckBox1,
-                                   form.CheckBox2, form.CheckBox3, form.Edit1};
+                                   form.CheckBox2, form.CheckBox3, form.Edit1,   form.ViewButton};
     QCOMPARE(order, expected);
   }
 
@@ -346,12 +347,14 @@ class Form13Test : public QObject {
     QCOMPARE(QApplication::focusWidget(), form.Button1);
 
     const QList<QWidget*> order{form.Memo1,     form.Button2, form.CheckBox1, form.CheckBox2,
-                                form.CheckBox3, form.Edit1,   form.Button1};
+                                form.CheckBox3, form.Edit1,   form.ViewButton, form.Button1};
     for (QWidget* next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
     }
     QTest::keyClick(form.Button1, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form.ViewButton);
+    QTest::keyClick(form.ViewButton, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), form.Edit1);
     QCOMPARE(form.Edit1->selectedText(), QStringLiteral("50.0"));  // entered by keyboard
 
