@@ -53,7 +53,7 @@ std::size_t FormatFlippedField(const FieldReading& reading, char16_t* out) {
   if (reading.is_number && NegatedDecimalForm(reading.scanned, form)) {
     return LayOutDecimal(form, u'.', out);
   }
-  return FormatNumberInto(-reading.value, u'.', out);
+  return FormatNumberInto(-reading.Value(), u'.', out);
 }
 
 std::size_t FormatFlippedText(const ScannedField& field, char16_t* out) {

@@ -1,6 +1,7 @@
 #include "conversion/numbers/parse_number.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "conversion/numbers/fp_flags.h"
@@ -129,6 +130,31 @@ Extended NumberValueSettingFlags(const ScannedNumber& number, Extended default_v
   if (std::isinf(value)) return default_value;
   if (number.negative) value = -value;
   return value;
+}
+
+bool NearestDoubleOfShortNumber(const ScannedNumber& number, double& nearest) {
+  static constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::int64_t kMaxPower = 22;
+  constexpr std::uint64_t kMaxExactInteger = std::uint64_t{1} << 53;
+  const std::ptrdiff_t fraction_digits = number.fraction_end - number.fraction_begin;
+  if ((number.integer_end - number.integer_begin) + fraction_digits > kExactDigits) return false;
+  const std::int64_t power = number.exponent - static_cast<std::int64_t>(fraction_digits);
+  if (power < -kMaxPower || power > kMaxPower) return false;
+  std::uint64_t digits = 0;
+  for (const char16_t* p = number.integer_begin; p != number.integer_end; ++p) {
+    digits = digits * 10 + static_cast<unsigned>(*p - u'0');
+  }
+  for (const char16_t* p = number.fraction_begin; p != number.fraction_end; ++p) {
+    digits = digits * 10 + static_cast<unsigned>(*p - u'0');
+  }
+  if (digits > kMaxExactInteger) return false;
+  // Doubles here are SSE2's, each operation rounded once to a double (never x87's extended).
+  const double exact = static_cast<double>(digits);
+  const double value = power < 0 ? exact / kExactTens[-power] : exact * kExactTens[power];
+  nearest = number.negative ? -value : value;
+  return true;
 }
 
 }  // namespace pelmora
