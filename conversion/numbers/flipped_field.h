@@ -17,7 +17,14 @@ namespace pelmora {
 // vertices need no value at all. The x87 status flags may be left set.
 class FieldReading {
  public:
-  explicit FieldReading(std::u16string_view text) : is_number(ScanNumber(text, u'.', scanned)) {}
+  explicit FieldReading(std::u16string_view text) {
+    if (ScanPlainNumber(text, scanned, nearest, has_nearest)) {
+      is_number = true;
+    } else {
+      is_number = ScanNumber(text, u'.', scanned);
+      has_nearest = is_number && NearestDoubleOfShortNumber(scanned, nearest);
+    }
+  }
 
   Extended Value() const {
     if (!has_value_) {
@@ -29,6 +36,9 @@ class FieldReading {
 
   ScannedNumber scanned;
   bool is_number;
+  // For a number, whether `nearest` holds NearestDoubleOfShortNumber's double.
+  bool has_nearest = false;
+  double nearest = 0;
 
  private:
   mutable bool has_value_ = false;

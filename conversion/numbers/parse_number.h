@@ -46,4 +46,12 @@ Extended NumberValueSettingFlags(const ScannedNumber& number, Extended default_v
 // lie between them without being read.
 bool NearestDoubleOfShortNumber(const ScannedNumber& number, double& nearest);
 
+// ScanNumber(text, u'.', number) and NearestDoubleOfShortNumber(number, nearest) in one pass, for
+// the plainest texts a cloud holds: a sign at most, digits and a full stop, with a digit or the
+// stop, and nothing else (no blank, no exponent). False, leaving `number` and `nearest` unknown,
+// for every other text, for which the caller takes the two steps; else true, with `has_nearest`
+// what NearestDoubleOfShortNumber returns.
+bool ScanPlainNumber(std::u16string_view text, ScannedNumber& number, double& nearest,
+                     bool& has_nearest);
+
 }  // namespace pelmora

@@ -16,9 +16,7 @@ namespace {
 // holds already.
 bool MayLieOutside(const FieldReading& field, double low, double high) {
   if (!field.is_number) return false;
-  double nearest;
-  if (!NearestDoubleOfShortNumber(field.scanned, nearest)) return true;
-  return !(nearest > low && nearest < high);
+  return !(field.has_nearest && field.nearest > low && field.nearest < high);
 }
 
 // The extents' half of ReadFields: the values are read only when one may be a new extreme or
