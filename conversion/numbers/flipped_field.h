@@ -20,6 +20,7 @@ class FieldReading {
   explicit FieldReading(std::u16string_view text) {
     if (ScanPlainNumber(text, scanned, nearest, has_nearest)) {
       is_number = true;
+      plain_text = text;
     } else {
       is_number = ScanNumber(text, u'.', scanned);
       has_nearest = is_number && NearestDoubleOfShortNumber(scanned, nearest);
@@ -39,6 +40,8 @@ class FieldReading {
   // For a number, whether `nearest` holds NearestDoubleOfShortNumber's double.
   bool has_nearest = false;
   double nearest = 0;
+  // The text, when it has ScanPlainNumber's shape; else empty.
+  std::u16string_view plain_text;
 
  private:
   mutable bool has_value_ = false;
