@@ -6,18 +6,19 @@
 # DXF into an unnamed file, sync it, name it, rename it over the target, sync the folder, as
 # pelmora-cli saves) and the page cache's floor (the same without the syncs); with the flips on
 # and off, on all cores and on one; binary clouds of 5,000,000 points read with --any-ply, and the
-# same cloud as LAS files and as an XYZ table read with --read any, each run beside the same cloud
-# as ASCII text. With --against, another build's pelmora-cli runs in each turn too, on the same
-# input with the same options, so that two builds are compared side by side in one run. Then,
+# same cloud as LAS files and as XYZ and CSV tables read with --read any, each run beside the same
+# cloud as ASCII text. Each figure is the median of the runs. With --against, another build's
+# pelmora-cli runs in each turn too, on the same input with the same options, so that two builds
+# are compared side by side in one run. Then,
 # when installed, the tools a user might pick instead, on the 1,000,000-point cloud, as ratios of
 # their time to pelmora-cli's. All measured in this one run.
 #
 # Usage: bench/cli_bench.sh [--no-competitors] [--points "1000000 5000000"]
 #                           [--binary-points "5000000"] [--binary-kinds "binary"]
-#                           [--survey-points "5000000"] [--survey-kinds "las xyz"]
+#                           [--survey-points "5000000"] [--survey-kinds "las xyz csv"]
 #                           [--runs N] [--against OTHER_BUILD_DIR] [BUILD_DIR]
 # Binary kinds: binary (float), binary-double; survey kinds: las (scale 0.0001), las-quarter
-# (scale 0.00025, written through the shortest text of each double), xyz. An empty list leaves
+# (scale 0.00025, written through the shortest text of each double), xyz, csv (with a header). An empty list leaves
 # its part out (--points "" leaves out the ASCII clouds and the competitors).
 # Needs /usr/bin/time (Debian package time); scripts/install-deps.sh --bench installs it and the
 # competitors (python3-ezdxf, gdal-bin, cloudcompare). Run it under taskset -c 0,1 to measure
@@ -29,8 +30,8 @@ sizes="1000000 5000000"
 binary_sizes="5000000"
 binary_kinds="binary"
 survey_sizes="5000000"
-survey_kinds="las xyz"
-runs=3
+survey_kinds="las xyz csv"
+runs=5
 build="$root/build"
 against=""
 while [[ $# -gt 0 ]]; do
@@ -74,40 +75,48 @@ seconds() {
   end=$(now)
   calc "$end - $start"
 }
-# best NAME SECONDS: keeps the smaller time in the variable NAME.
-best() {
-  if [[ -z ${!1} ]] || less "$2" "${!1}"; then printf -v "$1" %s "$2"; fi
+# keep NAME SECONDS: adds a run's time to the list in the variable NAME.
+keep() { printf -v "$1" '%s %s' "${!1}" "$2"; }
+# median NAME: the median of the times listed in NAME.
+median() {
+  tr ' ' '\n' <<<"${!1}" | grep . | sort -g |
+    awk '{ t[NR] = $1 } END { printf "%.6f", NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
 }
 # side_by_side INPUT FLAGS...: runs pelmora-cli (and the --against build's), the durable floor
 # and the page cache's floor in turn, $runs times each, each run starting from a synced disk and
 # no output file. With $also_input set, pelmora-cli also converts that file in each turn (the
 # same cloud as ASCII, beside a binary one). Sets cli_best, other_best, also_best, floor_best,
-# cache_best (seconds), cli_peak (KiB), out_bytes.
+# cache_best (the median seconds of the runs), cli_peak (KiB), out_bytes.
 side_by_side() {
-  local input=$1 t rss
+  local input=$1 t rss cli_runs="" other_runs="" also_runs="" floor_runs="" cache_runs=""
   shift
-  cli_best="" other_best="" also_best="" floor_best="" cache_best="" cli_peak=0
+  cli_peak=0
   for ((r = 0; r < runs; r++)); do
     rm -f "$work/out.dxf"; sync
     t=$(seconds "$cli" -q "$@" -o "$work/out.dxf" "$input")
     rss=$(tail -1 "$work/rss")
     ((rss > cli_peak)) && cli_peak=$rss
-    best cli_best "$t"
+    keep cli_runs "$t"
     out_bytes=$(stat -c %s "$work/out.dxf")
     if [[ -n $other_cli ]]; then
       rm -f "$work/out.dxf"; sync
-      best other_best "$(seconds "$other_cli" -q "$@" -o "$work/out.dxf" "$input")"
+      keep other_runs "$(seconds "$other_cli" -q "$@" -o "$work/out.dxf" "$input")"
     fi
     if [[ -n ${also_input:-} ]]; then
       rm -f "$work/out.dxf"; sync
-      best also_best "$(seconds "$cli" -q "$@" -o "$work/out.dxf" "$also_input")"
+      keep also_runs "$(seconds "$cli" -q "$@" -o "$work/out.dxf" "$also_input")"
     fi
     rm -f "$work/out.dxf"; sync
-    best floor_best "$(seconds "$work/durable_floor" "$input" "$out_bytes" "$work/out.dxf")"
+    keep floor_runs "$(seconds "$work/durable_floor" "$input" "$out_bytes" "$work/out.dxf")"
     rm -f "$work/out.dxf"; sync
-    best cache_best "$(seconds "$work/durable_floor" --no-sync "$input" "$out_bytes" \
+    keep cache_runs "$(seconds "$work/durable_floor" --no-sync "$input" "$out_bytes" \
       "$work/out.dxf")"
   done
+  cli_best=$(median cli_runs) floor_best=$(median floor_runs) cache_best=$(median cache_runs)
+  other_best="" also_best=""
+  [[ -n $other_runs ]] && other_best=$(median other_runs)
+  [[ -n $also_runs ]] && also_best=$(median also_runs)
+  return 0
 }
 ratio() { calc "$1 / $2"; }
 # row POINTS FLIPS JOBS ASCII_RATIO: one line of the table from side_by_side's figures.
@@ -167,8 +176,9 @@ for points in $binary_sizes; do
 done
 # The surveyors' formats: the same cloud as LAS 1.2 (scale 0.0001, its points to a ten-thousandth
 # of a millimetre; the row's points end in "las"; or scale 0.00025, "las-quarter") and as an XYZ
-# table of the ASCII cloud's lines ("xyz"), read with --read any, each turn beside the ASCII cloud
-# read the same way ("x ascii": their time over ASCII's).
+# table of the ASCII cloud's lines ("xyz"; with commas under the header "x,y,z", "csv"), read with
+# --read any, each turn beside the ASCII cloud read the same way ("x ascii": their time over
+# ASCII's).
 for points in $survey_sizes; do
   also_input="$work/cloud_${points}_ascii.ply"
   "$work/generate_cloud" "$points" 7 >"$also_input"
@@ -191,9 +201,9 @@ done
 echo "(x floor: pelmora-cli's time over the durable floor, which reads the input in 1 MiB blocks,"
 echo " writes as many bytes as the DXF into an unnamed file, syncs it, names it, renames it over"
 echo " the target and syncs the folder; x cache: over the same without the syncs; each run in"
-echo " turn from a synced disk; best of $runs runs each; $cores cores)"
+echo " turn from a synced disk; medians of $runs runs each; $cores cores)"
 if [[ -n $other_cli ]]; then
-  echo "(other s: $other_cli's best time in the same turns; x other: this build's over it)"
+  echo "(other s: $other_cli's median time in the same turns; x other: this build's over it)"
 fi
 
 if ((competitors)) && [[ -n ${reference_cloud:-} ]]; then

@@ -2,13 +2,13 @@
 // in millimetres about the scanner. As ASCII PLY: two to six decimals, the seven-line header.
 // As binary PLY: little-endian float x, y, z under a header with a comment, as mesh tools export
 // (binary-double: the same as doubles). As an XYZ table: the ASCII cloud's lines without its
-// header. As LAS 1.2, point data format 1 (with GPS time), scale 0.0001 (four decimals, as many as
+// header (csv: the same lines with commas, under the header line "x,y,z"). As LAS 1.2, point data format 1 (with GPS time), scale 0.0001 (four decimals, as many as
 // the ASCII cloud's on average), offsets 0: the same points to a ten-thousandth of a millimetre
 // (las-quarter: scale 0.00025, which is no power of ten, so each coordinate is written as the
 // shortest text of its double). Deterministic for a seed, and fast: five million points in about
 // a second.
 //
-//   generate_cloud POINTS [SEED] [binary|binary-double|xyz|las|las-quarter] > cloud
+//   generate_cloud POINTS [SEED] [binary|binary-double|xyz|csv|las|las-quarter] > cloud
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -189,9 +189,9 @@ int main(int argc, char** argv) {
   const std::string kind = argc == 4 ? argv[3] : "ascii";
   if (argc < 2 || argc > 4 ||
       (kind != "ascii" && kind != "binary" && kind != "binary-double" && kind != "xyz" &&
-       kind != "las" && kind != "las-quarter")) {
+       kind != "csv" && kind != "las" && kind != "las-quarter")) {
     std::fprintf(stderr,
-                 "usage: generate_cloud POINTS [SEED] [binary|binary-double|xyz|las|las-quarter]"
+                 "usage: generate_cloud POINTS [SEED] [binary|binary-double|xyz|csv|las|las-quarter]"
                  " > cloud\n");
     return 2;
   }
@@ -208,6 +208,8 @@ int main(int argc, char** argv) {
                 "property float y\nproperty float z\nend_header\n",
                 points);
   }
+  if (kind == "csv") std::printf("x,y,z\n");
+  const char separator = kind == "csv" ? ',' : ' ';
   constexpr std::size_t kBlock = 4 << 20;
   std::string block(kBlock + 256, '\0');
   char* const begin = block.data();
@@ -216,9 +218,9 @@ int main(int argc, char** argv) {
     const Point p = SamplePoint(random);
     const int decimals = 2 + static_cast<int>(random.Next() % 5);
     out = WriteFixed(p.x, decimals, out);
-    *out++ = ' ';
+    *out++ = separator;
     out = WriteFixed(p.y, decimals, out);
-    *out++ = ' ';
+    *out++ = separator;
     out = WriteFixed(p.z, decimals, out);
     *out++ = '\n';
     if (static_cast<std::size_t>(out - begin) >= kBlock) {

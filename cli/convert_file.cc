@@ -73,6 +73,7 @@ class MeteredVertices : public VertexSource {
     return vertices_.NextBlock(block, max_vertices);
   }
   std::uint64_t LeftOut() const override { return vertices_.LeftOut(); }
+  PendingVertexMaker* MakeBlocksLater() override { return vertices_.MakeBlocksLater(); }
 
  private:
   VertexSource& vertices_;

@@ -1,10 +1,12 @@
 // Number reading with either decimal separator: the same value for the same text whichever
 // separator it uses, whatever flags the caller has raised, and the correctly rounded value
-// where the reading promises it (up to nineteen significant digits, powers of ten up to 27).
+// where the reading promises it (up to nineteen significant digits, powers of ten up to 27); the
+// plain one-pass scan and the nearest double of a short number agree with it.
 #include <locale.h>
 #include <stdlib.h>
 
 #include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -75,11 +77,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(SameBits(with_stop, with_comma));
 
   pelmora::ScannedNumber number;
-  if (!pelmora::ScanNumber(text, u'.', number)) {
+  const bool scanned = pelmora::ScanNumber(text, u'.', number);
+  // The one-pass scan of the plainest texts finds what the scan finds, and the same nearest
+  // double, which is the stored reading's or next to it.
+  pelmora::ScannedNumber plain;
+  double plain_nearest = 0;
+  bool plain_has_nearest = false;
+  if (pelmora::ScanPlainNumber(text, plain, plain_nearest, plain_has_nearest)) {
+    Check(scanned && plain.negative == number.negative && plain.exponent == number.exponent &&
+          plain.integer_begin == number.integer_begin && plain.integer_end == number.integer_end &&
+          plain.fraction_begin == number.fraction_begin &&
+          plain.fraction_end == number.fraction_end);
+    double nearest = 0;
+    Check(pelmora::NearestDoubleOfShortNumber(number, nearest) == plain_has_nearest);
+    Check(!plain_has_nearest || std::memcmp(&nearest, &plain_nearest, sizeof nearest) == 0);
+  }
+  if (!scanned) {
     Check(SameBits(with_stop, default_value));
     return 0;
   }
   Check(SameBits(pelmora::NumberValue(number, default_value), with_stop));
+  if (double nearest = 0; pelmora::NearestDoubleOfShortNumber(number, nearest)) {
+    const double stored = static_cast<double>(with_stop);
+    Check(stored == nearest || stored == std::nextafter(nearest, HUGE_VAL) ||
+          stored == std::nextafter(nearest, -HUGE_VAL));
+  }
   if (PromisedExact(number)) {
     static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
     const Extended expected = strtold_l(PlainText(number).c_str(), nullptr, c_locale);

@@ -55,6 +55,8 @@ struct RecordLayout {
   bool OtherByteOrder = false;  // the values' bytes are in the order opposite this machine's
 };
 
+class PendingVertexMaker;
+
 struct VertexBlock {
   enum class Kind : std::uint8_t { kTexts, kRecords, kDecimals };
   Kind Contents = Kind::kTexts;
@@ -74,7 +76,18 @@ struct VertexBlock {
   // its exact decimal with all its decimals ("-0.050").
   std::vector<ScaledDecimal> Decimals;
 
+  // A pending block, whatever its Contents: while `Maker` is set, a reader's input still to be
+  // made into vertices by it, on whichever thread reads the block (see
+  // VertexSource::MakeBlocksLater): a table's whole lines, each ended by "\n", the first of
+  // them line `FirstLine` of the file. Count() is 0 until they are made.
+  std::string Raw;
+  std::uint64_t FirstLine = 0;
+  const PendingVertexMaker* Maker = nullptr;
+
+  bool Pending() const { return Maker != nullptr; }
+
   std::size_t Count() const {
+    if (Pending()) return 0;
     switch (Contents) {
       case Kind::kTexts:
         return TextEnds.size() / 3;
@@ -85,7 +98,7 @@ struct VertexBlock {
     }
     return 0;
   }
-  bool Empty() const { return Count() == 0; }
+  bool Empty() const { return Pending() ? Raw.empty() : Count() == 0; }
 
   // The text of axis `axis` (0, 1, 2 for x, y, z) of vertex `vertex` of a kTexts block.
   std::string_view Text(std::size_t vertex, int axis) const {
@@ -116,6 +129,9 @@ struct VertexBlock {
     Records.clear();
     Layout = RecordLayout();
     Decimals.clear();
+    Raw.clear();
+    FirstLine = 0;
+    Maker = nullptr;
   }
 };
 

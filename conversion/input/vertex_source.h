@@ -10,6 +10,20 @@
 
 namespace pelmora {
 
+// Makes the vertices of the blocks a source handed out still to be made (Pending()), on
+// the run's workers, and counts in file order the vertices they left out.
+class PendingVertexMaker {
+ public:
+  virtual ~PendingVertexMaker() = default;
+  // Replaces a pending block's contents with its vertices, adding to `left_out` the vertices
+  // left out. Throws the reader's error at the first line that breaks the format, `block` then
+  // holding the vertices before it. May run on several threads at once, each with its block.
+  virtual void Make(VertexBlock& block, std::uint64_t& left_out) const = 0;
+  // Counts the vertices left out of a block that was made and taken into the drawing; called
+  // on the run's own thread, in file order.
+  virtual void CountLeftOut(std::uint64_t left_out) = 0;
+};
+
 class VertexSource {
  public:
   virtual ~VertexSource() = default;
@@ -23,6 +37,11 @@ class VertexSource {
 
   // Vertices left out so far for a coordinate that is not a number (NaN, infinity).
   virtual std::uint64_t LeftOut() const = 0;
+  // For a run on workers, before the first NextBlock: lets NextBlock hand out blocks whose
+  // vertices the returned maker makes later, on the workers, so that the reading thread does
+  // little more than cut the file; LeftOut() then counts only what CountLeftOut was given of
+  // them. nullptr, the default, for a source that makes every block itself.
+  virtual PendingVertexMaker* MakeBlocksLater() { return nullptr; }
 };
 
 }  // namespace pelmora

@@ -12,16 +12,40 @@
 
 namespace pelmora {
 
-// A vertex field read with the full stop: the value (0 when the text is not a number) and,
-// for a number, the digits the value came from. The x87 status flags may be left set.
-struct FieldReading {
-  explicit FieldReading(std::u16string_view text)
-      : is_number(ScanNumber(text, u'.', scanned)),
-        value(is_number ? NumberValueSettingFlags(scanned, 0) : 0) {}
+// A vertex field read with the full stop: for a number, the digits its value comes from, and
+// the value (0 when the text is not a number), read only when first asked for, since most
+// vertices need no value at all. The x87 status flags may be left set.
+class FieldReading {
+ public:
+  explicit FieldReading(std::u16string_view text) {
+    if (ScanPlainNumber(text, scanned, nearest, has_nearest)) {
+      is_number = true;
+      plain_text = text;
+    } else {
+      is_number = ScanNumber(text, u'.', scanned);
+      has_nearest = is_number && NearestDoubleOfShortNumber(scanned, nearest);
+    }
+  }
+
+  Extended Value() const {
+    if (!has_value_) {
+      value_ = is_number ? NumberValueSettingFlags(scanned, 0) : 0;
+      has_value_ = true;
+    }
+    return value_;
+  }
 
   ScannedNumber scanned;
   bool is_number;
-  Extended value;
+  // For a number, whether `nearest` holds NearestDoubleOfShortNumber's double.
+  bool has_nearest = false;
+  double nearest = 0;
+  // The text, when it has ScanPlainNumber's shape; else empty.
+  std::u16string_view plain_text;
+
+ private:
+  mutable bool has_value_ = false;
+  mutable Extended value_ = 0;
 };
 
 // The decimal form of -value straight from the digits, when the text has at most 15

@@ -1,6 +1,7 @@
 #include "conversion/numbers/parse_number.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "conversion/numbers/fp_flags.h"
@@ -91,6 +92,23 @@ class DigitAccumulator {
   Extended value_ = 0;
 };
 
+inline bool IsDecimalDigit(char16_t c) { return static_cast<unsigned>(c - u'0') < 10; }
+
+// The powers of ten that are exact doubles, and the integers that are.
+constexpr int kMaxExactTen = 22;
+constexpr std::uint64_t kMaxExactInteger = std::uint64_t{1} << 53;
+
+// digits × 10^power, both exact doubles, in one double operation rounded to nearest: SSE2's,
+// never x87's extended.
+inline double NearestDouble(std::uint64_t digits, int power, bool negative) {
+  static constexpr double kExactTens[kMaxExactTen + 1] = {
+      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double exact = static_cast<double>(digits);
+  const double value = power < 0 ? exact / kExactTens[-power] : exact * kExactTens[power];
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 bool ScanNumber(std::u16string_view text, char16_t decimal_separator, ScannedNumber& number) {
@@ -129,6 +147,51 @@ Extended NumberValueSettingFlags(const ScannedNumber& number, Extended default_v
   if (std::isinf(value)) return default_value;
   if (number.negative) value = -value;
   return value;
+}
+
+bool NearestDoubleOfShortNumber(const ScannedNumber& number, double& nearest) {
+  const std::ptrdiff_t fraction_digits = number.fraction_end - number.fraction_begin;
+  if ((number.integer_end - number.integer_begin) + fraction_digits > kExactDigits) return false;
+  const std::int64_t power = number.exponent - static_cast<std::int64_t>(fraction_digits);
+  if (power < -kMaxExactTen || power > kMaxExactTen) return false;
+  std::uint64_t digits = 0;
+  for (const char16_t* p = number.integer_begin; p != number.integer_end; ++p) {
+    digits = digits * 10 + static_cast<unsigned>(*p - u'0');
+  }
+  for (const char16_t* p = number.fraction_begin; p != number.fraction_end; ++p) {
+    digits = digits * 10 + static_cast<unsigned>(*p - u'0');
+  }
+  if (digits > kMaxExactInteger) return false;
+  nearest = NearestDouble(digits, static_cast<int>(power), number.negative);
+  return true;
+}
+
+bool ScanPlainNumber(std::u16string_view text, ScannedNumber& number, double& nearest,
+                     bool& has_nearest) {
+  const char16_t* p = text.data();
+  const char16_t* const end = p + text.size();
+  number = ScannedNumber();
+  if (p != end && (*p == u'-' || *p == u'+')) number.negative = *p++ == u'-';
+  std::uint64_t digits = 0;  // wraps beyond 19 digits, where it is not used
+  number.integer_begin = p;
+  for (; p != end && IsDecimalDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - u'0');
+  number.integer_end = number.fraction_begin = number.fraction_end = p;
+  const bool has_stop = p != end && *p == u'.';
+  if (has_stop) {
+    number.fraction_begin = ++p;
+    for (; p != end && IsDecimalDigit(*p); ++p) {
+      digits = digits * 10 + static_cast<unsigned>(*p - u'0');
+    }
+    number.fraction_end = p;
+  }
+  if (p != end || (number.integer_begin == number.integer_end && !has_stop)) return false;
+  const std::ptrdiff_t fraction_digits = number.fraction_end - number.fraction_begin;
+  has_nearest = (number.integer_end - number.integer_begin) + fraction_digits <= kExactDigits &&
+                fraction_digits <= kMaxExactTen && digits <= kMaxExactInteger;
+  if (has_nearest) {
+    nearest = NearestDouble(digits, -static_cast<int>(fraction_digits), number.negative);
+  }
+  return true;
 }
 
 }  // namespace pelmora

@@ -38,4 +38,20 @@ Extended NumberValue(const ScannedNumber& number, Extended default_value);
 // them. Saving and restoring the status word costs more than reading a coordinate.
 Extended NumberValueSettingFlags(const ScannedNumber& number, Extended default_value);
 
+// The double nearest to a scanned number's value, computed with one double operation, for a
+// number whose digits (at most 19 in all) make at most 2^53, scaled by at most
+// 10^22 either way: then digits and power are both exact doubles. False for every other number.
+// The value NumberValue reads, which rounds once to extended, then stored as a double, is that
+// double or one next to it, never further: a value strictly between two doubles is known to
+// lie between them without being read.
+bool NearestDoubleOfShortNumber(const ScannedNumber& number, double& nearest);
+
+// ScanNumber(text, u'.', number) and NearestDoubleOfShortNumber(number, nearest) in one pass, for
+// the plainest texts a cloud holds: a sign at most, digits and a full stop, with a digit or the
+// stop, and nothing else (no blank, no exponent). False, leaving `number` and `nearest` unknown,
+// for every other text, for which the caller takes the two steps; else true, with `has_nearest`
+// what NearestDoubleOfShortNumber returns.
+bool ScanPlainNumber(std::u16string_view text, ScannedNumber& number, double& nearest,
+                     bool& has_nearest);
+
 }  // namespace pelmora

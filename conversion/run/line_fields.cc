@@ -1,5 +1,10 @@
 #include "conversion/run/line_fields.h"
 
+#include <emmintrin.h>
+
+#include <bit>
+#include <cstddef>
+
 #include "conversion/text/nonspacing_marks.h"
 
 namespace pelmora {
@@ -12,6 +17,30 @@ constexpr char16_t kQuote = u'"';
 inline bool IsBlank(char16_t c) { return c >= 0x0001 && c <= 0x0020; }
 
 inline bool IsLowSurrogate(char16_t c) { return (c & 0xFC00) == 0xDC00; }
+
+// The units CutPlainFields looks at in one step (SSE2, which every x86-64 processor has).
+constexpr std::ptrdiff_t kUnitsAtOnce = 8;
+
+// For eight units, two bits each (as _mm_movemask_epi8 gives them): those that end a field
+// (U+0000 to U+0020), and those a plain line may not hold (U+0300 and above, comma, quote).
+struct UnitMasks {
+  unsigned stops;
+  unsigned refused;
+};
+
+inline UnitMasks ClassifyUnits(const char16_t* units) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+  const __m128i zero = _mm_setzero_si128();
+  // Saturating subtraction leaves 0 exactly for the units up to the amount subtracted.
+  const __m128i stops = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x0020)), zero);
+  const __m128i below_marks = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x02FF)), zero);
+  const __m128i refused = _mm_or_si128(
+      _mm_andnot_si128(below_marks, _mm_set1_epi16(-1)),
+      _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(kComma)),
+                   _mm_cmpeq_epi16(v, _mm_set1_epi16(kQuote))));
+  return {static_cast<unsigned>(_mm_movemask_epi8(stops)),
+          static_cast<unsigned>(_mm_movemask_epi8(refused))};
+}
 
 // A cursor over one line that ends at its end or at its first U+0000.
 class LineCursor {
@@ -57,17 +86,41 @@ class LineCursor {
 }  // namespace
 
 int CutPlainFields(std::u16string_view line, std::u16string_view* fields, int wanted) {
-  const char16_t* p = line.data();
+  const char16_t* const begin = line.data();
+  const char16_t* p = begin;
   const char16_t* const end = p + line.size();
   int found = 0;
   while (found < wanted) {
     while (p != end && IsBlank(*p)) ++p;
     if (p == end || *p == u'\0') return found;
-    const char16_t* const begin = p;
-    for (; p != end && *p > 0x0020; ++p) {
-      if (*p >= 0x0300 || *p == kComma || *p == kQuote) return -1;
+    const char16_t* const field = p;
+    if (end - begin >= kUnitsAtOnce) {
+      // Eight units at a time, the last eight of the line where fewer are left: a field is
+      // seldom longer, so its end is found without a branch per unit.
+      for (;;) {
+        const bool near_end = end - p < kUnitsAtOnce;
+        const char16_t* const from = near_end ? end - kUnitsAtOnce : p;
+        const int skipped = static_cast<int>(p - from);
+        const UnitMasks masks = ClassifyUnits(from);
+        // Bit 2i stands for unit i of the eight; units before p are shifted out.
+        const unsigned stops = (masks.stops >> (2 * skipped)) |
+                               (near_end ? 1u << (2 * (end - p)) : 0u);
+        const unsigned refused = masks.refused >> (2 * skipped);
+        if (stops != 0) {
+          const int length = std::countr_zero(stops) / 2;
+          if ((refused & ((1u << (2 * length)) - 1)) != 0) return -1;
+          p += length;
+          break;
+        }
+        if (refused != 0) return -1;
+        p += kUnitsAtOnce;
+      }
+    } else {
+      for (; p != end && *p > 0x0020; ++p) {
+        if (*p >= 0x0300 || *p == kComma || *p == kQuote) return -1;
+      }
     }
-    fields[found++] = std::u16string_view(begin, static_cast<std::size_t>(p - begin));
+    fields[found++] = std::u16string_view(field, static_cast<std::size_t>(p - field));
   }
   return found;
 }

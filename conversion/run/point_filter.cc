@@ -111,7 +111,7 @@ const PointFilter::Fields* PointFilter::Shape(const Fields& fields, std::uint64_
   // Values only where they are needed: reading them costs more than the texts' decimals.
   shaping::VertexValues values = {0, 0, 0};
   if (shaping_.NeedsValues()) {
-    for (int axis = 0; axis < 3; ++axis) values[axis] = FieldReading(fields[axis]).value;
+    for (int axis = 0; axis < 3; ++axis) values[axis] = FieldReading(fields[axis]).Value();
   }
   const shaping::PointShaper& shaper = shaping_.Shaper();
   if (stage_ != Stage::kAfterCollect && shaping_.Crops() && !shaper.InCrops(texts, values)) {

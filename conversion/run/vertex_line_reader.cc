@@ -1,11 +1,39 @@
 #include "conversion/run/vertex_line_reader.h"
 
+#include <limits>
+
 #include "conversion/input/line_source.h"
 #include "conversion/numbers/flipped_field.h"
 #include "conversion/numbers/float_ops.h"
 #include "conversion/numbers/format_number.h"
 
 namespace pelmora {
+namespace {
+
+// Whether the value of `field`, stored as a double, may lie outside (low, high), or overflow the
+// doubles: unless the double nearest to it lies strictly inside, one unit in the last place
+// away at most, it is read. A text that is not a number has the value 0, which every extent
+// holds already.
+bool MayLieOutside(const FieldReading& field, double low, double high) {
+  if (!field.is_number) return false;
+  return !(field.has_nearest && field.nearest > low && field.nearest < high);
+}
+
+// The extents' half of ReadFields: the values are read only when one may be a new extreme or
+// beyond the doubles (EOverflow), so that the extents are those of every value read.
+void IncludeReadings(const FieldReading& x, const FieldReading& y, const FieldReading& z,
+                     PointExtents& extents) {
+  if (MayLieOutside(x, extents.MinX, extents.MaxX) ||
+      MayLieOutside(y, extents.MinY, extents.MaxY) ||
+      MayLieOutside(z, -std::numeric_limits<double>::infinity(), extents.MaxZ)) {
+    const double stored_x = StoreAsDouble(x.Value());
+    const double stored_y = StoreAsDouble(y.Value());
+    const double stored_z = StoreAsDouble(z.Value());
+    extents.Include(stored_x, stored_y, stored_z);
+  }
+}
+
+}  // namespace
 
 void VertexLineReader::Read(std::u16string_view line, BodyReading& reading, DxfWriter& dxf) {
   ++reading.Tally.Lines;
@@ -49,12 +77,9 @@ void VertexLineReader::ReadTexts(std::string_view x, std::string_view y, std::st
 void VertexLineReader::AddFields(const std::u16string_view (&fields)[3], BodyReading& reading,
                                  DxfWriter& dxf) {
   const FieldReading x(fields[0]);
-  const double stored_x = StoreAsDouble(x.value);
   const FieldReading y(fields[1]);
-  const double stored_y = StoreAsDouble(y.value);
   const FieldReading z(fields[2]);
-  const double stored_z = StoreAsDouble(z.value);
-  reading.Extents.Include(stored_x, stored_y, stored_z);
+  IncludeReadings(x, y, z, reading.Extents);
   BodyTally& tally = reading.Tally;
   const int not_numbers = !x.is_number + !y.is_number + !z.is_number;
   if (not_numbers > 0) {
@@ -71,8 +96,8 @@ void VertexLineReader::AddFields(const std::u16string_view (&fields)[3], BodyRea
       flip_z_ ? std::u16string_view(flipped_z, FormatFlippedField(z, flipped_z)) : fields[2];
   AddPoint(dxf, fields[0], y_text, z_text);
   if (points_ != nullptr) {
-    (*points_)(SeamPoint{x.value, flip_y_ ? -y.value : y.value, flip_z_ ? -z.value : z.value,
-                         fields[0], fields[1], fields[2]});
+    (*points_)(SeamPoint{x.Value(), flip_y_ ? -y.Value() : y.Value(),
+                         flip_z_ ? -z.Value() : z.Value(), fields[0], fields[1], fields[2]});
   }
 }
 

@@ -21,9 +21,10 @@ class VertexLineReader {
   VertexLineReader(bool flip_y, bool flip_z) : flip_y_(flip_y), flip_z_(flip_z) {}
 
   // A line of three or more fields adds its POINT to `dxf` and its values to the extents;
-  // any other line adds nothing. Each of X, Y, Z is read once: the value stored as a double
-  // for the extents (EOverflow beyond the double range, before the POINT is made) and, when
-  // flipped, negated at full extended precision for the text. Unflipped texts are copied. The
+  // any other line adds nothing. Each of X, Y, Z is read at most once: the value stored as a
+  // double for the extents (EOverflow beyond the double range, before the POINT is made), read
+  // only where it may be a new extreme or that large, and, when flipped and its digits do not
+  // give the text alone, negated at full extended precision for the text. Unflipped texts are copied. The
   // line, its POINT and its coordinates that are not numbers are counted in the tally.
   void Read(std::u16string_view line, BodyReading& reading, DxfWriter& dxf);
 

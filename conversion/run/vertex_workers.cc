@@ -45,6 +45,9 @@ struct Block {
   ThinningCandidates candidates;  // what the crops kept, when the run thins on its own thread
   BodyReading reading;
   std::exception_ptr failure;  // the first fault of the block, in line order
+  // For a pending block: the vertices its making left out, and whether it failed.
+  std::uint64_t left_out = 0;
+  bool make_failed = false;
   bool done = false;
 
   bool Empty() const { return holds_vertices ? vertices.Empty() : text.empty() && ends.empty(); }
@@ -58,12 +61,28 @@ struct Block {
     candidates.Clear();
     reading = BodyReading();
     failure = nullptr;
+    left_out = 0;
+    make_failed = false;
     done = false;
   }
 };
 
 void ReadBlock(Block& block, VertexLineReader& reader, DxfWriter& dxf) {
   if (block.holds_vertices) {
+    if (block.vertices.Pending()) {
+      // The vertices before a line that breaks the format are read first, as they would be
+      // had the source made them: an earlier fault of the run's own wins.
+      std::exception_ptr made;
+      try {
+        block.vertices.Maker->Make(block.vertices, block.left_out);
+      } catch (...) {
+        made = std::current_exception();
+        block.make_failed = true;
+      }
+      ReadVertexBlock(block.vertices, reader, block.reading, dxf);
+      if (made) std::rethrow_exception(made);
+      return;
+    }
     ReadVertexBlock(block.vertices, reader, block.reading, dxf);
   } else if (block.ends.empty()) {
     TextLineSource lines(block.text);
@@ -213,9 +232,13 @@ class ThinOnRunThread {
 };
 
 // Fills blocks with `fill` (which returns false once nothing is left, and may throw after
-// filling part of its block) and reads them on the workers.
+// filling part of its block) and reads them on the workers. `maker`, when the blocks may be
+// pending, is told the vertices each left out as a source making them itself would have counted
+// them: in file order, up to the block whose making fails, and on any fault for every block
+// filled by then, as the source would have made them all.
 BodyReading ReadOnWorkers(const std::function<bool(Block&)>& fill,
-                          const ConversionOptions& options, DxfWriter& dxf) {
+                          const ConversionOptions& options, DxfWriter& dxf,
+                          PendingVertexMaker* maker = nullptr) {
   BodyReading reading;
   // Blocks live here, outside the pool, so that the pool's threads are joined first.
   const std::size_t max_in_flight = std::min(
@@ -233,6 +256,14 @@ BodyReading ReadOnWorkers(const std::function<bool(Block&)>& fill,
     in_flight.pop_front();
     pool.WaitUntilDone(*block);
     if (options.Points) block->points.HandTo(options.Points);
+    if (maker != nullptr) maker->CountLeftOut(block->left_out);
+    if (block->failure && maker != nullptr && !block->make_failed) {
+      for (const std::unique_ptr<Block>& later : in_flight) {
+        pool.WaitUntilDone(*later);
+        maker->CountLeftOut(later->left_out);
+        if (later->make_failed) break;
+      }
+    }
     if (thinning) {
       thinning->Read(*block, reading, dxf);
     } else {
@@ -293,12 +324,13 @@ BodyReading ReadBodyOnWorkers(LineSource& lines, const ConversionOptions& option
 
 BodyReading ReadVerticesOnWorkers(VertexSource& vertices, const ConversionOptions& options,
                                   DxfWriter& dxf) {
+  PendingVertexMaker* const maker = vertices.MakeBlocksLater();
   return ReadOnWorkers(
       [&vertices](Block& block) {
         block.holds_vertices = true;
         return vertices.NextBlock(block.vertices, kVerticesPerBlock);
       },
-      options, dxf);
+      options, dxf, maker);
 }
 
 }  // namespace pelmora

@@ -178,14 +178,15 @@ TEST(LineFieldsTest, RandomLinesSplitAsTheRuleSays) {
 
 // Where the plain cut answers, its fields are the first fields of the full rule.
 TEST(LineFieldsTest, PlainCutGivesTheFirstFieldsOfTheRule) {
-  const char16_t alphabet[] = {u' ', u' ', u'\t', u'\x01', u'1', u'-', u'.', u'e', u'\0',
-                               u'\u00e9', u'\u02ff', u',', u'"', u'\u0301', u'\xdc00'};
+  const char16_t alphabet[] = {u' ',      u' ',      u'\t', u'\x01', u'1',      u'-',
+                               u'.',      u'e',      u'\0', u'\x21', u'\u00e9', u'\u02ff',
+                               u',',      u'"',      u'\u0301', u'\u0300', u'\xdc00', u'\xffff'};
   std::mt19937 random(4242);
   int plain_lines = 0;
   for (int round = 0; round < 50000; ++round) {
-    std::u16string line(random() % 20, u' ');
-    // Most lines plain; some with one unit that is not.
-    for (char16_t& unit : line) unit = alphabet[random() % (round % 4 == 0 ? 15 : 11)];
+    // Lengths across several steps of eight units, most lines plain.
+    std::u16string line(random() % 40, u' ');
+    for (char16_t& unit : line) unit = alphabet[random() % (round % 4 == 0 ? 18 : 12)];
     const std::vector<std::u16string> rule = ReferenceSplit(line);
     std::u16string_view fields[3];
     const int found = CutPlainFields(line, fields, 3);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -290,6 +292,51 @@ TEST(ParseNumberTest, AgreesWithThePlainDigitByDigitReadingAtAnyLengthAndPower) 
     ASSERT_EQ(BitsOf(result), BitsOf(expected))
         << "\"" << text.with_stop << "\": got " << Hex(result) << ", plain " << Hex(expected);
   }
+}
+
+// The double nearest to a short number is strtod's reading, and the value ParseNumber reads,
+// stored as a double, is that double or one next to it; longer numbers and larger powers are
+// declined.
+TEST(ParseNumberTest, NearestDoubleOfAShortNumberIsWithinOneUnitOfTheStoredReading) {
+  struct Case {
+    const char* text;
+    bool short_number;
+  };
+  const Case cases[] = {
+      {"9007199254740992", true},   {"9007199254740993", false}, {"0.9007199254740992", true},
+      {"1e22", true},               {"1e23", false},             {"1e-22", true},
+      {"1e-23", false},             {"0000000000000000001", true}, {"00000000000000000001", false},
+      {"-0", true},                 {".", true},                 {"-12.50e-3", true},
+  };
+  for (const Case& c : cases) {
+    ScannedNumber number;
+    const std::u16string text = ToU16(c.text);
+    ASSERT_TRUE(ScanNumber(text, u'.', number)) << c.text;
+    double nearest = 1;
+    EXPECT_EQ(NearestDoubleOfShortNumber(number, nearest), c.short_number) << c.text;
+    if (c.short_number) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(nearest),
+                std::bit_cast<std::uint64_t>(std::strtod(c.text, nullptr))) << c.text;
+    }
+  }
+  std::mt19937_64 random(20270104);
+  int short_numbers = 0;
+  for (int i = 0; i < kSweep; ++i) {
+    const RandomText text = MakeText(random, 1 + random() % 17, -24, 24);
+    ScannedNumber number;
+    ASSERT_TRUE(ScanNumber(text.text, text.settings.DecimalSeparator, number));
+    double nearest;
+    if (!NearestDoubleOfShortNumber(number, nearest)) continue;
+    ++short_numbers;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(nearest),
+              std::bit_cast<std::uint64_t>(std::strtod(text.with_stop.c_str(), nullptr)))
+        << text.with_stop;
+    const double stored = static_cast<double>(NumberValue(number, 0));
+    ASSERT_TRUE(stored == nearest || stored == std::nextafter(nearest, HUGE_VAL) ||
+                stored == std::nextafter(nearest, -HUGE_VAL))
+        << text.with_stop;
+  }
+  EXPECT_GT(short_numbers, kSweep / 2);
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST(PointSeamTest, HandsEveryPointOfEveryReadingInFileOrderOnAnyNumberOfThreads
       ASSERT_EQ(drawn[i]["30"], Formatted(point.Values[2])) << i;
       for (int axis = 0; axis < 3; ++axis) {
         // The text read gives the value before the flip.
-        const Extended read = FieldReading(point.Texts[axis]).value;
+        const Extended read = FieldReading(point.Texts[axis]).Value();
         ASSERT_EQ(axis == 0 ? read : -read, point.Values[axis]) << i << " " << axis;
       }
     }

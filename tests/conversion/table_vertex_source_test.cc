@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "conversion/numbers/number_word.h"
@@ -251,6 +252,50 @@ TEST(TableVertexSourceTest, GivesTheDxfOfItsSevenLineText) {
       SCOPED_TRACE(threads);
       TableVertexSource source(folder / "cloud.csv", 4093);
       EXPECT_TRUE(ConvertSource(source, folder, threads, flip) == want);
+    }
+  }
+}
+
+// Past its first block a table's lines are cut and read on the run's workers: comments, blank
+// lines, vertices left out, decimal commas, texts and a line that breaks the table give there
+// what one thread gives, the error's line number and the vertices left out before it included.
+TEST(TableVertexSourceTest, LinesReadOnTheWorkersGiveWhatOneThreadGives) {
+  const testing::InLanguage english(texts::Language::kEnglish);
+  auto table = [](const char* separator, const char* point, const char* end, int broken_line) {
+    std::string bytes = std::string("x") + separator + "y" + separator + "z" + end;
+    for (int line = 2; line <= 40000; ++line) {
+      if (line == broken_line) {
+        bytes += std::string("1") + separator + "2" + end;
+      } else if (line % 1000 == 0) {
+        bytes += std::string("# a note") + end;
+      } else if (line % 1001 == 0) {
+        bytes += end;
+      } else if (line % 1003 == 0) {
+        bytes += std::string("  // X Y Z") + end;
+      } else if (line % 97 == 0) {
+        bytes += std::string(line % 2 ? "nan" : "-Inf") + separator + "1" + separator + "2" + end;
+      } else {
+        const std::string z = line % 5003 == 0 ? "25e-3" : std::to_string(line % 300) + point + "5";
+        bytes += std::to_string(line) + point + std::to_string(line % 13) + separator + "-" +
+                 std::to_string(line % 4000) + separator + " " + z + end;
+      }
+    }
+    return bytes;
+  };
+  ScratchFolder folder;
+  for (const int broken_line : {0, 31234}) {
+    for (const auto& [separator, point, end] :
+         {std::tuple{";", ",", "\r\n"}, std::tuple{" ", ".", "\r"}, std::tuple{",", ".", "\n"}}) {
+      SCOPED_TRACE(std::string(separator) + std::to_string(broken_line));
+      WriteFile(folder / "t.csv", table(separator, point, end, broken_line));
+      TableVertexSource alone(folder / "t.csv", 4093);
+      const std::string want = ConvertSource(alone, folder, 1);
+      EXPECT_EQ(want.substr(0, 3), broken_line == 0 ? "  0" : "lin");
+      for (const unsigned threads : {2u, 4u}) {
+        TableVertexSource source(folder / "t.csv", 4093);
+        EXPECT_TRUE(ConvertSource(source, folder, threads) == want) << threads;
+        EXPECT_EQ(source.LeftOut(), alone.LeftOut()) << threads;
+      }
     }
   }
 }

@@ -61,10 +61,19 @@ TableVertexSource::TableVertexSource(const std::string& path, std::size_t block_
 
 TableVertexSource::~TableVertexSource() = default;
 
+PendingVertexMaker* TableVertexSource::MakeBlocksLater() {
+  make_later_ = true;
+  return this;
+}
+
 bool TableVertexSource::NextBlock(VertexBlock& block, std::size_t max_vertices) {
+  const std::size_t wanted = max_vertices == 0 ? 1 : max_vertices;
+  if (make_later_ && numbers_read_) {
+    TakeLines(block, wanted);
+    return !block.Empty();
+  }
   // Scaled decimals while every coordinate is one, as in nearly every table.
   block.Reset(VertexBlock::Kind::kDecimals);
-  const std::size_t wanted = max_vertices == 0 ? 1 : max_vertices;
   while (!ended_ && block.Count() < wanted && block.Texts.size() < kBlockTextBytes) {
     std::string_view line;
     if (!lines_.Next(line, kMaxLine)) {
@@ -105,6 +114,52 @@ void TableVertexSource::ReadLine(std::string_view line, VertexBlock& block) {
     separator_ = line.find(';') != std::string_view::npos ? ';' : ',';
     numbers_read_ = true;
   }
+  ReadCoordinateLine(line, line_number_, {block, left_out_, pointed_});
+}
+
+void TableVertexSource::TakeLines(VertexBlock& block, std::size_t max_lines) {
+  block.Reset(VertexBlock::Kind::kDecimals);
+  block.Maker = this;
+  block.FirstLine = line_number_ + 1;
+  for (std::size_t lines = 0; !ended_ && lines < max_lines && block.Raw.size() < kBlockTextBytes;
+       ++lines) {
+    std::string_view line;
+    if (!lines_.Next(line, kMaxLine)) {
+      ended_ = true;
+      break;
+    }
+    ++line_number_;
+    if (line.size() > kMaxLine) Fail(texts::kTableLineTooLong);
+    block.Raw.append(line);
+    block.Raw += '\n';
+  }
+}
+
+void TableVertexSource::Make(VertexBlock& block, std::uint64_t& left_out) const {
+  std::string raw;
+  raw.swap(block.Raw);
+  const std::uint64_t first_line = block.FirstLine;
+  block.Reset(VertexBlock::Kind::kDecimals);
+  std::string pointed[3];
+  std::uint64_t number = first_line;
+  for (std::size_t at = 0; at < raw.size(); ++number) {
+    const std::size_t end = raw.find('\n', at);
+    const std::string_view line(raw.data() + at, end - at);
+    at = end + 1;
+    // As ReadLine passes over lines once the header is behind.
+    std::size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) ++first;
+    if (first == line.size() || line[first] == '#' || line.substr(first).starts_with("//")) {
+      continue;
+    }
+    ReadCoordinateLine(line.substr(first), number, {block, left_out, pointed});
+  }
+  raw.clear();
+  raw.swap(block.Raw);  // keeps its room for the next block
+}
+
+void TableVertexSource::ReadCoordinateLine(std::string_view line, std::uint64_t number,
+                                           CoordinateSink sink) const {
   TableCoordinate xyz[3];
   TableFieldCursor fields(line, separator_);
   auto take = [&fields](TableCoordinate& coordinate) {
@@ -129,18 +184,20 @@ void TableVertexSource::ReadLine(std::string_view line, VertexBlock& block) {
       }
     }
   }
-  AddVertex(xyz, block);
+  AddVertex(xyz, number, sink);
 }
 
-void TableVertexSource::AddVertex(TableCoordinate (&xyz)[3], VertexBlock& block) {
+void TableVertexSource::AddVertex(TableCoordinate (&xyz)[3], std::uint64_t number,
+                                  CoordinateSink sink) const {
+  VertexBlock& block = sink.Block;
   bool finite = true;
   bool scaled = true;
   for (int axis = 0; axis < 3; ++axis) {
     TableCoordinate& coordinate = xyz[axis];
-    if (coordinate.Field.empty()) Fail(texts::TableNoValue(columns_[axis] + 1, axis));
+    if (coordinate.Field.empty()) FailAt(number, texts::TableNoValue(columns_[axis] + 1, axis));
     if (!coordinate.Decimal) {
       if (!IsNotFiniteWord(coordinate.Field)) {
-        Fail(texts::TableNotANumber(coordinate.Field, columns_[axis] + 1, axis));
+        FailAt(number, texts::TableNotANumber(coordinate.Field, columns_[axis] + 1, axis));
       }
       finite = false;
     } else if (!coordinate.Scaled &&
@@ -150,7 +207,7 @@ void TableVertexSource::AddVertex(TableCoordinate (&xyz)[3], VertexBlock& block)
     scaled = scaled && coordinate.Scaled;
   }
   if (!finite) {
-    ++left_out_;
+    ++sink.LeftOut;
     return;
   }
   if (scaled && block.Contents == VertexBlock::Kind::kDecimals) {
@@ -163,7 +220,7 @@ void TableVertexSource::AddVertex(TableCoordinate (&xyz)[3], VertexBlock& block)
     TableCoordinate& coordinate = xyz[axis];
     if (separator_ == ';' && coordinate.Field.find(',') != std::string_view::npos) {
       // The text as the run reads it: its decimal comma made a point.
-      std::string& pointed = pointed_[axis];
+      std::string& pointed = sink.Pointed[axis];
       pointed.assign(coordinate.Field);
       pointed[pointed.find(',')] = '.';
       coordinate.Text = pointed;
@@ -190,8 +247,10 @@ void TableVertexSource::MakeTexts(VertexBlock& block) {
   decimals.swap(block.Decimals);  // keeps its room for the next block
 }
 
-void TableVertexSource::Fail(std::u16string_view problem) const {
-  throw ETableError(texts::TableLineError(line_number_, problem));
+void TableVertexSource::Fail(std::u16string_view problem) const { FailAt(line_number_, problem); }
+
+void TableVertexSource::FailAt(std::uint64_t number, std::u16string_view problem) {
+  throw ETableError(texts::TableLineError(number, problem));
 }
 
 }  // namespace pelmora

@@ -35,7 +35,7 @@ class ETableError : public EFormatError {
   using EFormatError::EFormatError;
 };
 
-class TableVertexSource : public VertexSource {
+class TableVertexSource : public VertexSource, private PendingVertexMaker {
  public:
   // Reads `file` from where it stands; the file must outlive the source. The file is read
   // `block_size` bytes at a time; tests cut lines anywhere.
@@ -50,6 +50,9 @@ class TableVertexSource : public VertexSource {
   // of coordinates; EFOpenError when reading fails.
   bool NextBlock(VertexBlock& block, std::size_t max_vertices) override;
   std::uint64_t LeftOut() const override { return left_out_; }
+  // Once the first line of coordinates has settled the columns and the separator, blocks are
+  // handed out as whole lines, their fields cut and read on the workers.
+  PendingVertexMaker* MakeBlocksLater() override;
 
  private:
   // A coordinate's field as the line's cursor found it.
@@ -61,14 +64,30 @@ class TableVertexSource : public VertexSource {
     ScaledDecimal Value;  // when Scaled
   };
 
+  // Where a line's coordinates go: the block, the count of vertices left out, and room for
+  // coordinates whose decimal comma is made a point.
+  struct CoordinateSink {
+    VertexBlock& Block;
+    std::uint64_t& LeftOut;
+    std::string (&Pointed)[3];
+  };
+
   // Reads one line; a line of coordinates adds its vertex to `block` or counts it left out.
   void ReadLine(std::string_view line, VertexBlock& block);
+  // The part of ReadLine once the columns and the separator are known, for the line `number`:
+  // what every later line needs, so that it may be read on any thread.
+  void ReadCoordinateLine(std::string_view line, std::uint64_t number, CoordinateSink sink) const;
   // Adds the vertex of the coordinates `xyz`, found in the columns of the line: as scaled
   // decimals while the block holds those, else as texts.
-  void AddVertex(TableCoordinate (&xyz)[3], VertexBlock& block);
+  void AddVertex(TableCoordinate (&xyz)[3], std::uint64_t number, CoordinateSink sink) const;
   // Turns a block of scaled decimals into the block of their texts.
   static void MakeTexts(VertexBlock& block);
+  // Hands out whole lines as a pending block.
+  void TakeLines(VertexBlock& block, std::size_t max_lines);
+  void Make(VertexBlock& block, std::uint64_t& left_out) const override;
+  void CountLeftOut(std::uint64_t left_out) override { left_out_ += left_out; }
   [[noreturn]] void Fail(std::u16string_view problem) const;
+  [[noreturn]] static void FailAt(std::uint64_t number, std::u16string_view problem);
 
   std::unique_ptr<ReadOnlyFile> owned_;  // when the source opened the file itself
   ByteStream stream_;
@@ -81,6 +100,7 @@ class TableVertexSource : public VertexSource {
   bool numbers_read_ = false;      // a line of coordinates has been read
   char separator_ = ',';           // once numbers_read_: ',' or ';'
   bool ended_ = false;
+  bool make_later_ = false;  // MakeBlocksLater was called
   std::uint64_t left_out_ = 0;
   std::string pointed_[3];  // coordinates whose decimal comma was made a point
 };
