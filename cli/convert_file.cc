@@ -72,6 +72,7 @@ class MeteredVertices : public VertexSource {
     return vertices_.NextBlock(block, max_vertices);
   }
   std::uint64_t LeftOut() const override { return vertices_.LeftOut(); }
+  void UseWorkers(WorkerTasks* tasks) override { vertices_.UseWorkers(tasks); }
 
  private:
   VertexSource& vertices_;

@@ -5,10 +5,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "conversion/input/vertex_block.h"
 
 namespace pelmora {
+
+// The worker threads of a run that reads its blocks on them, lent to its reader meanwhile.
+class WorkerTasks {
+ public:
+  virtual ~WorkerTasks() = default;
+  virtual unsigned Workers() const = 0;
+  // Runs `task` on one of the workers, after what was handed to them before it. A task neither
+  // throws nor waits for the run.
+  virtual void Post(std::function<void()> task) = 0;
+};
 
 class VertexSource {
  public:
@@ -23,6 +34,12 @@ class VertexSource {
 
   // Vertices left out so far for a coordinate that is not a number (NaN, infinity).
   virtual std::uint64_t LeftOut() const = 0;
+
+  // Lends the reader the run's workers before the run's first NextBlock, and takes them back
+  // (nullptr) before the run ends, so that a reader with work of its own (decompressing) can
+  // have it done on the cores the run was given rather than on threads beyond them. Once the
+  // workers are taken back, nothing posted is still to run or running.
+  virtual void UseWorkers(WorkerTasks* /*tasks*/) {}
 };
 
 }  // namespace pelmora

@@ -75,14 +75,16 @@ void ReadBlock(Block& block, VertexLineReader& reader, DxfWriter& dxf) {
   }
 }
 
-class WorkerPool {
+// The workers, reading blocks and, lent to the reader (WorkerTasks), running its tasks, in the
+// order they were handed over.
+class WorkerPool : public WorkerTasks {
  public:
   explicit WorkerPool(const ConversionOptions& options) : options_(options) {
     const unsigned workers = std::min(options.Process.Cores, kMaxWorkers);
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   }
 
-  ~WorkerPool() {
+  ~WorkerPool() override {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -94,7 +96,16 @@ class WorkerPool {
   void Submit(Block* block) {
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back(block);
+      queue_.push_back({block, {}});
+    }
+    work_ready_.notify_one();
+  }
+
+  unsigned Workers() const override { return static_cast<unsigned>(threads_.size()); }
+  void Post(std::function<void()> task) override {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back({nullptr, std::move(task)});
     }
     work_ready_.notify_one();
   }
@@ -115,12 +126,18 @@ class WorkerPool {
     };
     if (options_.Points) reader.HandPointsTo(&into_block);
     for (;;) {
+      std::function<void()> task;
       {
         std::unique_lock lock(mutex_);
         work_ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
         if (stopping_) return;
-        block = queue_.front();
+        block = queue_.front().block;
+        task = std::move(queue_.front().task);
         queue_.pop_front();
+      }
+      if (block == nullptr) {
+        task();
+        continue;
       }
       dxf.SwapBytes(block->bytes);
       try {
@@ -141,15 +158,19 @@ class WorkerPool {
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable block_done_;
-  std::deque<Block*> queue_;
+  struct Job {
+    Block* block;                // a block to read, or else
+    std::function<void()> task;  // the reader's task
+  };
+  std::deque<Job> queue_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
 
 // Fills blocks with `fill` (which returns false once nothing is left, and may throw after
 // filling part of its block) and reads them on the workers.
-BodyReading ReadOnWorkers(const std::function<bool(Block&)>& fill,
-                          const ConversionOptions& options, DxfWriter& dxf) {
+BodyReading ReadOnWorkers(const std::function<bool(Block&)>& fill, const ConversionOptions& options,
+                          DxfWriter& dxf, VertexSource* vertices = nullptr) {
   BodyReading reading;
   // Blocks live here, outside the pool, so that the pool's threads are joined first.
   const std::size_t max_in_flight = std::min(
@@ -157,6 +178,14 @@ BodyReading ReadOnWorkers(const std::function<bool(Block&)>& fill,
   std::vector<std::unique_ptr<Block>> spare;
   std::deque<std::unique_ptr<Block>> in_flight;
   WorkerPool pool(options);
+  // The reader has the workers while the pool runs, and gives them back before it stops.
+  struct Lending {
+    VertexSource* vertices;
+    ~Lending() {
+      if (vertices != nullptr) vertices->UseWorkers(nullptr);
+    }
+  } lending{vertices};
+  if (vertices != nullptr) vertices->UseWorkers(&pool);
 
   // Writes the oldest block: the first fault in line order ends the phase here, after the
   // observer has had the points before it, as on one thread.
@@ -226,7 +255,7 @@ BodyReading ReadVerticesOnWorkers(VertexSource& vertices, const ConversionOption
         block.holds_vertices = true;
         return vertices.NextBlock(block.vertices, kVerticesPerBlock);
       },
-      options, dxf);
+      options, dxf, &vertices);
 }
 
 }  // namespace pelmora

@@ -40,7 +40,20 @@ LazParallelReader::LazParallelReader(LazSource& source, unsigned workers)
     if (chunk.Points > kMostDecodedBytes / Container().RecordLength) parallel_ = false;
   }
   if (parallel_) workers_ = AheadCount(workers, table, Container().RecordLength);
+  own_workers_ = workers_;
   next_offset_ = table.FirstChunk;
+}
+
+void LazParallelReader::UseWorkers(WorkerTasks* tasks) {
+  if (!parallel_ || tasks == tasks_) return;
+  if (tasks == nullptr) {
+    for (const std::future<Decoded>& chunk : ahead_) chunk.wait();
+    workers_ = own_workers_;
+  } else {
+    workers_ =
+        AheadCount(std::max(tasks->Workers(), 1u), reader_.ChunkTable(), Container().RecordLength);
+  }
+  tasks_ = tasks;
 }
 
 LazParallelReader::~LazParallelReader() {
@@ -57,7 +70,7 @@ void LazParallelReader::StartAhead() {
     const std::uint64_t number = next_chunk_ + 1;
     const LazParameters& parameters = Container().Parameters;
     const std::size_t length = Container().RecordLength;
-    ahead_.push_back(std::async(std::launch::async, [bytes, entry, number, &parameters, length] {
+    auto decode = [bytes, entry, number, &parameters, length] {
       Decoded decoded;
       if (entry.Points == 0) return decoded;
       decoded.records.resize(static_cast<std::size_t>(entry.Points) * length);
@@ -74,7 +87,14 @@ void LazParallelReader::StartAhead() {
         decoder.CheckPointwiseEnd(bytes->size());
       }
       return decoded;
-    }));
+    };
+    if (tasks_ == nullptr) {
+      ahead_.push_back(std::async(std::launch::async, std::move(decode)));
+    } else {
+      auto task = std::make_shared<std::packaged_task<Decoded()>>(std::move(decode));
+      ahead_.push_back(task->get_future());
+      tasks_->Post([task] { (*task)(); });
+    }
     next_offset_ += entry.Bytes;
     ++next_chunk_;
   }
