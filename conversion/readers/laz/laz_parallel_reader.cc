@@ -40,18 +40,14 @@ LazParallelReader::LazParallelReader(LazSource& source, unsigned workers)
     if (chunk.Points > kMostDecodedBytes / Container().RecordLength) parallel_ = false;
   }
   if (parallel_) workers_ = AheadCount(workers, table, Container().RecordLength);
-  own_workers_ = workers_;
   next_offset_ = table.FirstChunk;
 }
 
 void LazParallelReader::UseWorkers(WorkerTasks* tasks) {
-  if (!parallel_ || tasks == tasks_) return;
+  // As many chunks ahead as on threads of its own: more would take more memory on a machine of
+  // many cores, and the run's other work keeps the rest of its workers busy.
   if (tasks == nullptr) {
     for (const std::future<Decoded>& chunk : ahead_) chunk.wait();
-    workers_ = own_workers_;
-  } else {
-    workers_ =
-        AheadCount(std::max(tasks->Workers(), 1u), reader_.ChunkTable(), Container().RecordLength);
   }
   tasks_ = tasks;
 }

@@ -30,9 +30,9 @@ class LazParallelReader {
 
   const LazContainer& Container() const { return reader_.Container(); }
 
-  // Decodes the chunks ahead as tasks on `tasks`' workers from now on, as many ahead as for that
-  // many workers, or again on threads of its own once `tasks` is nullptr: the chunks posted to
-  // the workers are then waited for.
+  // Decodes the chunks ahead as tasks on `tasks`' workers from now on, as many ahead as it would
+  // on threads of its own, or again on threads of its own once `tasks` is nullptr: the chunks
+  // posted to the workers are then waited for.
   void UseWorkers(WorkerTasks* tasks);
 
   // As LazPointReader::Read: the records in file order, and a damaged chunk's error once the
@@ -50,8 +50,7 @@ class LazParallelReader {
   LazSource& source_;
   LazPointReader reader_;
   bool parallel_ = false;
-  unsigned workers_;      // the chunks to decode ahead
-  unsigned own_workers_;  // that count on threads of its own
+  unsigned workers_;  // the chunks to decode ahead
   WorkerTasks* tasks_ = nullptr;
   std::size_t next_chunk_ = 0;     // the next chunk to start decoding
   std::uint64_t next_offset_ = 0;  // where it begins
