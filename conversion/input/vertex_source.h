@@ -16,8 +16,8 @@ class WorkerTasks {
  public:
   virtual ~WorkerTasks() = default;
   virtual unsigned Workers() const = 0;
-  // Runs `task` on one of the workers, after what was handed to them before it. A task neither
-  // throws nor waits for the run.
+  // Runs `task` on one of the workers, after the tasks posted before it; the run's own blocks,
+  // which it waits for in turn, go first. A task neither throws nor waits for the run.
   virtual void Post(std::function<void()> task) = 0;
 };
 

@@ -75,8 +75,8 @@ void ReadBlock(Block& block, VertexLineReader& reader, DxfWriter& dxf) {
   }
 }
 
-// The workers, reading blocks and, lent to the reader (WorkerTasks), running its tasks, in the
-// order they were handed over.
+// The workers, reading blocks and, lent to the reader (WorkerTasks), running its tasks, each in
+// the order they were handed over, a block before a task.
 class WorkerPool : public WorkerTasks {
  public:
   explicit WorkerPool(const ConversionOptions& options) : options_(options) {
@@ -96,7 +96,7 @@ class WorkerPool : public WorkerTasks {
   void Submit(Block* block) {
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back({block, {}});
+      blocks_.push_back(block);
     }
     work_ready_.notify_one();
   }
@@ -105,7 +105,7 @@ class WorkerPool : public WorkerTasks {
   void Post(std::function<void()> task) override {
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back({nullptr, std::move(task)});
+      tasks_.push_back(std::move(task));
     }
     work_ready_.notify_one();
   }
@@ -129,11 +129,18 @@ class WorkerPool : public WorkerTasks {
       std::function<void()> task;
       {
         std::unique_lock lock(mutex_);
-        work_ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        work_ready_.wait(lock, [&] { return stopping_ || !blocks_.empty() || !tasks_.empty(); });
         if (stopping_) return;
-        block = queue_.front().block;
-        task = std::move(queue_.front().task);
-        queue_.pop_front();
+        // Blocks first: the run writes them in order and waits for each, while a task's result
+        // is wanted only later.
+        if (!blocks_.empty()) {
+          block = blocks_.front();
+          blocks_.pop_front();
+        } else {
+          block = nullptr;
+          task = std::move(tasks_.front());
+          tasks_.pop_front();
+        }
       }
       if (block == nullptr) {
         task();
@@ -158,11 +165,8 @@ class WorkerPool : public WorkerTasks {
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable block_done_;
-  struct Job {
-    Block* block;                // a block to read, or else
-    std::function<void()> task;  // the reader's task
-  };
-  std::deque<Job> queue_;
+  std::deque<Block*> blocks_;
+  std::deque<std::function<void()>> tasks_;  // the reader's
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
