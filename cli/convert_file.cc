@@ -74,6 +74,7 @@ class MeteredVertices : public VertexSource {
   }
   std::uint64_t LeftOut() const override { return vertices_.LeftOut(); }
   PendingVertexMaker* MakeBlocksLater() override { return vertices_.MakeBlocksLater(); }
+  void UseWorkers(WorkerTasks* tasks) override { vertices_.UseWorkers(tasks); }
 
  private:
   VertexSource& vertices_;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "conversion/input/vertex_block.h"
 
@@ -22,6 +23,16 @@ class PendingVertexMaker {
   // Counts the vertices left out of a block that was made and taken into the drawing; called
   // on the run's own thread, in file order.
   virtual void CountLeftOut(std::uint64_t left_out) = 0;
+};
+
+// The worker threads of a run that reads its blocks on them, lent to its reader meanwhile.
+class WorkerTasks {
+ public:
+  virtual ~WorkerTasks() = default;
+  virtual unsigned Workers() const = 0;
+  // Runs `task` on one of the workers, after the tasks posted before it; the run's own blocks,
+  // which it waits for in turn, go first. A task neither throws nor waits for the run.
+  virtual void Post(std::function<void()> task) = 0;
 };
 
 class VertexSource {
@@ -42,6 +53,12 @@ class VertexSource {
   // little more than cut the file; LeftOut() then counts only what CountLeftOut was given of
   // them. nullptr, the default, for a source that makes every block itself.
   virtual PendingVertexMaker* MakeBlocksLater() { return nullptr; }
+
+  // Lends the reader the run's workers before the run's first NextBlock, and takes them back
+  // (nullptr) before the run ends, so that a reader with work of its own (decompressing) can
+  // have it done on the cores the run was given rather than on threads beyond them. Once the
+  // workers are taken back, nothing posted is still to run or running.
+  virtual void UseWorkers(WorkerTasks* /*tasks*/) {}
 };
 
 }  // namespace pelmora

@@ -1,7 +1,8 @@
-// A LAZ file as the vertices a run reads: its points decoded chunk by chunk, two chunks ahead
-// on threads of their own (see LazParallelReader), and made coordinates by the LAS reader's rule
-// (see las_coordinate.h), so that a LAZ file and its LAS twin give the same vertices. The file must
-// be a regular one: its chunk table lies at its end. Its faults are ELasError, as a LAS file's are.
+// A LAZ file as the vertices a run reads: its points decoded chunk by chunk, chunks ahead on the
+// run's workers, or on two threads of their own when no run lends them (see LazParallelReader),
+// and made coordinates by the LAS reader's rule (see las_coordinate.h), so that a LAZ file and its
+// LAS twin give the same vertices. The file must be a regular one: its chunk table lies at its
+// end. Its faults are ELasError, as a LAS file's are.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@ class LazVertexSource : public VertexSource {
   // Throws ELasError where a chunk is damaged or ends early.
   bool NextBlock(VertexBlock& block, std::size_t max_vertices) override;
   std::uint64_t LeftOut() const override { return left_out_; }
+  // The chunks ahead are decoded on the run's workers while it lends them.
+  void UseWorkers(WorkerTasks* tasks) override { reader_->UseWorkers(tasks); }
   std::uint64_t DeclaredVertices() const { return reader_->Container().PointCount; }
 
  private:

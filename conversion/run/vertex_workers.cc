@@ -97,14 +97,16 @@ void ReadBlock(Block& block, VertexLineReader& reader, DxfWriter& dxf) {
   }
 }
 
-class WorkerPool {
+// The workers, reading blocks and, lent to the reader (WorkerTasks), running its tasks, each in
+// the order they were handed over, a block before a task.
+class WorkerPool : public WorkerTasks {
  public:
   explicit WorkerPool(const ConversionOptions& options) : options_(options) {
     const unsigned workers = std::min(options.Process.Cores, kMaxWorkers);
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   }
 
-  ~WorkerPool() {
+  ~WorkerPool() override {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -116,7 +118,16 @@ class WorkerPool {
   void Submit(Block* block) {
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back(block);
+      blocks_.push_back(block);
+    }
+    work_ready_.notify_one();
+  }
+
+  unsigned Workers() const override { return static_cast<unsigned>(threads_.size()); }
+  void Post(std::function<void()> task) override {
+    {
+      std::lock_guard lock(mutex_);
+      tasks_.push_back(std::move(task));
     }
     work_ready_.notify_one();
   }
@@ -145,12 +156,25 @@ class WorkerPool {
                                                               : PointFilter::Stage::kWhole));
     }
     for (;;) {
+      std::function<void()> task;
       {
         std::unique_lock lock(mutex_);
-        work_ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        work_ready_.wait(lock, [&] { return stopping_ || !blocks_.empty() || !tasks_.empty(); });
         if (stopping_) return;
-        block = queue_.front();
-        queue_.pop_front();
+        // Blocks first: the run writes them in order and waits for each, while a task's result
+        // is wanted only later.
+        if (!blocks_.empty()) {
+          block = blocks_.front();
+          blocks_.pop_front();
+        } else {
+          block = nullptr;
+          task = std::move(tasks_.front());
+          tasks_.pop_front();
+        }
+      }
+      if (block == nullptr) {
+        task();
+        continue;
       }
       dxf.SwapBytes(block->bytes);
       if (filter) filter->CollectInto(&block->candidates);
@@ -172,7 +196,8 @@ class WorkerPool {
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable block_done_;
-  std::deque<Block*> queue_;
+  std::deque<Block*> blocks_;
+  std::deque<std::function<void()>> tasks_;  // the reader's
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
@@ -235,10 +260,11 @@ class ThinOnRunThread {
 // filling part of its block) and reads them on the workers. `maker`, when the blocks may be
 // pending, is told the vertices each left out as a source making them itself would have counted
 // them: in file order, up to the block whose making fails, and on any fault for every block
-// filled by then, as the source would have made them all.
+// filled by then, as the source would have made them all. `vertices`, when given, has the
+// workers lent while they run.
 BodyReading ReadOnWorkers(const std::function<bool(Block&)>& fill,
                           const ConversionOptions& options, DxfWriter& dxf,
-                          PendingVertexMaker* maker = nullptr) {
+                          PendingVertexMaker* maker = nullptr, VertexSource* vertices = nullptr) {
   BodyReading reading;
   // Blocks live here, outside the pool, so that the pool's threads are joined first.
   const std::size_t max_in_flight = std::min(
@@ -248,6 +274,14 @@ BodyReading ReadOnWorkers(const std::function<bool(Block&)>& fill,
   WorkerPool pool(options);
   std::optional<ThinOnRunThread> thinning;
   if (options.Shaping && options.Shaping->Thins()) thinning.emplace(options);
+  // The reader has the workers while the pool runs, and gives them back before it stops.
+  struct Lending {
+    VertexSource* vertices;
+    ~Lending() {
+      if (vertices != nullptr) vertices->UseWorkers(nullptr);
+    }
+  } lending{vertices};
+  if (vertices != nullptr) vertices->UseWorkers(&pool);
 
   // Writes the oldest block: the first fault in line order ends the phase here, after the
   // observer has had the points before it, as on one thread.
@@ -330,7 +364,7 @@ BodyReading ReadVerticesOnWorkers(VertexSource& vertices, const ConversionOption
         block.holds_vertices = true;
         return vertices.NextBlock(block.vertices, kVerticesPerBlock);
       },
-      options, dxf, maker);
+      options, dxf, maker, &vertices);
 }
 
 }  // namespace pelmora

@@ -43,6 +43,15 @@ LazParallelReader::LazParallelReader(LazSource& source, unsigned workers)
   next_offset_ = table.FirstChunk;
 }
 
+void LazParallelReader::UseWorkers(WorkerTasks* tasks) {
+  // As many chunks ahead as on threads of its own: more would take more memory on a machine of
+  // many cores, and the run's other work keeps the rest of its workers busy.
+  if (tasks == nullptr) {
+    for (const std::future<Decoded>& chunk : ahead_) chunk.wait();
+  }
+  tasks_ = tasks;
+}
+
 LazParallelReader::~LazParallelReader() {
   // Each worker ends with its chunk; the futures wait for them.
   ahead_.clear();
@@ -57,7 +66,7 @@ void LazParallelReader::StartAhead() {
     const std::uint64_t number = next_chunk_ + 1;
     const LazParameters& parameters = Container().Parameters;
     const std::size_t length = Container().RecordLength;
-    ahead_.push_back(std::async(std::launch::async, [bytes, entry, number, &parameters, length] {
+    auto decode = [bytes, entry, number, &parameters, length] {
       Decoded decoded;
       if (entry.Points == 0) return decoded;
       decoded.records.resize(static_cast<std::size_t>(entry.Points) * length);
@@ -74,7 +83,14 @@ void LazParallelReader::StartAhead() {
         decoder.CheckPointwiseEnd(bytes->size());
       }
       return decoded;
-    }));
+    };
+    if (tasks_ == nullptr) {
+      ahead_.push_back(std::async(std::launch::async, std::move(decode)));
+    } else {
+      auto task = std::make_shared<std::packaged_task<Decoded()>>(std::move(decode));
+      ahead_.push_back(task->get_future());
+      tasks_->Post([task] { (*task)(); });
+    }
     next_offset_ += entry.Bytes;
     ++next_chunk_;
   }

@@ -3,12 +3,20 @@
 // format 10 file's wave packets come out as its source says they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "conversion/readers/laz/laz_chunk_decoder.h"
 #include "conversion/readers/laz/laz_error.h"
 #include "conversion/readers/laz/laz_parallel_reader.h"
 #include "conversion/readers/laz/laz_point_reader.h"
+#include "conversion/readers/laz/laz_streaming_median.h"
 #include "tests/conversion/laz/laz_test_files.h"
 
 namespace pelmora {
@@ -65,22 +73,71 @@ TEST(LazDecoderTest, EveryFileDecodesToItsTwinsRecords) {
   }
 }
 
+// Workers as a run lends them: here one thread running the tasks in turn.
+class OneThreadTasks : public WorkerTasks {
+ public:
+  OneThreadTasks() : thread_([this] { Work(); }) {}
+  ~OneThreadTasks() override {
+    Post(nullptr);
+    thread_.join();
+  }
+  unsigned Workers() const override { return 2; }
+  void Post(std::function<void()> task) override {
+    {
+      std::lock_guard lock(mutex_);
+      tasks_.push_back(std::move(task));
+    }
+    ready_.notify_one();
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return !tasks_.empty(); });
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      if (!task) return;
+      task();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> tasks_;
+  std::thread thread_;
+};
+
+// How the reader has workers: its own threads only, the lent ones from the start, or lent ones
+// from its second read to its fourth, its own before and after.
+enum class Lent { kNever, kAlways, kForAWhile };
+
 // The records of `bytes` as the parallel reader hands them out, `count` at a time, and the
 // message of its error, if any.
 std::string DecodeAhead(const std::string& bytes, unsigned workers, std::size_t count,
-                        std::string& error) {
+                        std::string& error, Lent lent = Lent::kNever) {
+  OneThreadTasks tasks;
   LazMemorySource source(bytes);
   LazParallelReader reader(source, workers);
+  if (lent == Lent::kAlways) reader.UseWorkers(&tasks);
   const std::size_t length = reader.Container().RecordLength;
   std::string records;
   std::vector<std::uint8_t> block(length * count);
   try {
-    while (const std::size_t got = reader.Read(block.data(), count)) {
+    for (int reads = 0;; ++reads) {
+      if (lent == Lent::kForAWhile && reads == 1) reader.UseWorkers(&tasks);
+      if (lent == Lent::kForAWhile && reads == 3) reader.UseWorkers(nullptr);
+      const std::size_t got = reader.Read(block.data(), count);
+      if (got == 0) break;
       records.append(reinterpret_cast<const char*>(block.data()), got * length);
     }
   } catch (const ELazError& e) {
     error = e.what();
   }
+  reader.UseWorkers(nullptr);
   return records;
 }
 
@@ -91,9 +148,11 @@ TEST(LazDecoderTest, ChunksDecodedAheadGiveTheSameRecords) {
     const std::string records = DecodeLaz(bytes);
     for (const unsigned workers : {1u, 3u}) {
       for (const std::size_t count : {std::size_t{1}, std::size_t{7000}}) {
-        std::string error;
-        EXPECT_EQ(DecodeAhead(bytes, workers, count, error), records);
-        EXPECT_EQ(error, "");
+        for (const Lent lent : {Lent::kNever, Lent::kAlways, Lent::kForAWhile}) {
+          std::string error;
+          EXPECT_EQ(DecodeAhead(bytes, workers, count, error, lent), records);
+          EXPECT_EQ(error, "");
+        }
       }
     }
   }
@@ -103,10 +162,84 @@ TEST(LazDecoderTest, ChunksDecodedAheadGiveTheSameRecords) {
   const LazChunkTable table = LazPointReader(source).ChunkTable();
   const std::uint64_t third = table.FirstChunk + table.Chunks[0].Bytes + table.Chunks[1].Bytes;
   testing::PutAt<std::uint32_t>(bytes, third + 36, 5);  // its point count
-  std::string error;
-  const std::string records = DecodeAhead(bytes, 2, 5, error);
-  EXPECT_EQ(records.size(), (table.Chunks[0].Points + table.Chunks[1].Points) * 36);
-  EXPECT_NE(error.find("3"), std::string::npos) << error;
+  for (const Lent lent : {Lent::kNever, Lent::kAlways}) {
+    std::string error;
+    const std::string records = DecodeAhead(bytes, 2, 5, error, lent);
+    EXPECT_EQ(records.size(), (table.Chunks[0].Points + table.Chunks[1].Points) * 36);
+    EXPECT_NE(error.find("3"), std::string::npos) << error;
+  }
+}
+
+// The prediction of POINT10 version 2 and POINT14 against its rule written out case by case:
+// while it is the high side's turn the largest value goes, else the smallest, and the new value
+// takes its place in order; the turn passes when the new value lies beyond the middle one.
+// Narrow ranges make ties.
+TEST(LazDecoderTest, TheStreamingMedianFollowsItsRule) {
+  struct Rule {
+    std::int32_t v[5] = {0, 0, 0, 0, 0};
+    bool high = true;
+    void Add(std::int32_t x) {
+      if (high) {
+        if (x < v[2]) {
+          v[4] = v[3];
+          v[3] = v[2];
+          if (x < v[0]) {
+            v[2] = v[1];
+            v[1] = v[0];
+            v[0] = x;
+          } else if (x < v[1]) {
+            v[2] = v[1];
+            v[1] = x;
+          } else {
+            v[2] = x;
+          }
+        } else {
+          if (x < v[3]) {
+            v[4] = v[3];
+            v[3] = x;
+          } else {
+            v[4] = x;
+          }
+          high = false;
+        }
+      } else {
+        if (x > v[2]) {
+          v[0] = v[1];
+          v[1] = v[2];
+          if (x > v[4]) {
+            v[2] = v[3];
+            v[3] = v[4];
+            v[4] = x;
+          } else if (x > v[3]) {
+            v[2] = v[3];
+            v[3] = x;
+          } else {
+            v[2] = x;
+          }
+        } else {
+          if (x > v[1]) {
+            v[0] = v[1];
+            v[1] = x;
+          } else {
+            v[0] = x;
+          }
+          high = true;
+        }
+      }
+    }
+  };
+  std::mt19937 random(34);
+  for (const std::int32_t range : {2, 7, 1000, 0}) {
+    Rule rule;
+    LazStreamingMedian median;
+    for (int i = 0; i < 20000; ++i) {
+      const auto x = range == 0 ? static_cast<std::int32_t>(random())
+                                : static_cast<std::int32_t>(random() % range) - range / 2;
+      median.Add(x);
+      rule.Add(x);
+      ASSERT_EQ(median.Prediction(), rule.v[2]) << range << " " << i;
+    }
+  }
 }
 
 // Reading past a chunk's bytes is refused as it happens; reading fewer would be damage the

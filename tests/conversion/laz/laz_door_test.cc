@@ -72,5 +72,31 @@ TEST(LazDoorTest, ADamagedLazFileIsRefusedAsALasFile) {
   EXPECT_NE(Dxf(DataPath("point10.las"), Reading::kLaz, 1).find("LASzip"), std::string::npos);
 }
 
+// autzen_trim.laz's three chunks decoded ahead on threads of the reader's own (one thread) or on
+// the run's workers: the same DXF whatever the count, and a damaged middle chunk refused with
+// the same reason at every count, the DXF never written.
+TEST(LazDoorTest, ChunksDecodedOnTheRunsWorkersGiveTheSameDxf) {
+  const std::string whole = Dxf(DataPath("autzen_trim.laz"), Reading::kLaz, 1);
+  ASSERT_NE(whole.find("\nEOF"), std::string::npos) << whole.substr(0, 200);
+  for (const unsigned threads : {2u, 3u, 4u}) {
+    EXPECT_EQ(Dxf(DataPath("autzen_trim.laz"), Reading::kLaz, threads), whole) << threads;
+  }
+
+  std::string bytes = LazTestFile("autzen_trim.laz");
+  LazMemorySource memory(bytes);
+  const LazPointReader reader(memory);
+  const LazChunkTable& table = reader.ChunkTable();
+  ASSERT_EQ(table.Chunks.size(), 3u);
+  const std::uint64_t second = table.FirstChunk + table.Chunks[0].Bytes;
+  for (std::uint64_t i = second + 1000; i < second + 3000; ++i) bytes[i] = '\0';
+  ScratchFolder folder;
+  WriteFile(folder / "damaged.laz", bytes);
+  const std::string refusal = Dxf(folder / "damaged.laz", Reading::kLaz, 1);
+  EXPECT_NE(refusal.find("LAZ"), std::string::npos) << refusal.substr(0, 200);
+  for (const unsigned threads : {2u, 4u}) {
+    EXPECT_EQ(Dxf(folder / "damaged.laz", Reading::kLaz, threads), refusal) << threads;
+  }
+}
+
 }  // namespace
 }  // namespace pelmora
