@@ -75,6 +75,7 @@ Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process)
   batch.Options.Process = process;
   batch.Jobs = command_line.Jobs != 0 ? command_line.Jobs : process.Cores;
   batch.InputReading = command_line.InputReading;
+  batch.Look = command_line.Look;
   batch.PrintWritten = !command_line.Quiet;
   return batch;
 }
@@ -117,7 +118,8 @@ bool RunBatch(const Batch& batch) {
           options.OutputPath = batch.Outputs[i];
           options.OutputDescriptor = batch.OutputDescriptor;
           options.Process.Cores = threads_per_run;
-          result = ConvertFile(batch.Inputs[i], options, meter, sizes[i], batch.InputReading);
+          result = ConvertFile(batch.Inputs[i], options, meter, sizes[i], batch.InputReading,
+                               batch.Look, i);
         }
         ConversionEnded(i, *result);
         {

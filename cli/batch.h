@@ -22,6 +22,7 @@ struct Batch {
   // "-o -": the single input's DXF goes into this descriptor instead of its Outputs name.
   std::optional<int> OutputDescriptor;
   Reading InputReading = Reading::kWindow;  // how each input is read
+  DrawingLook Look;                         // how each drawing looks beyond today's
 };
 
 // The batch the options ask for: each input's output beside it (its extension replaced by

@@ -186,6 +186,9 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
   app.add_flag("--any-ply", any_ply,
                "Also read the PLY files the window refuses (binary, comments, other properties): "
                "--read ply");
+  // How the drawing looks: point marks, extents, layers, colours (drawing_look.h).
+  DrawingLookTexts look_texts;
+  AddDrawingLookOptions(app, look_texts);
   app.add_option("INPUT", command_line.Inputs, "Point clouds to convert")->required();
 
   const std::vector<std::string> args = WithEmptyValuesKept(argc, argv);
@@ -234,6 +237,11 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
     command_line.InputReading = Reading::kAnyPly;
   }
   if (const std::string problem = InputsProblem(command_line); !problem.empty()) {
+    return UsageError(problem, exit_status);
+  }
+  if (const std::string problem = ReadDrawingLook(look_texts, command_line.Inputs,
+                                                  command_line.InputReading, command_line.Look);
+      !problem.empty()) {
     return UsageError(problem, exit_status);
   }
   const std::u16string typed_pitch = FromUtf8(pitch);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/drawing_look.h"
 #include "conversion/readers/open_input.h"
 #include "conversion/run/conversion_options.h"
 
@@ -20,6 +21,7 @@ struct CommandLine {
   bool Quiet = false;   // no progress, and no result line for an input that was written
   // How each input is read: --read KIND (--any-ply is --read ply); the window's way by default.
   Reading InputReading = Reading::kWindow;
+  DrawingLook Look;  // point marks, extents, layers and colours (drawing_look.h)
 };
 
 // The input name that stands for standard input, and its descriptor (on Windows, the C

@@ -55,6 +55,16 @@ struct RecordLayout {
   bool OtherByteOrder = false;  // the values' bytes are in the order opposite this machine's
 };
 
+// What a reader tells of a vertex beside its coordinates, for the layer and colour of its POINT:
+// a LAS point's classification and return number, and a colour in 8 bits a channel.
+struct PointAttributes {
+  std::uint8_t Class = 0;
+  std::uint8_t Return = 0;
+  std::uint8_t Red = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Blue = 0;
+};
+
 struct VertexBlock {
   enum class Kind : std::uint8_t { kTexts, kRecords, kDecimals };
   Kind Contents = Kind::kTexts;
@@ -73,6 +83,10 @@ struct VertexBlock {
   // kDecimals: the scaled decimals of x, y and z of each vertex in turn; the text of each is
   // its exact decimal with all its decimals ("-0.050").
   std::vector<ScaledDecimal> Decimals;
+
+  // One per vertex, in order, when the reader was asked to keep them (VertexSource::
+  // KeepAttributes); otherwise empty, and nothing is spent on them.
+  std::vector<PointAttributes> Attributes;
 
   std::size_t Count() const {
     switch (Contents) {
@@ -116,6 +130,7 @@ struct VertexBlock {
     Records.clear();
     Layout = RecordLayout();
     Decimals.clear();
+    Attributes.clear();
   }
 };
 

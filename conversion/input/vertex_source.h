@@ -10,6 +10,15 @@
 
 namespace pelmora {
 
+// What a reader can tell of each vertex beside its coordinates (see PointAttributes).
+struct AttributeKinds {
+  bool Class = false;
+  bool Return = false;
+  bool Colour = false;
+  // The minor version of the LAS file whose class table names its classes.
+  unsigned LasMinor = 4;
+};
+
 class VertexSource {
  public:
   virtual ~VertexSource() = default;
@@ -23,6 +32,12 @@ class VertexSource {
 
   // Vertices left out so far for a coordinate that is not a number (NaN, infinity).
   virtual std::uint64_t LeftOut() const = 0;
+
+  // What the reader can tell of its vertices; nothing, unless it says otherwise.
+  virtual AttributeKinds Attributes() const { return {}; }
+  // From the next block on, fills VertexBlock::Attributes with what Attributes() says, one per
+  // vertex handed out. A reader that tells nothing ignores it.
+  virtual void KeepAttributes() {}
 };
 
 }  // namespace pelmora

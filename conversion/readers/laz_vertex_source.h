@@ -27,6 +27,8 @@ class LazVertexSource : public VertexSource {
   // Throws ELasError where a chunk is damaged or ends early.
   bool NextBlock(VertexBlock& block, std::size_t max_vertices) override;
   std::uint64_t LeftOut() const override { return left_out_; }
+  AttributeKinds Attributes() const override;
+  void KeepAttributes() override { keep_attributes_ = true; }
   std::uint64_t DeclaredVertices() const { return reader_->Container().PointCount; }
 
  private:
@@ -39,6 +41,7 @@ class LazVertexSource : public VertexSource {
   VertexBlock::Kind kind_ = VertexBlock::Kind::kTexts;
   std::vector<std::uint8_t> records_;
   std::uint64_t left_out_ = 0;
+  bool keep_attributes_ = false;
 };
 
 }  // namespace pelmora

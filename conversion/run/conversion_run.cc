@@ -93,6 +93,7 @@ ConversionOutcome WriteDrawingUntilAWriteFails(SafeOutputFile& file,
                 observer ? static_cast<ByteSink*>(&observed) : &stopping);
   AddDxfHeader(dxf);
   AddLineTypeTable(dxf);
+  AddLayerTable(dxf);
   BeginEntities(dxf);
 
   const double pitch = ReadPitch(options.Choices.PitchText, PitchFormat(options));
