@@ -105,7 +105,10 @@ std::string AttributesProblem(const DrawingLook& look, const AttributeKinds& kin
   if (look.LayersBy == DrawingLook::Layers::kReturn && !kinds.Return) {
     return "--layers return: the input has no LAS return numbers";
   }
-  if (look.Colours && !kinds.Colour) return "--colours: the input has no colour";
+  if (look.Colours && !kinds.Colour) {
+    return "--colours: the input has no colour that is read (PLY red, green and blue; LAS point "
+           "formats 2, 3, 5, 7, 8 and 10)";
+  }
   return "";
 }
 
@@ -163,7 +166,11 @@ std::string ReadDrawingLook(const DrawingLookTexts& texts, const std::vector<std
   if (!look.NeedsAttributes()) return "";
   if (const std::optional<AttributeKinds> kinds = KindsOfReading(reading)) {
     if (std::string problem = AttributesProblem(look, *kinds); !problem.empty()) {
-      return problem + " (--read " + (reading == Reading::kWindow ? "window" : "as given") + ")";
+      const char* name = reading == Reading::kWindow ? "window"
+                         : reading == Reading::kTable ? "table"
+                         : reading == Reading::kE57   ? "e57"
+                                                      : "las";
+      return problem + " (--read " + name + ")";
     }
   }
   for (const std::string& input : inputs) {
