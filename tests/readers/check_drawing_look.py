@@ -5,7 +5,7 @@ expected here from the input's own values; ezdxf recovers it with no audit error
 same extents from the entities as the header states; GDAL's ogrinfo counts the points of each
 layer. Then options that cannot be met: a usage error naming the option, exit 2, nothing written.
 
-Usage: check_drawing_look.py PELMORA_CLI OGRINFO EXAMPLES_DIR WORK_FOLDER
+Usage: check_drawing_look.py PELMORA_CLI OGRINFO EXAMPLES_DIR LAZ_DATA_DIR WORK_FOLDER
 """
 import collections
 import os
@@ -17,7 +17,7 @@ import sys
 import ezdxf
 from ezdxf import bbox, colors, recover
 
-cli, ogrinfo, examples, work = sys.argv[1:5]
+cli, ogrinfo, examples, laz_data, work = sys.argv[1:6]
 os.makedirs(work, exist_ok=True)
 failures = []
 ENV = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8", LANGUAGE="")
@@ -258,6 +258,25 @@ case("room", room, "window", ["--extents", "--point-mode", "35", "--point-size",
      [("ROOM", None)] * 4000)
 case("room_no_mesh", room, "any", ["--extents"], [], [], [("0", None)] * 4000,
      base=["--no-mesh", "--no-flip-z", "--pitch", "5000"])
+
+# LAZ files and their LAS twins: the same layers and colours, byte for byte.
+for twin, las_name, colour in (("point-color", "point-color.las", True),
+                               ("point-time-color", "point-time-color.las", True),
+                               ("extra-bytes", "extra-bytes.las", True),
+                               ("simple.copc", "simple.copc.decoded.las", True),
+                               ("1_4_w_evlr", "1_4_w_evlr.las", False)):
+    drawings = []
+    for name in (las_name, twin + ".laz"):
+        path = os.path.join(work, f"{name}.dxf")
+        result = run("--read", "any", "--layers", "class", "--extents",
+                     *(["--colours"] if colour else []), os.path.join(laz_data, name), "-o", path)
+        check(result.returncode == 0, f"{name}: exit {result.returncode} {result.stderr}")
+        if result.returncode == 0:
+            read_back(path)
+            drawings.append(open(path, "rb").read())
+    check(len(drawings) == 2 and drawings[0] == drawings[1], f"{twin}: LAZ and LAS differ")
+    check(not colour or (drawings and b" 62\r\n" in drawings[0].split(b"ENTITIES")[1]),
+          f"{twin}: no colours")
 
 # Options that cannot be met: exit 2, the option named, nothing written.
 target = os.path.join(work, "never.dxf")
