@@ -7,6 +7,7 @@
 #include "conversion/dxf/dxf_writer.h"
 #include "conversion/messages/utf.h"
 #include "conversion/numbers/parse_number.h"
+#include "conversion/readers/input_formats.h"
 #include "conversion/numbers/shortest_float.h"
 #include "conversion/files/file_status.h"
 #include "conversion/shaping/aci_palette.h"
@@ -166,11 +167,8 @@ std::string ReadDrawingLook(const DrawingLookTexts& texts, const std::vector<std
   if (!look.NeedsAttributes()) return "";
   if (const std::optional<AttributeKinds> kinds = KindsOfReading(reading)) {
     if (std::string problem = AttributesProblem(look, *kinds); !problem.empty()) {
-      const char* name = reading == Reading::kWindow ? "window"
-                         : reading == Reading::kTable ? "table"
-                         : reading == Reading::kE57   ? "e57"
-                                                      : "las";
-      return problem + " (--read " + name + ")";
+      const InputFormat* format = FormatOf(reading);
+      return problem + " (--read " + (format ? std::string(format->name) : "window") + ")";
     }
   }
   for (const std::string& input : inputs) {
