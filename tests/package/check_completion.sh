@@ -41,6 +41,8 @@ cases=(
   "--q|--quiet"
   "|UPPER.PLY;my cloud.ply;room.ply;scans.d"
   "--read |any;e57;las;laz;ply;table;window"
+  "--layers |class;file;return"
+  "--point-size |"
   "--read = t|table"
   "--read las |UPPER.PLY;my cloud.ply;room.ply;scans.d;site.LAS"
   "--read e57 |UPPER.PLY;my cloud.ply;room.ply;scan.E57;scans.d"
