@@ -44,9 +44,13 @@ std::string ReturnLayer(unsigned value) {
 std::optional<AttributeKinds> KindsOfReading(Reading reading) {
   switch (reading) {
     case Reading::kWindow:
-    case Reading::kTable:
     case Reading::kE57:
       return AttributeKinds{};
+    case Reading::kTable: {  // a colour by its header line, known once opened
+      AttributeKinds kinds;
+      kinds.Colour = true;
+      return kinds;
+    }
     case Reading::kLas:
     case Reading::kLaz: {
       AttributeKinds kinds;
@@ -108,7 +112,7 @@ std::string AttributesProblem(const DrawingLook& look, const AttributeKinds& kin
   }
   if (look.Colours && !kinds.Colour) {
     return "--colours: the input has no colour that is read (PLY red, green and blue; LAS point "
-           "formats 2, 3, 5, 7, 8 and 10)";
+           "formats 2, 3, 5, 7, 8 and 10; table columns r, g, b)";
   }
   return "";
 }

@@ -251,6 +251,27 @@ for binary in (False, True):
          [("0", 7), ("COLOUR_" + ("BINARY" if binary else "ASCII"), None)],
          [("COLOUR_" + ("BINARY" if binary else "ASCII"), nearest_aci(p[3:])) for p in ply_points])
 
+# Tables whose header names the colour's columns, in either spelling, read either way.
+for name, header, separator, rows in (
+        ("table_rgb", "x y z r g b", " ", [("%.3f" % (i * 0.25 - 9), str(i % 17 - 8), "%de2" % i,
+                                            str((i * 7) % 256), str((i * 11) % 300), "%.1f" % ((i * 3) % 256))
+                                           for i in range(5000)]),
+        ("table_semicolon", '//"X";"Y";"Z";"Intensity";"Red";"Green";"Blue"', ";",
+         [("%d,%02d" % (i, i % 100), str(-i), "0,5", "77", str(i % 256), str((i * 5) % 256), "0")
+          for i in range(300)])):
+    path = os.path.join(work, name + ".txt")
+    with open(path, "w") as f:
+        f.write(header + "\n" + "".join(separator.join(row) + "\n" for row in rows))
+    columns = [i for i, w in enumerate(header.lstrip("/").replace(";", " ").split())
+               if w.strip('"').lower() in ("r", "g", "b", "red", "green", "blue")]
+
+    def channel(text):
+        value = float(text.replace(",", "."))
+        return 0 if value <= 0 else 255 if value >= 255 else int(value + 0.5)
+
+    case(name, path, "any", ["--colours"], [], [],
+         [("0", nearest_aci(tuple(channel(row[c]) for c in columns))) for row in rows])
+
 room = os.path.join(examples, "room.ply")
 case("room", room, "window", ["--extents", "--point-mode", "35", "--point-size", "0.5",
                               "--layers", "file"],
@@ -280,12 +301,17 @@ for twin, las_name, colour in (("point-color", "point-color.las", True),
 
 # Options that cannot be met: exit 2, the option named, nothing written.
 target = os.path.join(work, "never.dxf")
+plain_table = os.path.join(work, "plain.xyz")
+with open(plain_table, "w") as f:
+    f.write("x y z intensity\n1 2 3 4\n")
 for options, named in (
         (["--layers", "class", room], "--layers class"),
         (["--layers", "return", "--read", "ply", room], "--layers return"),
         (["--colours", room], "--colours"),
         (["--colours", "--read", "las", las_no_colour], "--colours"),
         (["--colours", "--read", "any", las_no_colour], "--colours"),
+        (["--colours", "--read", "table", plain_table], "--colours"),
+        (["--colours", "--read", "any", plain_table], "--colours"),
         (["--layers", "height", room], "--layers height"),
         (["--point-mode", "5", room], "--point-mode 5"),
         (["--point-mode", "x", room], "--point-mode x"),

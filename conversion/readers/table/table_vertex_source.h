@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "conversion/files/byte_stream.h"
@@ -50,6 +51,11 @@ class TableVertexSource : public VertexSource {
   // of coordinates; EFOpenError when reading fails.
   bool NextBlock(VertexBlock& block, std::size_t max_vertices) override;
   std::uint64_t LeftOut() const override { return left_out_; }
+  // A colour where the header line names columns r, g and b (or red, green and blue): each a
+  // number held to 0-255 and rounded. The header is looked for in the file's first 64 KiB
+  // without reading on (UTF-8 and ASCII-based code pages; a UTF-16 table tells no colour).
+  AttributeKinds Attributes() const override;
+  void KeepAttributes() override { keep_colour_ = Attributes().Colour; }
 
  private:
   // A coordinate's field as the line's cursor found it.
@@ -66,6 +72,10 @@ class TableVertexSource : public VertexSource {
   // Adds the vertex of the coordinates `xyz`, found in the columns of the line: as scaled
   // decimals while the block holds those, else as texts.
   void AddVertex(TableCoordinate (&xyz)[3], VertexBlock& block);
+  // The colour of a line of coordinates from its colour's columns (black without them).
+  PointAttributes ColourOfLine(std::string_view line) const;
+  // Whether the file's first lines hold a header line that names the colour's columns.
+  bool HeaderNamesColour();
   // Turns a block of scaled decimals into the block of their texts.
   static void MakeTexts(VertexBlock& block);
   [[noreturn]] void Fail(std::u16string_view problem) const;
@@ -83,6 +93,10 @@ class TableVertexSource : public VertexSource {
   bool ended_ = false;
   std::uint64_t left_out_ = 0;
   std::string pointed_[3];  // coordinates whose decimal comma was made a point
+  // The colour's columns, once the header line names them, and whether they are kept.
+  std::optional<std::array<std::size_t, 3>> colour_columns_;
+  bool keep_colour_ = false;
+  mutable std::optional<bool> tells_colour_;  // what the look at the file's beginning found
 };
 
 }  // namespace pelmora
