@@ -197,9 +197,8 @@ std::optional<FileResult> PrepareLook(std::unique_ptr<OpenedInput>& opened, cons
       opened->Vertices() != nullptr ? opened->Vertices()->Attributes() : AttributeKinds{};
   if (!AttributesProblem(look, kinds).empty()) {
     const bool colour = look.Colours && !kinds.Colour;
-    return FileResult{false,
-                      ToUtf8(colour ? texts::kInputHasNoColour : texts::kInputHasNoLayerKey),
-                      {}};
+    return FileResult{
+        false, ToUtf8(colour ? texts::kInputHasNoColour : texts::kInputHasNoLayerKey), {}};
   }
   std::optional<DrawingSurvey> survey;
   if (look.NeedsSurvey()) {

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "conversion/dxf/dxf_writer.h"
+#include "conversion/files/file_status.h"
 #include "conversion/messages/utf.h"
 #include "conversion/numbers/parse_number.h"
-#include "conversion/readers/input_formats.h"
 #include "conversion/numbers/shortest_float.h"
-#include "conversion/files/file_status.h"
+#include "conversion/readers/input_formats.h"
 #include "conversion/shaping/aci_palette.h"
 #include "conversion/shaping/class_layers.h"
 
@@ -31,7 +31,8 @@ std::string ShortestText(double value) {
 }
 
 DxfStyle::HeaderVariable PointVariable(const char* name, const double (&xyz)[3]) {
-  return {name, {{10, ShortestText(xyz[0])}, {20, ShortestText(xyz[1])}, {30, ShortestText(xyz[2])}}};
+  return {name,
+          {{10, ShortestText(xyz[0])}, {20, ShortestText(xyz[1])}, {30, ShortestText(xyz[2])}}};
 }
 
 std::string ReturnLayer(unsigned value) {
@@ -134,8 +135,7 @@ std::string ReadDrawingLook(const DrawingLookTexts& texts, const std::vector<std
     ScannedNumber number;
     const std::u16string typed = FromUtf8(texts.PointSize);
     const Extended value = ParseNumber(typed, 0, {u'.'});
-    if (!ScanNumber(typed, u'.', number) || !std::isfinite(value) ||
-        std::fabs(value) > 1e300L) {
+    if (!ScanNumber(typed, u'.', number) || !std::isfinite(value) || std::fabs(value) > 1e300L) {
       return "--point-size " + texts.PointSize + ": not a number (written with \".\")";
     }
     std::string text;
@@ -187,9 +187,8 @@ std::string ReadDrawingLook(const DrawingLookTexts& texts, const std::vector<std
 
 std::string InputLayerName(const std::string& input) {
   if (input == kStandardInput) return "STDIN";
-  std::string name = input.substr(input.find_last_of("/\\") == std::string::npos
-                                      ? 0
-                                      : input.find_last_of("/\\") + 1);
+  std::string name = input.substr(
+      input.find_last_of("/\\") == std::string::npos ? 0 : input.find_last_of("/\\") + 1);
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);
   std::string layer;
@@ -233,9 +232,9 @@ void ApplyDrawingLook(const DrawingLook& look, const std::string& input, std::si
         const bool present = survey == nullptr ||
                              (by_class ? survey->Classes.test(value) : survey->Returns.test(value));
         if (!present) continue;
-        style.AddLayer({layer_of_value[value],
-                        by_class ? shaping::LasClassColour(byte, kinds.LasMinor)
-                                 : (value == 0 ? 7 : CycledColour(value - 1))});
+        style.AddLayer({layer_of_value[value], by_class
+                                                   ? shaping::LasClassColour(byte, kinds.LasMinor)
+                                                   : (value == 0 ? 7 : CycledColour(value - 1))});
       }
       style.SetPointLayerByKey(by_class ? PointLayerKey::kClass : PointLayerKey::kReturn,
                                layer_of_value);

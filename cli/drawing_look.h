@@ -18,9 +18,9 @@
 namespace pelmora::cli {
 
 struct DrawingLook {
-  std::optional<int> PointMode;       // $PDMODE
+  std::optional<int> PointMode;          // $PDMODE
   std::optional<std::string> PointSize;  // $PDSIZE, as the drawing writes it
-  bool Extents = false;               // $EXTMIN and $EXTMAX
+  bool Extents = false;                  // $EXTMIN and $EXTMAX
   enum class Layers { kNone, kClass, kReturn, kFile };
   Layers LayersBy = Layers::kNone;
   bool Colours = false;  // a POINT's colour the ACI index nearest its RGB

@@ -32,9 +32,8 @@ std::string PointHeadOf(std::string_view attributes) {
 
 DxfStyle::DxfStyle() {
   const std::string_view layer = "0";
-  header_variables_ = {{"$ACADVER", {{1, "AC1009"}}},
-                       {"$CELTYPE", {{6, "BYLAYER"}}},
-                       {"$CECOLOR", {{62, "256"}}}};
+  header_variables_ = {
+      {"$ACADVER", {{1, "AC1009"}}}, {"$CELTYPE", {{6, "BYLAYER"}}}, {"$CECOLOR", {{62, "256"}}}};
   point_layer_group_ = GroupBytes(8, layer);
   point_head_ = PointHeadOf(Attributes(layer, ""));
   frame_attributes_[static_cast<std::size_t>(FramePart::kYAxis)] = Attributes(layer, "3");
@@ -60,8 +59,8 @@ void DxfStyle::SetPointLayerByKey(PointLayerKey key,
                                   const std::array<std::string, 256>& layer_of_value) {
   layer_key_ = key;
   for (std::size_t value = 0; value < layer_of_value.size(); ++value) {
-    layer_groups_[value] = layer_of_value[value].empty() ? point_layer_group_
-                                                         : GroupBytes(8, layer_of_value[value]);
+    layer_groups_[value] =
+        layer_of_value[value].empty() ? point_layer_group_ : GroupBytes(8, layer_of_value[value]);
   }
 }
 

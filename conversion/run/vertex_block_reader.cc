@@ -186,8 +186,8 @@ class ColourCache {
   explicit ColourCache(DxfStyle::NearestColour nearest) : nearest_(nearest) {}
 
   int Of(const PointAttributes& point) {
-    const std::uint32_t key = (std::uint32_t{point.Red} << 16 | std::uint32_t{point.Green} << 8 |
-                               point.Blue) + 1;
+    const std::uint32_t key =
+        (std::uint32_t{point.Red} << 16 | std::uint32_t{point.Green} << 8 | point.Blue) + 1;
     Slot& slot = slots_[(key * 2654435761u) >> 22];
     if (slot.key != key) slot = {key, nearest_(point.Red, point.Green, point.Blue)};
     return slot.colour;

@@ -125,8 +125,8 @@ void LasVertexSource::AddRecordsWithAttributes(const char* records, std::size_t 
     const std::size_t before = block.Count();
     AddRecords(record, 1, block);
     if (block.Count() > before) {
-      block.Attributes.push_back(LasPointAttributes(
-          reinterpret_cast<const unsigned char*>(record), header_.PointFormat));
+      block.Attributes.push_back(
+          LasPointAttributes(reinterpret_cast<const unsigned char*>(record), header_.PointFormat));
     }
   }
 }

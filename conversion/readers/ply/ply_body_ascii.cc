@@ -84,7 +84,8 @@ class AsciiPlyBody : public PlyBody {
       if (type == ValueType::kFloat32 || type == ValueType::kFloat64) {
         const std::string word(words[channel]);
         value = std::strtod(word.c_str(), nullptr);
-      } else if (const std::optional<std::int64_t> integer = PlyIntegerToken(words[channel], type)) {
+      } else if (const std::optional<std::int64_t> integer =
+                     PlyIntegerToken(words[channel], type)) {
         value = static_cast<double>(*integer);
       }
       channels[channel] = PlyColourChannel(value, type);

@@ -161,7 +161,7 @@ PointAttributes TableVertexSource::ColourOfLine(std::string_view line) const {
   std::uint8_t eight_bits[3];
   for (int channel = 0; channel < 3; ++channel) {
     const double value = channels[channel];
-    eight_bits[channel] = !(value > 0)    ? 0  // NaN too
+    eight_bits[channel] = !(value > 0)   ? 0  // NaN too
                           : value >= 255 ? 255
                                          : static_cast<std::uint8_t>(std::lround(value));
   }
