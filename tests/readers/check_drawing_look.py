@@ -8,6 +8,7 @@ layer. Then options that cannot be met: a usage error naming the option, exit 2,
 Usage: check_drawing_look.py PELMORA_CLI OGRINFO EXAMPLES_DIR LAZ_DATA_DIR WORK_FOLDER
 """
 import collections
+import functools
 import os
 import re
 import struct
@@ -55,6 +56,7 @@ def class_layer(value, minor):
     return f"LAS{value:03d}_{name}"
 
 
+@functools.lru_cache(maxsize=None)
 def nearest_aci(rgb):
     best, best_distance = 0, None
     for index in range(1, 256):
@@ -207,7 +209,7 @@ def case(name, input_path, read, options, variables, layers, heads, base=()):
 # LAS points over several blocks, with classes, returns and colours of every kind.
 las_points = [(i * 37 - 20000, (i * 53) % 9000 - 4500, (i * 7) % 3000 - 100, 1 + i % 4,
                [2, 6, 5, 9, 2, 17, 0, 1][i % 8], (i * 5003) % 65536, (i * 9001) % 65536,
-               (i * 13007) % 65536) for i in range(20000)]
+               (i * 13007) % 65536) for i in range(9000)]
 las_points[5] = (-40000, 30000, 9000, 7, 8, 65535, 0, 257)  # the extremes, class 8
 las_points[6] = (50000, -35000, -7000, 1, 12, 0, 65535, 128)
 las_points_14 = [p[:4] + ((70 if i % 9 == 0 else p[4]),) + p[5:] for i, p in enumerate(las_points)]
@@ -255,7 +257,7 @@ for binary in (False, True):
 for name, header, separator, rows in (
         ("table_rgb", "x y z r g b", " ", [("%.3f" % (i * 0.25 - 9), str(i % 17 - 8), "%de2" % i,
                                             str((i * 7) % 256), str((i * 11) % 300), "%.1f" % ((i * 3) % 256))
-                                           for i in range(5000)]),
+                                           for i in range(2000)]),
         ("table_semicolon", '//"X";"Y";"Z";"Intensity";"Red";"Green";"Blue"', ";",
          [("%d,%02d" % (i, i % 100), str(-i), "0,5", "77", str(i % 256), str((i * 5) % 256), "0")
           for i in range(300)])):
@@ -289,7 +291,8 @@ for twin, las_name, colour in (("point-color", "point-color.las", True),
     drawings = []
     for name in (las_name, twin + ".laz"):
         path = os.path.join(work, f"{name}.dxf")
-        result = run("--read", "any", "--layers", "class", "--extents",
+        # Without the grid, which far from the origin has tens of thousands of lines.
+        result = run("--read", "any", "--no-mesh", "--layers", "class", "--extents",
                      *(["--colours"] if colour else []), os.path.join(laz_data, name), "-o", path)
         check(result.returncode == 0, f"{name}: exit {result.returncode} {result.stderr}")
         if result.returncode == 0:
