@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/input/binary_value.h"
 #include "conversion/numbers/coordinate_text.h"
@@ -212,9 +213,44 @@ void ReadAttributedBlock(const VertexBlock& block, VertexLineReader& reader, Bod
   const std::size_t plain_head = style.PointHead().size();
   ColourCache colours(style.PointColourByRgb());
   DxfWriter alone(dxf.CodePageNumber(), style);
-  VertexBlock one;
   std::string record;
   std::string out;
+  // A block of records or decimals whose points no observer takes is read whole, as a plain
+  // block, and its POINTs, one per vertex, get their heads in turn: each begins with the style's
+  // head, which no coordinate text (having no line break) can hold.
+  if (block.Contents != VertexBlock::Kind::kTexts && reader.PointsHandedTo() == nullptr) {
+    VertexBlock plain;
+    plain.Reset(block.Contents);
+    plain.Layout = block.Layout;
+    plain.Records = block.Records;
+    plain.Decimals = block.Decimals;
+    BodyReading block_reading;
+    ReadVertexBlock(plain, reader, block_reading, alone);
+    alone.SwapBytes(record);
+    const std::string_view head = style.PointHead();
+    std::vector<std::size_t> starts;
+    for (std::size_t at = record.find(head); at != std::string::npos;
+         at = record.find(head, at + head.size())) {
+      starts.push_back(at);
+    }
+    if (starts.size() == block.Count()) {
+      reading.Merge(block_reading);
+      out.reserve(record.size() + 24 * starts.size());
+      for (std::size_t vertex = 0; vertex < starts.size(); ++vertex) {
+        const std::size_t end = vertex + 1 < starts.size() ? starts[vertex + 1] : record.size();
+        const PointAttributes& point = block.Attributes[vertex];
+        const std::uint8_t key =
+            style.LayerKey() == PointLayerKey::kClass ? point.Class : point.Return;
+        style.AppendPointHead(out, key, style.PointColourByRgb() ? colours.Of(point) : 0);
+        out.append(record, starts[vertex] + plain_head, end - starts[vertex] - plain_head);
+      }
+      dxf.AppendBytes(out);
+      return;
+    }
+    // Not one POINT a vertex (a filter left some out): each vertex alone, as below.
+    record.clear();
+  }
+  VertexBlock one;
   for (std::size_t vertex = 0; vertex < block.Count(); ++vertex) {
     switch (block.Contents) {
       case VertexBlock::Kind::kTexts:
