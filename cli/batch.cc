@@ -137,6 +137,7 @@ Batch MakeBatch(const CommandLine& command_line, const ProcessSettings& process)
   batch.PrintWritten = !command_line.Quiet || command_line.Info;
   batch.Shaping = command_line.Shaping;
   batch.Info = command_line.Info;
+  batch.Look = command_line.Look;
   return batch;
 }
 
@@ -187,7 +188,8 @@ BatchEnd RunBatch(const Batch& batch) {
           options.OutputPath = batch.Outputs[i];
           options.OutputDescriptor = batch.OutputDescriptor;
           options.Process.Cores = threads_per_run;
-          result = ConvertFile(batch.Inputs[i], options, meter, sizes[i], batch.InputReading);
+          result = ConvertFile(batch.Inputs[i], options, meter, sizes[i], batch.InputReading,
+                               batch.Look, i);
         }
         ConversionEnded(i, *result);
         {

@@ -32,6 +32,7 @@ struct Batch {
   // earlier, other input of the same name takes (a/scan.ply and b/scan.ply), which would
   // replace that input's drawing.
   std::vector<std::string> Refusals;
+  DrawingLook Look;                 // how each drawing looks beyond today's
 };
 
 // The batch the options ask for: each input's output beside it (its extension replaced by

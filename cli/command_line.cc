@@ -248,6 +248,9 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
           ->type_name("LIST");
   ShapingArguments shaping_arguments;
   AddShapingOptions(app, shaping_arguments);
+  // How the drawing looks: point marks, extents, layers, colours (drawing_look.h).
+  DrawingLookTexts look_texts;
+  AddDrawingLookOptions(app, look_texts);
   app.add_option("INPUT", command_line.Inputs, "point clouds to convert");
   // Last, as GNU programs list them.
   app.set_help_flag("-h,--help", "print this help and exit");
@@ -340,6 +343,19 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
   }
   if (const std::string problem = InputsProblem(command_line); !problem.empty()) {
     return UsageError(problem, exit_status);
+  }
+  if (const std::string problem = ReadDrawingLook(look_texts, command_line.Inputs,
+                                                  command_line.InputReading, command_line.Look);
+      !problem.empty()) {
+    return UsageError(problem, exit_status);
+  }
+  // The first read that --extents and the class or return layers make would take the
+  // thinning's choices before the drawing's own read could.
+  const shaping::ShapingOptions& shaping = command_line.Shaping;
+  if (command_line.Look.NeedsSurvey() && (shaping.ThinCell || shaping.Every || shaping.MaxPoints)) {
+    return UsageError(std::string(command_line.Look.Extents ? "--extents" : "--layers") +
+                          ": it cannot be combined with --thin, --every or --max-points",
+                      exit_status);
   }
   const std::u16string typed_pitch = FromUtf8(pitch);
   const std::optional<char16_t> pitch_separator = PitchSeparator(typed_pitch, format);

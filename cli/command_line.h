@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/drawing_look.h"
 #include "conversion/messages/language.h"
 #include "conversion/readers/open_input.h"
 #include "conversion/run/conversion_options.h"
@@ -31,6 +32,7 @@ struct CommandLine {
   // each input read and told about, nothing written (see cli/shaping_arguments.h).
   shaping::ShapingOptions Shaping;
   bool Info = false;
+  DrawingLook Look;  // point marks, extents, layers and colours (drawing_look.h)
 };
 
 // The input name that stands for standard input, and its descriptor (on Windows, the C

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "cli/command_line.h"
 #include "cli/file_in_use.h"
@@ -14,6 +15,7 @@
 #include "conversion/messages/user_texts.h"
 #include "conversion/messages/utf.h"
 #include "conversion/readers/open_input.h"
+#include "conversion/run/drawing_survey.h"
 #include "conversion/run/streamed_run.h"
 
 namespace pelmora::cli {
@@ -75,6 +77,8 @@ class MeteredVertices : public VertexSource {
   std::uint64_t LeftOut() const override { return vertices_.LeftOut(); }
   PendingVertexMaker* MakeBlocksLater() override { return vertices_.MakeBlocksLater(); }
   void UseWorkers(WorkerTasks* tasks) override { vertices_.UseWorkers(tasks); }
+  AttributeKinds Attributes() const override { return vertices_.Attributes(); }
+  void KeepAttributes() override { vertices_.KeepAttributes(); }
 
  private:
   VertexSource& vertices_;
@@ -193,10 +197,62 @@ FileResult Convert(OpenedInput& input, Reading reading, const ConversionOptions&
   return result;
 }
 
+// The first reading for the header: nullopt where it fails, for the run that follows meets the
+// same fault and tells it as a run does.
+std::optional<DrawingSurvey> SurveyInput(OpenedInput& input, const DrawingLook& look,
+                                         const ConversionOptions& options) {
+  try {
+    if (LineSource* lines = input.Lines()) return SurveyDrawing(*lines, options);
+    if (VertexSource* vertices = input.Vertices()) {
+      if (look.NeedsAttributes()) vertices->KeepAttributes();
+      return SurveyDrawing(*vertices, options);
+    }
+  } catch (const Exception&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return std::nullopt;
+}
+
+// The same file opened again from its first byte, for the run after its survey: its own
+// descriptor, so that it is the very file the survey read.
+std::unique_ptr<OpenedInput> Reopened(std::unique_ptr<OpenedInput> opened, const std::string& path,
+                                      Reading reading, int code_page) {
+  std::unique_ptr<ReadOnlyFile> file = opened->TakeFile();
+  opened.reset();
+  if (file->Rewind()) return OpenInput(std::move(file), reading, code_page);
+  file.reset();
+  return OpenInput(path, reading, code_page);
+}
+
+// Sets the run's style as `look` asks, reading the input a first time where the header needs
+// it; a result when the input has not what the look asks of its points.
+std::optional<FileResult> PrepareLook(std::unique_ptr<OpenedInput>& opened, const std::string& path,
+                                      Reading reading, const DrawingLook& look, std::size_t index,
+                                      const std::string& input, ConversionOptions& options) {
+  const AttributeKinds kinds =
+      opened->Vertices() != nullptr ? opened->Vertices()->Attributes() : AttributeKinds{};
+  if (!AttributesProblem(look, kinds).empty()) {
+    const bool colour = look.Colours && !kinds.Colour;
+    return FileResult{
+        false, ToUtf8(colour ? texts::kInputHasNoColour : texts::kInputHasNoLayerKey), {}};
+  }
+  std::optional<DrawingSurvey> survey;
+  if (look.NeedsSurvey()) {
+    survey = SurveyInput(*opened, look, options);
+    opened = Reopened(std::move(opened), path, reading, options.Process.CodePage);
+  }
+  if (look.NeedsAttributes() && opened->Vertices() != nullptr) {
+    opened->Vertices()->KeepAttributes();
+  }
+  ApplyDrawingLook(look, input, index, kinds, survey ? &*survey : nullptr, options.Style);
+  return std::nullopt;
+}
+
 }  // namespace
 
 FileResult ConvertFile(const std::string& input, const ConversionOptions& given_options,
-                       ProgressMeter& meter, std::uint64_t expected_bytes, Reading reading) {
+                       ProgressMeter& meter, std::uint64_t expected_bytes, Reading reading,
+                       const DrawingLook& look, std::size_t index) {
   // An input may be a pipe that never ends: a full disk or a reader gone ends the run at once.
   ConversionOptions options = given_options;
   options.EndAtFailedWrite = true;
@@ -212,6 +268,17 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& given_
                              reading, options.Process.CodePage)
                  : OpenInput(AbsolutePath(input), reading, options.Process.CodePage);
     };
+    // Opens the input and, where the look asks, reads it a first time for the header; then
+    // converts it.
+    auto prepare_and_convert = [&] {
+      opened = open();
+      std::optional<FileResult> refused;
+      if (look.Differs()) {
+        refused = PrepareLook(opened, AbsolutePath(input), reading, look, index, input, options);
+      }
+      return refused ? *refused
+                     : Convert(*opened, reading, options, meter, reported, text_losses_matter);
+    };
     bool first_read_done = false;
     if (options.Shaping && options.Shaping->TwoReads()) {
       // A first read, of a regular file (the command line sees to it), gives the thinning what
@@ -226,8 +293,7 @@ FileResult ConvertFile(const std::string& input, const ConversionOptions& given_
       if (first_read_done) opened.reset();
     }
     if (first_read_done || !(options.Shaping && options.Shaping->TwoReads())) {
-      opened = open();
-      result = Convert(*opened, reading, options, meter, reported, text_losses_matter);
+      result = prepare_and_convert();
     }
   } catch (const EEncodingError& error) {
     text_losses_matter = false;  // a file that does not decode has no text worth a note

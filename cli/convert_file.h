@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/drawing_look.h"
 #include "cli/progress.h"
 #include "conversion/readers/open_input.h"
 #include "conversion/run/conversion_run.h"
@@ -23,10 +24,13 @@ struct FileResult {
 // Converts `input`, opened with `reading`, into options.OutputPath. `expected_bytes` is the
 // input's size as counted in the meter's total: all of it is added to the meter by the time
 // this returns. An input that the window's reading refuses but that Reading::kAnyPly would
-// read gets a note saying so. The first write that fails ends the run.
+// read gets a note saying so. The first write that fails ends the run. The drawing looks as
+// `look` asks, for the `index`-th input of the batch; where the look needs a first reading of
+// the input (look.NeedsSurvey()), the file is read from its start twice.
 FileResult ConvertFile(const std::string& input, const ConversionOptions& options,
                        ProgressMeter& meter, std::uint64_t expected_bytes,
-                       Reading reading = Reading::kWindow);
+                       Reading reading = Reading::kWindow, const DrawingLook& look = {},
+                       std::size_t index = 0);
 
 // `path` made absolute against the current folder, without "." parts and doubled slashes (".."
 // stays: it may cross a symbolic link; on Windows, GetFullPathName's, ".." resolved and "/" made

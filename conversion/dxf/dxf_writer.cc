@@ -1,7 +1,10 @@
 #include "conversion/dxf/dxf_writer.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "conversion/numbers/format_number.h"
 
@@ -169,7 +172,7 @@ void AddDxfHeader(DxfWriter& dxf) {
   dxf.Group(2, "HEADER");
   for (const DxfStyle::HeaderVariable& variable : dxf.Style().HeaderVariables()) {
     dxf.Group(9, variable.Name);
-    dxf.Group(variable.Code, variable.Value);
+    for (const DxfStyle::Group& group : variable.Groups) dxf.Group(group.Code, group.Value);
   }
   dxf.Group(0, "ENDSEC");
   dxf.Group(0, "SECTION");
@@ -188,6 +191,27 @@ void AddLineTypeTable(DxfWriter& dxf) {
   dxf.Group(72, "    65");
   dxf.Group(73, "     0");
   dxf.Group(40, "0.0");
+  dxf.Group(0, "ENDTAB");
+}
+
+void AddLayerTable(DxfWriter& dxf) {
+  const std::vector<DxfStyle::Layer>& layers = dxf.Style().Layers();
+  if (layers.empty()) return;
+  auto integer = [](int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%6d", value);
+    return std::string(text);
+  };
+  dxf.Group(0, "TABLE");
+  dxf.Group(2, "LAYER");
+  dxf.Group(70, integer(static_cast<int>(layers.size())));
+  for (const DxfStyle::Layer& layer : layers) {
+    dxf.Group(0, "LAYER");
+    dxf.Group(2, layer.Name);
+    dxf.Group(70, "     0");
+    dxf.Group(62, integer(layer.Colour));
+    dxf.Group(6, "CONTINUOUS");
+  }
   dxf.Group(0, "ENDTAB");
 }
 

@@ -67,6 +67,7 @@ class DxfWriter {
   const std::string& Bytes() const { return buffer_; }
 
   const DxfStyle& Style() const { return *style_; }
+  int CodePageNumber() const { return code_page_number_; }
 
  private:
   void AppendCode(int code);
@@ -87,6 +88,8 @@ class DxfWriter {
 // variables.
 void AddDxfHeader(DxfWriter& dxf);
 void AddLineTypeTable(DxfWriter& dxf);
+// The style's LAYER table, after the line types; nothing when the style has no layers.
+void AddLayerTable(DxfWriter& dxf);
 void BeginEntities(DxfWriter& dxf);
 void AddDxfTrailer(DxfWriter& dxf);
 

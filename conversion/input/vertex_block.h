@@ -57,6 +57,16 @@ struct RecordLayout {
 
 class PendingVertexMaker;
 
+// What a reader tells of a vertex beside its coordinates, for the layer and colour of its POINT:
+// a LAS point's classification and return number, and a colour in 8 bits a channel.
+struct PointAttributes {
+  std::uint8_t Class = 0;
+  std::uint8_t Return = 0;
+  std::uint8_t Red = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Blue = 0;
+};
+
 struct VertexBlock {
   enum class Kind : std::uint8_t { kTexts, kRecords, kDecimals };
   Kind Contents = Kind::kTexts;
@@ -85,6 +95,10 @@ struct VertexBlock {
   const PendingVertexMaker* Maker = nullptr;
 
   bool Pending() const { return Maker != nullptr; }
+
+  // One per vertex, in order, when the reader was asked to keep them (VertexSource::
+  // KeepAttributes); otherwise empty, and nothing is spent on them.
+  std::vector<PointAttributes> Attributes;
 
   std::size_t Count() const {
     if (Pending()) return 0;
@@ -132,6 +146,7 @@ struct VertexBlock {
     Raw.clear();
     FirstLine = 0;
     Maker = nullptr;
+    Attributes.clear();
   }
 };
 

@@ -35,6 +35,15 @@ class WorkerTasks {
   virtual void Post(std::function<void()> task) = 0;
 };
 
+// What a reader can tell of each vertex beside its coordinates (see PointAttributes).
+struct AttributeKinds {
+  bool Class = false;
+  bool Return = false;
+  bool Colour = false;
+  // The minor version of the LAS file whose class table names its classes.
+  unsigned LasMinor = 4;
+};
+
 class VertexSource {
  public:
   virtual ~VertexSource() = default;
@@ -59,6 +68,12 @@ class VertexSource {
   // have it done on the cores the run was given rather than on threads beyond them. Once the
   // workers are taken back, nothing posted is still to run or running.
   virtual void UseWorkers(WorkerTasks* /*tasks*/) {}
+
+  // What the reader can tell of its vertices; nothing, unless it says otherwise.
+  virtual AttributeKinds Attributes() const { return {}; }
+  // From the next block on, fills VertexBlock::Attributes with what Attributes() says, one per
+  // vertex handed out. A reader that tells nothing ignores it.
+  virtual void KeepAttributes() {}
 };
 
 }  // namespace pelmora

@@ -183,6 +183,12 @@ std::u16string NoteAtVertex(std::uint64_t vertex, std::u16string_view note);
 // The first of `count` vertices whose line "X Y Z" is longer than 4096 characters, each read only
 // as far as the window reads such a line.
 std::u16string LongVertexLinesCut(std::uint64_t count);
+// The result line of an input that has not what --layers or --colours asks of its points, when
+// it could not be looked at before the conversions began (standard input, a pipe).
+inline constexpr LocalText kInputHasNoColour{"kInputHasNoColour",
+                                             u"入力に色がないため --colours で変換できません"};
+inline constexpr LocalText kInputHasNoLayerKey{
+    "kInputHasNoLayerKey", u"入力に LAS の分類と反射番号がないため --layers で変換できません"};
 inline constexpr LocalText kAnyPlyHint{"kAnyPlyHint",
                                        u"この PLY ファイルは --any-ply で変換できます"};
 // Why an input that --any-ply was asked to read is not a PLY file.

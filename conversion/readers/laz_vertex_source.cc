@@ -6,6 +6,7 @@
 
 #include "conversion/numbers/shortest_float.h"
 #include "conversion/readers/las/las_header.h"
+#include "conversion/readers/las/las_point_attributes.h"
 #include "conversion/readers/laz/laz_error.h"
 
 namespace pelmora {
@@ -72,9 +73,24 @@ bool LazVertexSource::NextBlock(VertexBlock& block, std::size_t max_vertices) {
   while (block.Empty()) {
     const std::size_t count = AsLasError([&] { return reader_->Read(records_.data(), wanted); });
     if (count == 0) break;
-    for (std::size_t r = 0; r < count; ++r) AddRecord(records_.data() + r * length, block);
+    if (!keep_attributes_) {
+      for (std::size_t r = 0; r < count; ++r) AddRecord(records_.data() + r * length, block);
+      continue;
+    }
+    const unsigned format = reader_->Container().PointFormat;
+    for (std::size_t r = 0; r < count; ++r) {
+      const std::uint8_t* record = records_.data() + r * length;
+      const std::size_t before = block.Count();
+      AddRecord(record, block);
+      if (block.Count() > before) block.Attributes.push_back(LasPointAttributes(record, format));
+    }
   }
   return !block.Empty();
+}
+
+AttributeKinds LazVertexSource::Attributes() const {
+  const LazContainer& container = reader_->Container();
+  return LasAttributeKinds(container.PointFormat, container.VersionMinor);
 }
 
 void LazVertexSource::AddRecord(const std::uint8_t* record, VertexBlock& block) {

@@ -30,6 +30,8 @@ class LazVertexSource : public VertexSource {
   std::uint64_t LeftOut() const override { return left_out_; }
   // The chunks ahead are decoded on the run's workers while it lends them.
   void UseWorkers(WorkerTasks* tasks) override { reader_->UseWorkers(tasks); }
+  AttributeKinds Attributes() const override;
+  void KeepAttributes() override { keep_attributes_ = true; }
   std::uint64_t DeclaredVertices() const { return reader_->Container().PointCount; }
 
  private:
@@ -42,6 +44,7 @@ class LazVertexSource : public VertexSource {
   VertexBlock::Kind kind_ = VertexBlock::Kind::kTexts;
   std::vector<std::uint8_t> records_;
   std::uint64_t left_out_ = 0;
+  bool keep_attributes_ = false;
 };
 
 }  // namespace pelmora

@@ -107,6 +107,7 @@ ConversionOutcome WriteDrawingUntilAWriteFails(SafeOutputFile* file,
                 observer ? static_cast<ByteSink*>(&observed) : &target);
   AddDxfHeader(dxf);
   AddLineTypeTable(dxf);
+  AddLayerTable(dxf);
   BeginEntities(dxf);
 
   const double pitch = ReadPitch(options.Choices.PitchText, PitchFormat(options));

@@ -1,7 +1,10 @@
 #include "conversion/run/vertex_block_reader.h"
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/input/binary_value.h"
 #include "conversion/numbers/coordinate_text.h"
@@ -202,10 +205,124 @@ void ReadShapedBlock(const VertexBlock& block, VertexLineReader& reader, BodyRea
   }
 }
 
+// The ACI colours of the colours met lately, so that the nearest index is sought once for each
+// run of alike points.
+class ColourCache {
+ public:
+  explicit ColourCache(DxfStyle::NearestColour nearest) : nearest_(nearest) {}
+
+  int Of(const PointAttributes& point) {
+    const std::uint32_t key =
+        (std::uint32_t{point.Red} << 16 | std::uint32_t{point.Green} << 8 | point.Blue) + 1;
+    Slot& slot = slots_[(key * 2654435761u) >> 22];
+    if (slot.key != key) slot = {key, nearest_(point.Red, point.Green, point.Blue)};
+    return slot.colour;
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t key = 0;  // the colour + 1; 0 for none
+    int colour = 0;
+  };
+  DxfStyle::NearestColour nearest_;
+  std::array<Slot, 1024> slots_{};
+};
+
+// A block whose POINTs differ in layer or colour by their vertices' attributes: each vertex is
+// read alone, as the block would read it, into a writer of its own, and its POINT (if it makes
+// one) is written with the head its attributes give in place of the style's one head. Only runs
+// that ask for layers or colours come here.
+void ReadAttributedBlock(const VertexBlock& block, VertexLineReader& reader, BodyReading& reading,
+                         DxfWriter& dxf) {
+  const DxfStyle& style = dxf.Style();
+  const std::size_t plain_head = style.PointHead().size();
+  ColourCache colours(style.PointColourByRgb());
+  DxfWriter alone(dxf.CodePageNumber(), style);
+  std::string record;
+  std::string out;
+  // A block of records or decimals whose points no observer takes and no filter shapes (a
+  // filter must be asked once a vertex) is read whole, as a plain block, and its POINTs, one per
+  // vertex, get their heads in turn: each begins with the style's head, which no coordinate text
+  // (having no line break) can hold.
+  if (block.Contents != VertexBlock::Kind::kTexts && reader.PointsHandedTo() == nullptr &&
+      !reader.Shapes()) {
+    VertexBlock plain;
+    plain.Reset(block.Contents);
+    plain.Layout = block.Layout;
+    plain.Records = block.Records;
+    plain.Decimals = block.Decimals;
+    BodyReading block_reading;
+    ReadVertexBlock(plain, reader, block_reading, alone);
+    alone.SwapBytes(record);
+    const std::string_view head = style.PointHead();
+    std::vector<std::size_t> starts;
+    for (std::size_t at = record.find(head); at != std::string::npos;
+         at = record.find(head, at + head.size())) {
+      starts.push_back(at);
+    }
+    if (starts.size() == block.Count()) {
+      reading.Merge(block_reading);
+      out.reserve(record.size() + 24 * starts.size());
+      for (std::size_t vertex = 0; vertex < starts.size(); ++vertex) {
+        const std::size_t end = vertex + 1 < starts.size() ? starts[vertex + 1] : record.size();
+        const PointAttributes& point = block.Attributes[vertex];
+        const std::uint8_t key =
+            style.LayerKey() == PointLayerKey::kClass ? point.Class : point.Return;
+        style.AppendPointHead(out, key, style.PointColourByRgb() ? colours.Of(point) : 0);
+        out.append(record, starts[vertex] + plain_head, end - starts[vertex] - plain_head);
+      }
+      dxf.AppendBytes(out);
+      return;
+    }
+    // Not one POINT a vertex (a filter left some out): each vertex alone, as below.
+    record.clear();
+  }
+  VertexBlock one;
+  for (std::size_t vertex = 0; vertex < block.Count(); ++vertex) {
+    switch (block.Contents) {
+      case VertexBlock::Kind::kTexts:
+        reader.ReadTexts(block.Text(vertex, 0), block.Text(vertex, 1), block.Text(vertex, 2),
+                         reading, alone);
+        break;
+      case VertexBlock::Kind::kRecords:
+        one.Reset(VertexBlock::Kind::kRecords);
+        one.Layout = block.Layout;
+        one.Records.assign(block.Records, vertex * block.Layout.Size, block.Layout.Size);
+        ReadVertexBlock(one, reader, reading, alone);
+        break;
+      case VertexBlock::Kind::kDecimals: {
+        one.Reset(VertexBlock::Kind::kDecimals);
+        const ScaledDecimal* xyz = block.Decimals.data() + 3 * vertex;
+        one.AddDecimals(xyz[0], xyz[1], xyz[2]);
+        ReadVertexBlock(one, reader, reading, alone);
+        break;
+      }
+    }
+    alone.SwapBytes(record);
+    if (!record.empty()) {
+      const PointAttributes& point = block.Attributes[vertex];
+      const std::uint8_t key =
+          style.LayerKey() == PointLayerKey::kClass ? point.Class : point.Return;
+      style.AppendPointHead(out, key, style.PointColourByRgb() ? colours.Of(point) : 0);
+      out.append(record, plain_head);
+      record.clear();
+    }
+    if (out.size() >= DxfWriter::kBlockSize / 32) {
+      dxf.AppendBytes(out);
+      out.clear();
+    }
+  }
+  dxf.AppendBytes(out);
+}
+
 }  // namespace
 
 void ReadVertexBlock(const VertexBlock& block, VertexLineReader& reader, BodyReading& reading,
                      DxfWriter& dxf) {
+  if (!block.Attributes.empty() && dxf.Style().PointsDiffer()) {
+    ReadAttributedBlock(block, reader, reading, dxf);
+    return;
+  }
   if (block.Contents != VertexBlock::Kind::kTexts && reader.Shapes()) {
     ReadShapedBlock(block, reader, reading, dxf);
     return;

@@ -14,11 +14,13 @@ namespace {
 
 // Whether the vertices may be read on several workers: not for a shaping that must read them on
 // one thread, nor for one that thins with an observer, which would be handed the points of the
-// thinning's blocks out of their turn.
-bool OnWorkers(const ConversionOptions& options) {
+// thinning's blocks out of their turn, or with points on layers or in colours, whose attributes
+// the thinning's blocks do not carry to the run's thread.
+bool OnWorkers(const ConversionOptions& options, const DxfWriter& dxf) {
   if (options.Process.Cores <= 1) return false;
   if (!options.Shaping) return true;
-  return !options.Shaping->SingleThreaded() && !(options.Shaping->Thins() && options.Points);
+  return !options.Shaping->SingleThreaded() &&
+         !(options.Shaping->Thins() && (options.Points || dxf.Style().PointsDiffer()));
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ BodyReading RunVertexPhase(std::span<const std::u16string> first_lines, LineSour
       header_line(line);
     }
   }
-  if (body && OnWorkers(options)) {
+  if (body && OnWorkers(options, dxf)) {
     reading.Merge(ReadBodyOnWorkers(rest, options, dxf));
     return reading;
   }
@@ -60,7 +62,7 @@ BodyReading RunVertexPhase(std::span<const std::u16string> first_lines, LineSour
 
 BodyReading RunVertexPhase(VertexSource& vertices, const ConversionOptions& options,
                            DxfWriter& dxf) {
-  if (OnWorkers(options)) return ReadVerticesOnWorkers(vertices, options, dxf);
+  if (OnWorkers(options, dxf)) return ReadVerticesOnWorkers(vertices, options, dxf);
   BodyReading reading;
   VertexLineReader reader(options.Choices.FlipY, options.Choices.FlipZ);
   if (options.Points) reader.HandPointsTo(&options.Points);

@@ -578,6 +578,8 @@ TEST_F(CliShapingTest, BadOptionsAreUsageErrorsThatWriteNothing) {
       {{"--flatten"}, "--flatten: it needs --z-range or --section"},
       {{"--section=0,0,1,1,1", "--flatten", "--swap-xy"}, "--swap-xy: it cannot be combined"},
       {{"--info", "-o", Path("b.dxf").string()}, "--info writes nothing"},
+      {{"--every=2", "--extents"}, "--extents: it cannot be combined with --thin, --every or"},
+      {{"--max-points=9", "--extents"}, "--extents: it cannot be combined with --thin"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;

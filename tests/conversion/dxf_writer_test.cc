@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,66 @@ TEST_F(DxfWriterTest, TheFixedFrameAndRecordsStreamToTheSinkInLargeBlocks) {
       " 11\r\n0.0\r\n 21\r\n50\r\n 31\r\n-301\r\n  0\r\nCIRCLE\r\n  8\r\n0\r\n 62\r\n5\r\n"
       " 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n 40\r\n50\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   EXPECT_EQ(whole.substr(whole.size() - kTail.size()), kTail);
+}
+
+}  // namespace
+}  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+std::string HeaderAndTables(const DxfStyle& style) {
+  DxfWriter dxf(1252, style);
+  AddDxfHeader(dxf);
+  AddLineTypeTable(dxf);
+  AddLayerTable(dxf);
+  return dxf.TakeBytes();
+}
+
+// Today's style writes no LAYER table; added variables follow $CECOLOR, each with its groups,
+// and layers make a table after the line types.
+TEST(DxfStyleTest, AddedVariablesAndLayersGoWhereTheyBelong) {
+  const std::string plain = HeaderAndTables(DxfStyle());
+  EXPECT_EQ(plain.find("  2\r\nLAYER"), std::string::npos);
+  DxfStyle style;
+  style.AddHeaderVariable({"$EXTMIN", {{10, "-1.5"}, {20, "0"}, {30, "2E20"}}});
+  style.AddHeaderVariable({"$PDMODE", {{70, "35"}}});
+  style.AddLayer({"0", 7});
+  style.AddLayer({"LAS002_GROUND", 34});
+  const std::string anchor = "  9\r\n$CECOLOR\r\n 62\r\n256\r\n";
+  const std::string variables =
+      "  9\r\n$EXTMIN\r\n 10\r\n-1.5\r\n 20\r\n0\r\n 30\r\n2E20\r\n  9\r\n$PDMODE\r\n 70\r\n35\r\n";
+  const std::string table =
+      "  0\r\nTABLE\r\n  2\r\nLAYER\r\n 70\r\n     2\r\n"
+      "  0\r\nLAYER\r\n  2\r\n0\r\n 70\r\n     0\r\n 62\r\n     7\r\n  6\r\nCONTINUOUS\r\n"
+      "  0\r\nLAYER\r\n  2\r\nLAS002_GROUND\r\n 70\r\n     0\r\n 62\r\n    34\r\n"
+      "  6\r\nCONTINUOUS\r\n  0\r\nENDTAB\r\n";
+  std::string expected = plain;
+  expected.insert(expected.find(anchor) + anchor.size(), variables);
+  expected += table;
+  EXPECT_EQ(HeaderAndTables(style), expected);
+}
+
+// A POINT's own head: its layer by the key's value (or the point layer), its colour if any.
+TEST(DxfStyleTest, PointHeadsCarryTheLayerOfTheKeyAndTheColour) {
+  DxfStyle style;
+  EXPECT_FALSE(style.PointsDiffer());
+  std::string head;
+  style.AppendPointHead(head, 9, 0);
+  EXPECT_EQ(head, style.PointHead());
+
+  style.SetPointLayer("SCAN_1");
+  EXPECT_EQ(style.PointHead(), "  0\r\nPOINT\r\n  8\r\nSCAN_1\r\n 10\r\n");
+  std::array<std::string, 256> layers;
+  layers[16] = "LAS016_WIRE_STRUCTURE_CONNECTOR";
+  style.SetPointLayerByKey(PointLayerKey::kClass, layers);
+  EXPECT_TRUE(style.PointsDiffer());
+  head.clear();
+  style.AppendPointHead(head, 16, 255);
+  style.AppendPointHead(head, 3, 1);
+  EXPECT_EQ(head,
+            "  0\r\nPOINT\r\n  8\r\nLAS016_WIRE_STRUCTURE_CONNECTOR\r\n 62\r\n255\r\n 10\r\n"
+            "  0\r\nPOINT\r\n  8\r\nSCAN_1\r\n 62\r\n1\r\n 10\r\n");
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "conversion/readers/las/las_coordinate.h"
+#include "conversion/readers/las/las_point_attributes.h"
 #include "tests/conversion/in_language.h"
 #include "tests/conversion/las_fixtures.h"
 #include "tests/conversion/run_test_support.h"
@@ -351,6 +353,54 @@ TEST(LasVertexSourceTest, RefusesABrokenFileWithItsReasonAndWritesNothing) {
     }
     EXPECT_EQ(result, row.error);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"f.las"});
+  }
+}
+
+}  // namespace
+}  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+// Each point data format's return number, class and colour, at the places the LAS 1.4 tables
+// give them: 14 and 15 (5 bits of each, the rest flags) in formats 0-5, 14 and 16 in 6-10; the
+// colour after the GPS time where there is one.
+TEST(LasPointAttributesTest, EveryFormatGivesItsFieldsFromTheirPlaces) {
+  struct Case {
+    unsigned format;
+    int colour_at;  // -1: none
+  };
+  const Case cases[] = {{0, -1}, {1, -1}, {2, 20}, {3, 28}, {4, -1}, {5, 28},
+                        {6, -1}, {7, 30}, {8, 30}, {9, -1}, {10, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("format " + std::to_string(c.format));
+    unsigned char record[80] = {};
+    if (c.format < 6) {
+      record[14] = 0x3B;  // return 3 of 7, with the scan direction and edge bits
+      record[15] = 0xE9;  // class 9, with the synthetic, key-point and withheld flags
+    } else {
+      record[14] = 0xFB;  // return 11 of 15
+      record[15] = 0xFF;  // flags
+      record[16] = 200;   // class 200
+    }
+    if (c.colour_at >= 0) {
+      const unsigned char colour[6] = {0xFF, 0xFF, 0x00, 0x00, 0x80, 0x00};  // 65535, 0, 128
+      std::memcpy(record + c.colour_at, colour, sizeof colour);
+    }
+    EXPECT_EQ(LasFormatHasColour(c.format), c.colour_at >= 0);
+    const PointAttributes attributes = LasPointAttributes(record, c.format);
+    EXPECT_EQ(attributes.Return, c.format < 6 ? 3 : 11);
+    EXPECT_EQ(attributes.Class, c.format < 6 ? 9 : 200);
+    EXPECT_EQ(attributes.Red, c.colour_at >= 0 ? 255 : 0);
+    EXPECT_EQ(attributes.Green, 0);
+    EXPECT_EQ(attributes.Blue, c.colour_at >= 0 ? 0 : 0);  // 128 / 257 rounds to 0
+  }
+  // 16-bit channels to 8 bits, rounded to nearest: an 8-bit value scaled by 257 comes back.
+  unsigned char record[26] = {};
+  for (const unsigned value : {0u, 128u, 129u, 257u, 32767u, 32896u, 65535u}) {
+    record[20] = static_cast<unsigned char>(value);
+    record[21] = static_cast<unsigned char>(value >> 8);
+    EXPECT_EQ(LasPointAttributes(record, 2).Red, (value + 128) / 257) << value;
   }
 }
 

@@ -43,6 +43,8 @@ cases=(
   "--q|--quiet"
   "|UPPER.PLY;my cloud.ply;notes.txt;pts.xyz;room.ply;scan.E57;scans.d;site.LAS"
   "--read |any;auto;e57;las;laz;ply;table;window"
+  "--layers |class;file;return"
+  "--point-size |"
   "--read = t|table"
   "--read window |UPPER.PLY;my cloud.ply;room.ply;scans.d"
   "--any-ply |UPPER.PLY;my cloud.ply;room.ply;scans.d"

@@ -8,6 +8,7 @@
 #include "conversion/input/binary_value.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/numbers/shortest_float.h"
+#include "conversion/readers/las/las_point_attributes.h"
 
 namespace pelmora {
 namespace {
@@ -79,7 +80,11 @@ bool LasVertexSource::NextBlock(VertexBlock& block, std::size_t max_vertices) {
         std::min(static_cast<std::size_t>(wanted),
                  stream_.Ensure(static_cast<std::size_t>(wanted) * length) / length);
     if (count == 0) throw ELasError(texts::LasEndsEarly(read_, header_.PointCount));
-    AddRecords(stream_.Data(), count, block);
+    if (keep_attributes_) {
+      AddRecordsWithAttributes(stream_.Data(), count, block);
+    } else {
+      AddRecords(stream_.Data(), count, block);
+    }
     stream_.Consume(count * length);
     read_ += count;
   }
@@ -105,6 +110,24 @@ void LasVertexSource::AddRecords(const char* records, std::size_t count, VertexB
     case VertexBlock::Kind::kTexts:
       for (std::size_t r = 0; r < count; ++r) AddTexts(records + r * length, block);
       return;
+  }
+}
+
+AttributeKinds LasVertexSource::Attributes() const {
+  return LasAttributeKinds(header_.PointFormat, header_.VersionMinor);
+}
+
+void LasVertexSource::AddRecordsWithAttributes(const char* records, std::size_t count,
+                                               VertexBlock& block) {
+  const std::size_t length = static_cast<std::size_t>(header_.RecordLength);
+  for (std::size_t r = 0; r < count; ++r) {
+    const char* record = records + r * length;
+    const std::size_t before = block.Count();
+    AddRecords(record, 1, block);
+    if (block.Count() > before) {
+      block.Attributes.push_back(
+          LasPointAttributes(reinterpret_cast<const unsigned char*>(record), header_.PointFormat));
+    }
   }
 }
 

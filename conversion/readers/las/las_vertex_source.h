@@ -32,6 +32,8 @@ class LasVertexSource : public VertexSource {
   // Throws ELasError where the file ends before its point count.
   bool NextBlock(VertexBlock& block, std::size_t max_vertices) override;
   std::uint64_t LeftOut() const override { return left_out_; }
+  AttributeKinds Attributes() const override;
+  void KeepAttributes() override { keep_attributes_ = true; }
 
   // The points the header counts.
   std::uint64_t DeclaredVertices() const { return header_.PointCount; }
@@ -46,6 +48,8 @@ class LasVertexSource : public VertexSource {
 
   // Adds the vertices of `count` whole records at `records` to `block`.
   void AddRecords(const char* records, std::size_t count, VertexBlock& block);
+  // The same with each vertex's attributes beside it.
+  void AddRecordsWithAttributes(const char* records, std::size_t count, VertexBlock& block);
   void AddTexts(const char* record, VertexBlock& block);
   void AddDoubles(const char* record, VertexBlock& block);
 
@@ -58,6 +62,7 @@ class LasVertexSource : public VertexSource {
   VertexBlock::Kind kind_ = VertexBlock::Kind::kTexts;
   std::uint64_t read_ = 0;  // records read so far
   std::uint64_t left_out_ = 0;
+  bool keep_attributes_ = false;
 };
 
 }  // namespace pelmora

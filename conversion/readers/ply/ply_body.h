@@ -27,6 +27,10 @@ class PlyBody {
   bool NextBlock(VertexBlock& block, std::size_t max_vertices);
   // Vertices left out so far.
   std::uint64_t LeftOut() const { return left_out_; }
+  // Whether the body can tell each vertex's colour (the format's red, green and blue), and from
+  // the next block on, adds it to the block's Attributes.
+  virtual bool TellsColour() const { return format_.HasColour; }
+  virtual void KeepColour() { keep_colour_ = true; }
 
  protected:
   // What the blocks of this body hold.
@@ -40,6 +44,7 @@ class PlyBody {
   const PlyFormat& format_;
   std::uint64_t vertex_read_ = 0;  // vertex records read so far
   std::uint64_t left_out_ = 0;
+  bool keep_colour_ = false;
 
  private:
   bool started_ = false;   // the elements before the vertices are read past

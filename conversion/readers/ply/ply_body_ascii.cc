@@ -1,5 +1,8 @@
 // An ASCII PLY body, one record per line. Lines count on from the header's, so messages name
 // the line as an editor shows it.
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "conversion/messages/user_texts.h"
@@ -49,18 +52,49 @@ class AsciiPlyBody : public PlyBody {
     for (std::uint64_t i = 0; i < element.Count; ++i) ReadRecord(element, i, nullptr);
   }
 
+  void KeepColour() override {
+    if (!format_.HasColour) return;
+    keep_colour_ = true;
+    for (int channel = 0; channel < 3; ++channel) {
+      axis_of_[format_.Colour[channel]] = static_cast<signed char>(3 + channel);
+    }
+  }
+
   void ReadVertices(VertexBlock& block, std::uint64_t max_records) override {
     const PlyElement& vertex = format_.Elements[format_.Vertex];
     for (std::uint64_t i = 0; i < max_records && block.Texts.size() < kBlockTextBytes; ++i) {
-      std::string_view xyz[3];
+      std::string_view xyz[6];  // x, y, z, and red, green, blue when the colour is kept
       const bool finite = ReadRecord(vertex, vertex_read_, xyz);
       ++vertex_read_;
       if (finite) {
         block.AddTexts(xyz[0], xyz[1], xyz[2]);
+        if (keep_colour_) block.Attributes.push_back(ColourOf(vertex, xyz + 3));
       } else {
         ++left_out_;
       }
     }
+  }
+
+  // The colour of the words of red, green and blue, each checked as a number of its type.
+  PointAttributes ColourOf(const PlyElement& vertex, const std::string_view* words) const {
+    std::uint8_t channels[3];
+    for (int channel = 0; channel < 3; ++channel) {
+      const PlyScalar type = vertex.Properties[format_.Colour[channel]].Type;
+      double value = 0;
+      if (type == ValueType::kFloat32 || type == ValueType::kFloat64) {
+        const std::string word(words[channel]);
+        value = std::strtod(word.c_str(), nullptr);
+      } else if (const std::optional<std::int64_t> integer =
+                     PlyIntegerToken(words[channel], type)) {
+        value = static_cast<double>(*integer);
+      }
+      channels[channel] = PlyColourChannel(value, type);
+    }
+    PointAttributes attributes;
+    attributes.Red = channels[0];
+    attributes.Green = channels[1];
+    attributes.Blue = channels[2];
+    return attributes;
   }
 
   [[noreturn]] void Fail(std::u16string_view problem) const {
@@ -68,7 +102,8 @@ class AsciiPlyBody : public PlyBody {
   }
 
   // Reads record `index` of `element` and checks every word of it. For a vertex (`xyz` given)
-  // sets the coordinates' words and returns whether all three are finite.
+  // sets the coordinates' words (and the colour's after them, when kept) and returns whether all
+  // three coordinates are finite.
   bool ReadRecord(const PlyElement& element, std::uint64_t index, std::string_view* xyz) {
     std::string_view line;
     do {
@@ -100,7 +135,7 @@ class AsciiPlyBody : public PlyBody {
       const PlyTokenKind kind = CheckNumber(word, property);
       if (xyz != nullptr && axis_of_[p] >= 0) {
         xyz[axis_of_[p]] = word;
-        finite = finite && kind == PlyTokenKind::kFinite;
+        if (axis_of_[p] < 3) finite = finite && kind == PlyTokenKind::kFinite;
       }
     }
     if (!words.Next().empty()) Fail(texts::PlyTooManyValues(element.Name));
@@ -123,7 +158,9 @@ class AsciiPlyBody : public PlyBody {
 
   ByteStream& stream_;
   std::uint64_t line_number_;
-  std::vector<std::int8_t> axis_of_;  // of each vertex property: 0, 1, 2 for x, y, z, else -1
+  // Of each vertex property: 0, 1, 2 for x, y, z, 3, 4, 5 for a kept colour's red, green and
+  // blue, else -1.
+  std::vector<std::int8_t> axis_of_;
 };
 
 }  // namespace

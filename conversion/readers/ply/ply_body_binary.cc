@@ -59,6 +59,11 @@ class BinaryPlyBody : public PlyBody {
         record_layout_.Type[axis] = vertex.Properties[p].Type;
         packed_layout_.Type[axis] = vertex.Properties[p].Type;
       }
+      for (int channel = 0; channel < 3 && format.HasColour; ++channel) {
+        if (format.Colour[channel] != p) continue;
+        colour_offset_[channel] = static_cast<std::size_t>(offset);
+        colour_type_[channel] = vertex.Properties[p].Type;
+      }
       offset += PlyScalarSize(vertex.Properties[p].Type);
     }
     for (int axis = 0; axis < 3; ++axis) {
@@ -69,6 +74,29 @@ class BinaryPlyBody : public PlyBody {
 
  private:
   VertexBlock::Kind Contents() const override { return VertexBlock::Kind::kRecords; }
+
+  // A vertex holding a list is handed out as its x, y and z alone, without its colour.
+  bool TellsColour() const override { return format_.HasColour && vertex_size_ != kNoFixedSize; }
+  void KeepColour() override { keep_colour_ = TellsColour(); }
+
+  // Adds the colour of each record of `block` from number `first` on to its Attributes.
+  void AddColours(VertexBlock& block, std::size_t first) const {
+    const std::size_t size = record_layout_.Size;
+    for (std::size_t r = first; r < block.Count(); ++r) {
+      const char* record = block.Records.data() + r * size;
+      std::uint8_t channels[3];
+      for (int channel = 0; channel < 3; ++channel) {
+        channels[channel] = PlyColourChannel(
+            ValueAsDouble(record + colour_offset_[channel], colour_type_[channel], swap_),
+            colour_type_[channel]);
+      }
+      PointAttributes attributes;
+      attributes.Red = channels[0];
+      attributes.Green = channels[1];
+      attributes.Blue = channels[2];
+      block.Attributes.push_back(attributes);
+    }
+  }
 
   void ReadVertices(VertexBlock& block, std::uint64_t max_records) override {
     if (vertex_size_ == kNoFixedSize) {
@@ -94,6 +122,7 @@ class BinaryPlyBody : public PlyBody {
       ++left_out_;
     }
     block.Records.append(data + run_start * size, (records - run_start) * size);
+    if (keep_colour_) AddColours(block, block.Attributes.size());
     stream_.Consume(records * size);
     vertex_read_ += records;
   }
@@ -161,6 +190,8 @@ class BinaryPlyBody : public PlyBody {
   std::uint64_t vertex_size_ = kNoFixedSize;
   RecordLayout record_layout_;        // of the file's vertex records, when they have one size
   RecordLayout packed_layout_;        // of x, y and z alone, one after the other
+  std::size_t colour_offset_[3] = {};  // of red, green and blue in a record, when it has them
+  PlyScalar colour_type_[3] = {};
   std::vector<std::int8_t> axis_of_;  // of each vertex property: 0, 1, 2 for x, y, z, else -1
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -160,6 +161,10 @@ class HeaderReader {
       }
       format_.Coordinates[axis] = p;
     }
+    format_.HasColour = colours_[0] != kNone && colours_[1] != kNone && colours_[2] != kNone;
+    for (int channel = 0; channel < 3 && format_.HasColour; ++channel) {
+      format_.Colour[channel] = colours_[channel];
+    }
     format_.HeaderLines = number_;
     property_names_.Clear();
     property_slots_.Clear();
@@ -238,6 +243,12 @@ class HeaderReader {
       for (int axis = 0; axis < 3; ++axis) {
         if (name == kNames[axis]) coordinates_[axis] = property_names_.size() - 1;
       }
+      constexpr std::string_view kColours[3] = {"red", "green", "blue"};
+      for (int channel = 0; channel < 3; ++channel) {
+        if (name == kColours[channel] && !property.IsList) {
+          colours_[channel] = property_names_.size() - 1;
+        }
+      }
     }
     format_.Elements.AddProperty(property);
   }
@@ -254,6 +265,7 @@ class HeaderReader {
   bool in_vertex_ = false;  // the last element is "vertex"
   std::optional<std::size_t> vertex_;
   std::size_t coordinates_[3] = {kNone, kNone, kNone};  // of x, y and z among its properties
+  std::size_t colours_[3] = {kNone, kNone, kNone};      // of red, green and blue
   bool has_format_ = false;
   std::uint64_t number_ = 0;
 };
@@ -327,6 +339,25 @@ std::optional<PlyFormat> ReadPlyHeader(ByteStream& stream) {
     }
     if (reader.Take(number, line)) return reader.Finish();
   }
+}
+
+std::uint8_t PlyColourChannel(double value, PlyScalar type) {
+  double eight_bits = value;
+  switch (type) {
+    case ValueType::kInt16:
+    case ValueType::kUint16:
+      eight_bits = value / 257;
+      break;
+    case ValueType::kFloat32:
+    case ValueType::kFloat64:
+      eight_bits = value * 255;
+      break;
+    default:
+      break;
+  }
+  if (!(eight_bits > 0)) return 0;  // NaN too
+  if (eight_bits >= 255) return 255;
+  return static_cast<std::uint8_t>(std::lround(eight_bits));
 }
 
 }  // namespace pelmora

@@ -111,8 +111,16 @@ struct PlyFormat {
   PlyElements Elements;             // in the order of the body
   std::size_t Vertex = 0;           // the element named "vertex"
   std::size_t Coordinates[3] = {};  // where x, y and z stand among its properties
+  // Where scalar properties red, green and blue stand among them, when it has all three.
+  bool HasColour = false;
+  std::size_t Colour[3] = {};
   std::uint64_t HeaderLines = 0;    // lines up to and including end_header
 };
+
+// A colour channel of `type` as 8 bits: an 8-bit value as it is, a 16-bit one rounded from
+// 0-65535 to 0-255 (value / 257), a 32-bit integer held to 0-255, a float or double taken as 0 to
+// 1 and rounded (value x 255); what lies beyond the range is held to its end.
+std::uint8_t PlyColourChannel(double value, PlyScalar type);
 
 // A header line longer than this is refused; a binary file without one would otherwise be read
 // whole looking for its end.

@@ -30,6 +30,13 @@ class PlyVertexSource : public VertexSource {
     return body_->NextBlock(block, max_vertices);
   }
   std::uint64_t LeftOut() const override { return body_->LeftOut(); }
+  // A PLY vertex's colour, from its properties red, green and blue (see PlyColourChannel).
+  AttributeKinds Attributes() const override {
+    AttributeKinds kinds;
+    kinds.Colour = body_->TellsColour();
+    return kinds;
+  }
+  void KeepAttributes() override { body_->KeepColour(); }
 
   // The vertices the header declares.
   std::uint64_t DeclaredVertices() const { return format_.Elements[format_.Vertex].Count; }

@@ -1,5 +1,7 @@
 #include "conversion/readers/table/table_fields.h"
 
+#include <string>
+
 namespace pelmora {
 namespace {
 
@@ -174,6 +176,32 @@ std::optional<std::array<std::size_t, 3>> HeaderColumns(std::string_view line) {
     const char lower = static_cast<char>(word[0] | 0x20);  // a letter's lower case
     if (lower >= 'x' && lower <= 'z' && columns[lower - 'x'] == kNone) {
       columns[lower - 'x'] = column;
+    }
+  }
+  for (const std::size_t column : columns) {
+    if (column == kNone) return std::nullopt;
+  }
+  return columns;
+}
+
+std::optional<std::array<std::size_t, 3>> ColourColumns(std::string_view line) {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  constexpr std::string_view kShort[3] = {"r", "g", "b"};
+  constexpr std::string_view kLong[3] = {"red", "green", "blue"};
+  std::array<std::size_t, 3> columns = {kNone, kNone, kNone};
+  TableFieldCursor fields(line, line.find(';') != std::string_view::npos ? ';' : ',');
+  std::string_view word;
+  for (std::size_t column = 0; fields.Next(word); ++column) {
+    if (word.size() >= 3 && word.front() == '"' && word.back() == '"') {
+      word = word.substr(1, word.size() - 2);
+    }
+    if (word.size() > 5) continue;
+    std::string lower(word);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    for (int channel = 0; channel < 3; ++channel) {
+      if ((lower == kShort[channel] || lower == kLong[channel]) && columns[channel] == kNone) {
+        columns[channel] = column;
+      }
     }
   }
   for (const std::size_t column : columns) {

@@ -50,4 +50,8 @@ class TableFieldCursor {
 // each possibly in double quotes; the first of each counts. nullopt when one is not named.
 std::optional<std::array<std::size_t, 3>> HeaderColumns(std::string_view line);
 
+// The columns of red, green and blue that a header line names, as HeaderColumns finds x, y and
+// z: fields "r", "g" and "b" or "red", "green" and "blue", in any case; nullopt unless all three.
+std::optional<std::array<std::size_t, 3>> ColourColumns(std::string_view line);
+
 }  // namespace pelmora

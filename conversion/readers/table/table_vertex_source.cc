@@ -1,5 +1,8 @@
 #include "conversion/readers/table/table_vertex_source.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +65,7 @@ TableVertexSource::TableVertexSource(const std::string& path, std::size_t block_
 TableVertexSource::~TableVertexSource() = default;
 
 PendingVertexMaker* TableVertexSource::MakeBlocksLater() {
+  if (keep_colour_) return nullptr;  // colours are read with their lines, on this thread
   make_later_ = true;
   return this;
 }
@@ -103,6 +107,7 @@ void TableVertexSource::ReadLine(std::string_view line, VertexBlock& block) {
     if (const auto columns = HeaderColumns(comment ? line.substr(2) : line)) {
       columns_ = *columns;
       in_order_ = columns_[0] == 0 && columns_[1] == 1 && columns_[2] == 2;
+      colour_columns_ = ColourColumns(comment ? line.substr(2) : line);
       header_read_ = true;
       count_may_follow_ = true;
       return;
@@ -184,7 +189,78 @@ void TableVertexSource::ReadCoordinateLine(std::string_view line, std::uint64_t 
       }
     }
   }
+  if (!keep_colour_) {
+    AddVertex(xyz, number, sink);
+    return;
+  }
+  VertexBlock& block = sink.Block;
+  const std::size_t before = block.Count();
   AddVertex(xyz, number, sink);
+  if (block.Count() > before) block.Attributes.push_back(ColourOfLine(line));
+}
+
+PointAttributes TableVertexSource::ColourOfLine(std::string_view line) const {
+  double channels[3] = {0, 0, 0};
+  if (colour_columns_) {
+    TableFieldCursor fields(line, separator_);
+    std::string_view field;
+    for (std::size_t column = 0; fields.Next(field); ++column) {
+      for (int channel = 0; channel < 3; ++channel) {
+        if ((*colour_columns_)[channel] != column) continue;
+        std::string number(field);
+        if (separator_ == ';' && number.find(',') != std::string::npos) {
+          number[number.find(',')] = '.';
+        }
+        channels[channel] = std::strtod(number.c_str(), nullptr);
+      }
+    }
+  }
+  std::uint8_t eight_bits[3];
+  for (int channel = 0; channel < 3; ++channel) {
+    const double value = channels[channel];
+    eight_bits[channel] = !(value > 0)   ? 0  // NaN too
+                          : value >= 255 ? 255
+                                         : static_cast<std::uint8_t>(std::lround(value));
+  }
+  PointAttributes attributes;
+  attributes.Red = eight_bits[0];
+  attributes.Green = eight_bits[1];
+  attributes.Blue = eight_bits[2];
+  return attributes;
+}
+
+AttributeKinds TableVertexSource::Attributes() const {
+  // A look at bytes already held or read ahead, which every later reading still gets.
+  if (!tells_colour_) tells_colour_ = const_cast<TableVertexSource*>(this)->HeaderNamesColour();
+  AttributeKinds kinds;
+  kinds.Colour = *tells_colour_;
+  return kinds;
+}
+
+bool TableVertexSource::HeaderNamesColour() {
+  if (header_read_ || numbers_read_) return colour_columns_.has_value();
+  constexpr std::size_t kLookBytes = std::size_t{64} << 10;
+  std::string_view bytes(stream_.Data(), stream_.Ensure(kLookBytes));
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return false;
+  if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+  bool first = true;
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    std::size_t start = 0;
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    line.remove_prefix(start);
+    if (line.empty() || line[0] == '#') continue;
+    const bool count_line = first && IsWholeNumber(TrimBlanks(line));
+    first = false;
+    if (count_line) continue;
+    const bool comment = line.starts_with("//");
+    const std::string_view words = comment ? line.substr(2) : line;
+    if (HeaderColumns(words)) return ColourColumns(words).has_value();
+    if (!comment) return false;
+  }
+  return false;
 }
 
 void TableVertexSource::AddVertex(TableCoordinate (&xyz)[3], std::uint64_t number,
@@ -232,7 +308,10 @@ void TableVertexSource::AddVertex(TableCoordinate (&xyz)[3], std::uint64_t numbe
 void TableVertexSource::MakeTexts(VertexBlock& block) {
   std::vector<ScaledDecimal> decimals;
   decimals.swap(block.Decimals);
+  std::vector<PointAttributes> attributes;
+  attributes.swap(block.Attributes);
   block.Reset(VertexBlock::Kind::kTexts);
+  block.Attributes.swap(attributes);
   char text[3][kMaxCoordinateText];
   ShortestTextParts parts;
   for (std::size_t i = 0; i < decimals.size(); i += 3) {

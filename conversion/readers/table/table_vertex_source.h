@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "conversion/files/byte_stream.h"
@@ -52,7 +53,13 @@ class TableVertexSource : public VertexSource, private PendingVertexMaker {
   std::uint64_t LeftOut() const override { return left_out_; }
   // Once the first line of coordinates has settled the columns and the separator, blocks are
   // handed out as whole lines, their fields cut and read on the workers.
+  // Not with colours kept: those are read line by line, as before.
   PendingVertexMaker* MakeBlocksLater() override;
+  // A colour where the header line names columns r, g and b (or red, green and blue): each a
+  // number held to 0-255 and rounded. The header is looked for in the file's first 64 KiB
+  // without reading on (UTF-8 and ASCII-based code pages; a UTF-16 table tells no colour).
+  AttributeKinds Attributes() const override;
+  void KeepAttributes() override { keep_colour_ = Attributes().Colour; }
 
  private:
   // A coordinate's field as the line's cursor found it.
@@ -80,6 +87,10 @@ class TableVertexSource : public VertexSource, private PendingVertexMaker {
   // Adds the vertex of the coordinates `xyz`, found in the columns of the line: as scaled
   // decimals while the block holds those, else as texts.
   void AddVertex(TableCoordinate (&xyz)[3], std::uint64_t number, CoordinateSink sink) const;
+  // The colour of a line of coordinates from its colour's columns (black without them).
+  PointAttributes ColourOfLine(std::string_view line) const;
+  // Whether the file's first lines hold a header line that names the colour's columns.
+  bool HeaderNamesColour();
   // Turns a block of scaled decimals into the block of their texts.
   static void MakeTexts(VertexBlock& block);
   // Hands out whole lines as a pending block.
@@ -103,6 +114,10 @@ class TableVertexSource : public VertexSource, private PendingVertexMaker {
   bool make_later_ = false;  // MakeBlocksLater was called
   std::uint64_t left_out_ = 0;
   std::string pointed_[3];  // coordinates whose decimal comma was made a point
+  // The colour's columns, once the header line names them, and whether they are kept.
+  std::optional<std::array<std::size_t, 3>> colour_columns_;
+  bool keep_colour_ = false;
+  mutable std::optional<bool> tells_colour_;  // what the look at the file's beginning found
 };
 
 }  // namespace pelmora
