@@ -13,6 +13,10 @@ sets cross every reading with the flips, the mesh and pitches, at -j 1, 2 and 4,
 again in the C, German and Japanese locales; then each binary converts all the generated clouds
 at once beside them, at -j 1, 2 and 4. Prints the count of comparisons and of differences, and
 the first differences; exits 1 when any.
+
+With --drawings-only, only the exit statuses and the drawings are compared, not the messages,
+and the new binary is given "--read window" wherever the old one used its default reading: for a
+new binary whose messages (language, stream) or default reading changed on purpose.
 """
 
 import argparse
@@ -113,6 +117,16 @@ def run_one(binary, case_folder, args, locale):
     return done.returncode, done.stdout, done.stderr, digest(output)
 
 
+DRAWINGS_ONLY = False
+
+
+def as_new(args):
+    """The new binary's arguments for the old one's `args`."""
+    if DRAWINGS_ONLY and "--read" not in args and "--any-ply" not in args:
+        return ["--read", "window"] + args
+    return args
+
+
 def compare(old, new, case_folder, input_path, args, locale):
     os.makedirs(case_folder, exist_ok=True)
     local = os.path.join(case_folder, os.path.basename(input_path))
@@ -120,7 +134,9 @@ def compare(old, new, case_folder, input_path, args, locale):
         shutil.copyfile(input_path, local)
     full = args + ([] if "-o" in args else ["-o", "out.dxf"]) + [os.path.basename(input_path)]
     a = run_one(old, case_folder, full, locale)
-    b = run_one(new, case_folder, full, locale)
+    b = run_one(new, case_folder, as_new(full), locale)
+    if DRAWINGS_ONLY:
+        a, b = (a[0], b"", b"", a[3]), (b[0], b"", b"", b[3])
     if a == b:
         return None
     return "%s %s LANG=%s: old status %d, new %d%s%s%s" % (
@@ -145,7 +161,10 @@ def compare_batch(old, new, folder, clouds, jobs):
         done = subprocess.run([binary, "--read", "any", "-j", jobs] + names, cwd=batch, env=env,
                               capture_output=True, timeout=600)
         outputs = sorted((n, digest(os.path.join(batch, n))) for n in os.listdir(batch))
-        results.append((done.returncode, done.stdout, done.stderr, outputs))
+        if DRAWINGS_ONLY:
+            results.append((done.returncode, outputs))
+        else:
+            results.append((done.returncode, done.stdout, done.stderr, outputs))
     return None if results[0] == results[1] else "batch -j %s differs" % jobs
 
 
@@ -155,7 +174,11 @@ def main():
     parser.add_argument("new")
     parser.add_argument("--jobs", type=int, default=4, help="comparisons run at once")
     parser.add_argument("--points", type=int, default=200000, help="in each generated cloud")
+    parser.add_argument("--drawings-only", action="store_true",
+                        help="compare exit statuses and drawings, not messages")
     options = parser.parse_args()
+    global DRAWINGS_ONLY
+    DRAWINGS_ONLY = options.drawings_only
     old = os.path.abspath(options.old)
     new = os.path.abspath(options.new)
 
