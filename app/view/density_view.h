@@ -45,6 +45,15 @@ class DensityView : public QWidget {
   // The scale bar's length in drawing units, as it is drawn now.
   double ScaleBarLength() const;
 
+  // An area of the drawing outlined over the image (the shaping's box), or none.
+  void SetMarkedArea(const std::optional<QRectF>& area);
+  const std::optional<QRectF>& MarkedArea() const { return marked_; }
+
+ signals:
+  // A rectangle was dragged out with Shift held (a plain drag pans), in the drawing's
+  // coordinates.
+  void AreaDrawn(const QRectF& area);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
@@ -75,6 +84,10 @@ class DensityView : public QWidget {
   double scale_ = 1;
   bool moved_by_user_ = false;
   std::optional<QPointF> drag_from_;
+  // A rectangle being dragged out: where it began and where the mouse is, on the widget.
+  std::optional<QPointF> area_from_;
+  QPointF area_to_;
+  std::optional<QRectF> marked_;
 };
 
 }  // namespace pelmora

@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/application_title.h"
 #include "app/view/density_view.h"
+#include "app/view/shaping_panel.h"
 #include "conversion/messages/errors.h"
 #include "conversion/numbers/format_number.h"
 #include "conversion/view/view_texts.h"
@@ -57,6 +59,11 @@ DrawingViewWindow::DrawingViewWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   plan_->setObjectName(QStringLiteral("PlanView"));
   side_ = new DensityView(DensityView::Plane::kSideXZ, this);
   side_->setObjectName(QStringLiteral("SideView"));
+  shaping_button_ = new QPushButton(ToQString(texts::kShapingPanelButton), this);
+  shaping_button_->setObjectName(QStringLiteral("ShapingButton"));
+  shaping_button_->setCheckable(true);
+  shaping_ = new ShapingPanel(this);
+  shaping_->hide();
 
   auto* top = new QHBoxLayout;
   top->addWidget(figures_, 1);
@@ -64,6 +71,7 @@ DrawingViewWindow::DrawingViewWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   outdated_box->addWidget(outdated_);
   outdated_box->addWidget(read_again_, 0, Qt::AlignRight);
   outdated_box->addStretch();
+  outdated_box->addWidget(shaping_button_, 0, Qt::AlignRight);
   top->addLayout(outdated_box);
   auto* plan_box = new QWidget(this);
   auto* plan_layout = new QVBoxLayout(plan_box);
@@ -82,11 +90,17 @@ DrawingViewWindow::DrawingViewWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   views->setStretchFactor(1, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(views, 1);
+  auto* views_and_panel = new QHBoxLayout;
+  views_and_panel->addWidget(views, 1);
+  views_and_panel->addWidget(shaping_);
+  layout->addLayout(views_and_panel, 1);
   SetOutdated(false);
   resize(600, 640);
 
   connect(read_again_, &QPushButton::clicked, this, &DrawingViewWindow::ReadAgainAsked);
+  connect(shaping_button_, &QPushButton::toggled, shaping_, &QWidget::setVisible);
+  connect(shaping_, &ShapingPanel::Changed, this, &DrawingViewWindow::ShowShapingBox);
+  connect(plan_, &DensityView::AreaDrawn, this, &DrawingViewWindow::TakeDrawnBox);
   connect(side_choice_, &QComboBox::currentIndexChanged, this, [this] {
     // A side view of the other axis: a view of its own, fitted afresh.
     auto* old = side_;
@@ -132,6 +146,27 @@ void DrawingViewWindow::CountFrameBytes() {
         },
         Qt::QueuedConnection);
   });
+}
+
+void DrawingViewWindow::ShowShapingBox() {
+  std::optional<QRectF> box = shaping_->BoxXy();
+  // The plan has the drawing's Y: flipped where the run flips.
+  if (box && options_.Choices.FlipY)
+    box = QRectF(box->left(), -box->bottom(), box->width(), box->height());
+  plan_->SetMarkedArea(box);
+}
+
+// A box drawn on the plan, in the drawing's coordinates, into the file's, written to the
+// decimals a pixel of the plan tells apart.
+void DrawingViewWindow::TakeDrawnBox(const QRectF& area) {
+  if (!shaping_->isEnabled()) return;  // locked while "to DXF" works
+  QRectF box = area.normalized();
+  if (options_.Choices.FlipY) box = QRectF(box.left(), -box.bottom(), box.width(), box.height());
+  const double pixel = plan_->VisibleRange().width() / std::max(plan_->width(), 1);
+  const int decimals =
+      pixel > 0 && std::isfinite(pixel) ? std::clamp(int(std::ceil(-std::log10(pixel))), 0, 12) : 3;
+  shaping_->SetBoxXy(box, decimals);
+  shaping_button_->setChecked(true);
 }
 
 void DrawingViewWindow::SetSummary(std::shared_ptr<const CloudSummary> summary) {
@@ -196,6 +231,7 @@ void DrawingViewWindow::Update() {
   if (preview_.Outcome == ConversionOutcome::kWritten) frame = preview_.Frame;
   plan_->SetFrame(frame, preview_.MakesMesh);
   side_->SetFrame(frame, preview_.MakesMesh);
+  ShowShapingBox();
   figures_->setText(Figures());
 }
 

@@ -20,6 +20,7 @@ class QPushButton;
 namespace pelmora {
 
 class DensityView;
+class ShapingPanel;
 
 class DrawingViewWindow : public QWidget {
   Q_OBJECT
@@ -47,6 +48,9 @@ class DrawingViewWindow : public QWidget {
   QComboBox* SideChoice() const { return side_choice_; }
   QPushButton* ReadAgain() const { return read_again_; }
   const DrawingPreview& Preview() const { return preview_; }
+  // The shaping panel, shown by its button ("整形…"); "to DXF" takes its options.
+  ShapingPanel* Shaping() const { return shaping_; }
+  QPushButton* ShapingButton() const { return shaping_button_; }
 
  signals:
   // The user asks for the box's text to be read again.
@@ -59,6 +63,10 @@ class DrawingViewWindow : public QWidget {
   // on; its answer completes preview_ if the choices are still those it was asked for.
   void CountFrameBytes();
   void StopCounting();
+  // The plan shows the box the panel holds, where its X and Y bounds are numbers; a box drawn
+  // on the plan fills them.
+  void ShowShapingBox();
+  void TakeDrawnBox(const QRectF& area);
 
   std::shared_ptr<const CloudSummary> summary_;
   std::u16string fault_;         // the reading's fault, in place of a summary
@@ -78,6 +86,8 @@ class DrawingViewWindow : public QWidget {
   QComboBox* side_choice_ = nullptr;
   DensityView* plan_ = nullptr;
   DensityView* side_ = nullptr;
+  QPushButton* shaping_button_ = nullptr;
+  ShapingPanel* shaping_ = nullptr;
 };
 
 }  // namespace pelmora

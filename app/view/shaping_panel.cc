@@ -1,0 +1,151 @@
+#include "app/view/shaping_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "conversion/view/view_texts.h"
+
+namespace pelmora {
+namespace {
+
+QString ToQString(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+std::optional<std::u16string> TextOf(const QLineEdit* field) {
+  const QString text = field->text().trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+}
+
+QLineEdit* Field(QWidget* parent, const char* name, const char* parts) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(QString::fromLatin1(name));
+  field->setPlaceholderText(QString::fromLatin1(parts));
+  return field;
+}
+
+}  // namespace
+
+ShapingPanel::ShapingPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("ShapingPanel"));
+  Box = Field(this, "Box", "XMIN,YMIN,ZMIN,XMAX,YMAX,ZMAX");
+  ZRange = Field(this, "ZRange", "Z0,Z1");
+  Section = Field(this, "Section", "X1,Y1,X2,Y2,WIDTH");
+  Flatten = new QCheckBox(ToQString(texts::kShapingFlatten), this);
+  Flatten->setObjectName(QStringLiteral("Flatten"));
+  Thin = Field(this, "Thin", "CELL");
+  ThinKeep = new QComboBox(this);
+  ThinKeep->setObjectName(QStringLiteral("ThinKeep"));
+  ThinKeep->addItem(ToQString(texts::kShapingKeepFirst));
+  ThinKeep->addItem(ToQString(texts::kShapingKeepLowest));
+  ThinKeep->addItem(ToQString(texts::kShapingKeepHighest));
+  Every = Field(this, "Every", "N");
+  MaxPoints = Field(this, "MaxPoints", "N");
+  Origin = Field(this, "Origin", "X,Y,Z");
+  Scale = Field(this, "Scale", "1000");
+  SwapXy = new QCheckBox(ToQString(texts::kShapingSwapXy), this);
+  SwapXy->setObjectName(QStringLiteral("SwapXy"));
+  auto* clear = new QPushButton(ToQString(texts::kShapingClear), this);
+  clear->setObjectName(QStringLiteral("ClearShaping"));
+  auto* hint = new QLabel(ToQString(texts::kShapingHint), this);
+  hint->setWordWrap(true);
+
+  // In the order the run applies them: crops, thinning, then the new coordinates.
+  auto* form = new QFormLayout;
+  form->addRow(ToQString(texts::kShapingBox), Box);
+  form->addRow(ToQString(texts::kShapingZRange), ZRange);
+  form->addRow(ToQString(texts::kShapingSection), Section);
+  form->addRow(Flatten);
+  form->addRow(ToQString(texts::kShapingThin), Thin);
+  form->addRow(ToQString(texts::kShapingThinKeep), ThinKeep);
+  form->addRow(ToQString(texts::kShapingEvery), Every);
+  form->addRow(ToQString(texts::kShapingMaxPoints), MaxPoints);
+  form->addRow(ToQString(texts::kShapingOrigin), Origin);
+  form->addRow(ToQString(texts::kShapingScale), Scale);
+  form->addRow(SwapXy);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(form);
+  layout->addWidget(clear, 0, Qt::AlignLeft);
+  layout->addWidget(hint);
+  layout->addStretch();
+
+  for (QLineEdit* field : {Box, ZRange, Section, Thin, Every, MaxPoints, Origin, Scale}) {
+    connect(field, &QLineEdit::textChanged, this, &ShapingPanel::Changed);
+  }
+  for (QCheckBox* option : {Flatten, SwapXy}) {
+    connect(option, &QCheckBox::toggled, this, &ShapingPanel::Changed);
+  }
+  connect(ThinKeep, &QComboBox::currentIndexChanged, this, &ShapingPanel::Changed);
+  connect(clear, &QPushButton::clicked, this, &ShapingPanel::Clear);
+}
+
+shaping::ShapingOptionTexts ShapingPanel::Texts() const {
+  shaping::ShapingOptionTexts texts;
+  texts.Box = TextOf(Box);
+  texts.ZRange = TextOf(ZRange);
+  texts.Section = TextOf(Section);
+  texts.Flatten = Flatten->isChecked();
+  texts.Thin = TextOf(Thin);
+  // The first point is the default: it is given only by leaving the choice as it is.
+  if (ThinKeep->currentIndex() == 1) texts.ThinKeep = u"lowest";
+  if (ThinKeep->currentIndex() == 2) texts.ThinKeep = u"highest";
+  texts.Every = TextOf(Every);
+  texts.MaxPoints = TextOf(MaxPoints);
+  texts.Origin = TextOf(Origin);
+  texts.Scale = TextOf(Scale);
+  texts.SwapXy = SwapXy->isChecked();
+  return texts;
+}
+
+bool ShapingPanel::AnySet() const {
+  const shaping::ShapingOptionTexts t = Texts();
+  return t.Box || t.ZRange || t.Section || t.Flatten || t.Thin || t.ThinKeep || t.Every ||
+         t.MaxPoints || t.Origin || t.Scale || t.SwapXy;
+}
+
+void ShapingPanel::Clear() {
+  for (QLineEdit* field : {Box, ZRange, Section, Thin, Every, MaxPoints, Origin, Scale}) {
+    field->clear();
+  }
+  Flatten->setChecked(false);
+  SwapXy->setChecked(false);
+  ThinKeep->setCurrentIndex(0);
+}
+
+void ShapingPanel::SetBoxXy(const QRectF& area, int decimals) {
+  QStringList parts = Box->text().trimmed().split(QLatin1Char(','));
+  if (parts.size() != 6) parts = QStringList(6, QString());
+  const auto number = [decimals](double value) {
+    QString text = QString::number(value, 'f', decimals);
+    if (text.toDouble() == 0) text = QString::number(0.0, 'f', decimals);  // no "-0.00"
+    return text;
+  };
+  parts[0] = number(area.left());
+  parts[1] = number(area.top());
+  parts[3] = number(area.right());
+  parts[4] = number(area.bottom());
+  Box->setText(parts.join(QLatin1Char(',')));
+}
+
+std::optional<QRectF> ShapingPanel::BoxXy() const {
+  const QStringList parts = Box->text().trimmed().split(QLatin1Char(','));
+  if (parts.size() != 6) return std::nullopt;
+  double bounds[4];
+  const int at[4] = {0, 1, 3, 4};
+  for (int i = 0; i < 4; ++i) {
+    bool ok = false;
+    bounds[i] = parts[at[i]].trimmed().toDouble(&ok);
+    if (!ok) return std::nullopt;
+  }
+  return QRectF(QPointF(bounds[0], bounds[1]), QPointF(bounds[2], bounds[3])).normalized();
+}
+
+}  // namespace pelmora
