@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,12 @@ ShapingPanel::ShapingPanel(QWidget* parent) : QWidget(parent) {
   SwapXy->setObjectName(QStringLiteral("SwapXy"));
   auto* clear = new QPushButton(ToQString(texts::kShapingClear), this);
   clear->setObjectName(QStringLiteral("ClearShaping"));
+  Count = new QPushButton(ToQString(texts::kShapingCount), this);
+  Count->setObjectName(QStringLiteral("CountShaped"));
+  figures_ = new QLabel(this);
+  figures_->setObjectName(QStringLiteral("ShapedFigures"));
+  figures_->setWordWrap(true);
+  figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* hint = new QLabel(ToQString(texts::kShapingHint), this);
   hint->setWordWrap(true);
 
@@ -73,7 +80,12 @@ ShapingPanel::ShapingPanel(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(form);
-  layout->addWidget(clear, 0, Qt::AlignLeft);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(Count);
+  buttons->addWidget(clear);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  layout->addWidget(figures_);
   layout->addWidget(hint);
   layout->addStretch();
 
@@ -85,6 +97,8 @@ ShapingPanel::ShapingPanel(QWidget* parent) : QWidget(parent) {
   }
   connect(ThinKeep, &QComboBox::currentIndexChanged, this, &ShapingPanel::Changed);
   connect(clear, &QPushButton::clicked, this, &ShapingPanel::Clear);
+  connect(Count, &QPushButton::clicked, this, &ShapingPanel::CountAsked);
+  connect(this, &ShapingPanel::Changed, figures_, &QLabel::clear);
 }
 
 shaping::ShapingOptionTexts ShapingPanel::Texts() const {
@@ -119,6 +133,10 @@ void ShapingPanel::Clear() {
   SwapXy->setChecked(false);
   ThinKeep->setCurrentIndex(0);
 }
+
+void ShapingPanel::SetFigures(const QString& figures) { figures_->setText(figures); }
+
+QString ShapingPanel::Figures() const { return figures_->text(); }
 
 void ShapingPanel::SetBoxXy(const QRectF& area, int decimals) {
   QStringList parts = Box->text().trimmed().split(QLatin1Char(','));

@@ -12,7 +12,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace pelmora {
 
@@ -29,6 +31,9 @@ class ShapingPanel : public QWidget {
   bool AnySet() const;
   // Empties every field.
   void Clear();
+  // What the last count found (empty: none, or the options changed since).
+  void SetFigures(const QString& figures);
+  QString Figures() const;
 
   // Fills the box's X and Y bounds with a rectangle of the file's coordinates (as drawn on the
   // plan, before the flips), written to `decimals` places; its Z bounds stay as they were.
@@ -48,10 +53,16 @@ class ShapingPanel : public QWidget {
   QLineEdit* Origin = nullptr;
   QLineEdit* Scale = nullptr;
   QCheckBox* SwapXy = nullptr;
+  QPushButton* Count = nullptr;
 
  signals:
   // Any field changed.
   void Changed();
+  // The user asks how many points the options keep, and how large the DXF is.
+  void CountAsked();
+
+ private:
+  QLabel* figures_ = nullptr;
 };
 
 }  // namespace pelmora

@@ -45,6 +45,11 @@ inline constexpr LocalText kShapingOrigin{"kShapingOrigin", u"原点 (--origin)"
 inline constexpr LocalText kShapingScale{"kShapingScale", u"倍率 (--scale)"};
 inline constexpr LocalText kShapingSwapXy{"kShapingSwapXy", u"X と Y を入れ替える (--swap-xy)"};
 inline constexpr LocalText kShapingClear{"kShapingClear", u"すべて消す"};
+// The panel's count of what its options keep: the box's text read as "to DXF" would read it,
+// nothing written; "{kept}", "{read}" and "{bytes}" are whole numbers.
+inline constexpr LocalText kShapingCount{"kShapingCount", u"数える"};
+inline constexpr LocalText kShapingFigures{"kShapingFigures",
+                                           u"{read} 点のうち {kept} 点，DXF: {bytes} バイト"};
 // Under the fields: how the box is drawn, and what the views and figures show.
 inline constexpr LocalText kShapingHint{
     "kShapingHint",

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -167,6 +168,11 @@ class ShapingPanelTest : public QObject {
     Fill(*shaping, panel);
     if (clearFirst)
       QTest::mouseClick(shaping->findChild<QPushButton*>("ClearShaping"), Qt::LeftButton);
+    // "数える" reads the box as "to DXF" would and writes nothing.
+    QTest::mouseClick(shaping->Count, Qt::LeftButton);
+    QVERIFY(dialogs_->boxes.isEmpty());
+    QVERIFY(!QFile::exists(dir_->filePath("scan.dxf")));
+    const QString figures = shaping->Figures();
     // The panel is locked while the run reads its options.
     bool panel_enabled_while_working = true;
     form_->SetWorkObserver([&] { panel_enabled_while_working = shaping->isEnabled(); });
@@ -183,6 +189,12 @@ class ShapingPanelTest : public QObject {
     const QByteArray written = ReadAll(dir_->filePath("scan.dxf"));
     QCOMPARE(written.size(), expected.size());
     QVERIFY(written == expected);
+    // The count said what the drawing holds.
+    const QString kept =
+        QLocale(QLocale::English).toString(qlonglong(expected.count("\r\nPOINT\r\n")));
+    QCOMPARE(figures,
+             QStringLiteral("3,000 点のうち %1 点，DXF: %2 バイト")
+                 .arg(kept, QLocale(QLocale::English).toString(qlonglong(expected.size()))));
     if (!options.isEmpty()) {  // the options made a difference
       QCOMPARE(RunCli({"-q", "-o", cli_dxf, cloud}), 0);
       QVERIFY(ReadAll(cli_dxf) != written);
@@ -190,6 +202,9 @@ class ShapingPanelTest : public QObject {
     // Converting again (the thinning starting afresh) gives the same bytes.
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     QVERIFY(ReadAll(dir_->filePath("scan.dxf")) == expected);
+    // A changed option makes the count's figures go.
+    QTest::keyClicks(shaping->Every, "2");
+    QCOMPARE(shaping->Figures(), QString());
   }
 
   // A bad value, or options that mean nothing together, shows the command line's usage error in
