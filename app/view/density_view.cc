@@ -241,7 +241,7 @@ void DensityView::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   if (frame_) DrawFrame(painter);
   DrawScaleBar(painter);
-  if (marked_ || area_from_) {
+  if (marked_ || area_from_ || levels_marked_ || !band_.isEmpty()) {
     QPen pen(kMarkedColour, 1.5, Qt::DashLine);
     pen.setCosmetic(true);
     painter.setPen(pen);
@@ -251,7 +251,21 @@ void DensityView::paintEvent(QPaintEvent*) {
                               ToScreen(marked_->right(), marked_->bottom()))
                            .normalized());
     }
-    if (area_from_) painter.drawRect(QRectF(*area_from_, area_to_).normalized());
+    if (levels_marked_) {
+      for (const double level : {levels_marked_->x(), levels_marked_->y()}) {
+        const double at = ToScreen(0, level).y();
+        painter.drawLine(QPointF(0, at), QPointF(width(), at));
+      }
+    }
+    if (!band_.isEmpty()) {
+      QPolygonF shown;
+      for (const QPointF& corner : band_) shown << ToScreen(corner.x(), corner.y());
+      painter.drawPolygon(shown);
+    }
+    if (area_from_ && drawing_line_) painter.drawLine(*area_from_, area_to_);
+    if (area_from_ && !drawing_line_) {
+      painter.drawRect(QRectF(*area_from_, area_to_).normalized());
+    }
   }
   if (hasFocus()) {
     painter.setPen(QPen(palette().highlight().color(), 2));
@@ -368,8 +382,22 @@ void DensityView::SetMarkedArea(const std::optional<QRectF>& area) {
   update();
 }
 
+void DensityView::SetMarkedLevels(const std::optional<QPointF>& low_high) {
+  if (low_high == levels_marked_) return;
+  levels_marked_ = low_high;
+  update();
+}
+
+void DensityView::SetMarkedBand(const QPolygonF& band) {
+  if (band == band_) return;
+  band_ = band;
+  update();
+}
+
 void DensityView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)) {
+  const Qt::KeyboardModifiers drawing = Qt::ShiftModifier | Qt::ControlModifier;
+  if (event->button() == Qt::LeftButton && (event->modifiers() & drawing)) {
+    drawing_line_ = !(event->modifiers() & Qt::ShiftModifier);
     area_from_ = event->position();
     area_to_ = event->position();
   } else if (event->button() == Qt::LeftButton) {
@@ -397,7 +425,11 @@ void DensityView::mouseReleaseEvent(QMouseEvent* event) {
   area_from_.reset();
   update();
   if (from == event->position()) return;  // a click draws nothing
-  emit AreaDrawn(QRectF(ToDrawing(from), ToDrawing(event->position())).normalized());
+  if (drawing_line_) {
+    emit LineDrawn(ToDrawing(from), ToDrawing(event->position()));
+  } else {
+    emit AreaDrawn(QRectF(ToDrawing(from), ToDrawing(event->position())).normalized());
+  }
 }
 
 void DensityView::mouseDoubleClickEvent(QMouseEvent*) { FitAll(); }

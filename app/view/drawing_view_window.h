@@ -63,10 +63,12 @@ class DrawingViewWindow : public QWidget {
   // on; its answer completes preview_ if the choices are still those it was asked for.
   void CountFrameBytes();
   void StopCounting();
-  // The plan shows the box the panel holds, where its X and Y bounds are numbers; a box drawn
-  // on the plan fills them.
-  void ShowShapingBox();
+  // The views show the box, the section's band and the height range the panel holds, where
+  // their bounds are numbers; drawn on the views, they fill the panel's fields.
+  void ShowShapingMarks();
   void TakeDrawnBox(const QRectF& area);
+  void TakeDrawnSection(const QPointF& from, const QPointF& to);
+  void TakeDrawnRange(const QRectF& area);
 
   std::shared_ptr<const CloudSummary> summary_;
   std::u16string fault_;         // the reading's fault, in place of a summary

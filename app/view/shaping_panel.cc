@@ -138,32 +138,80 @@ void ShapingPanel::SetFigures(const QString& figures) { figures_->setText(figure
 
 QString ShapingPanel::Figures() const { return figures_->text(); }
 
+namespace {
+
+// A coordinate to `decimals` places, with no "-0.00".
+QString Coordinate(double value, int decimals) {
+  QString text = QString::number(value, 'f', decimals);
+  if (text.toDouble() == 0) text = QString::number(0.0, 'f', decimals);
+  return text;
+}
+
+// The field's `count` parts, or as many empty ones when it holds another count.
+QStringList Parts(const QLineEdit* field, qsizetype count) {
+  QStringList parts = field->text().trimmed().split(QLatin1Char(','));
+  if (parts.size() != count) parts = QStringList(count, QString());
+  return parts;
+}
+
+// The numbers of the parts `at` of the field, when each is one.
+template <std::size_t N>
+std::optional<std::array<double, N>> Numbers(const QLineEdit* field, qsizetype count,
+                                             const std::array<int, N>& at) {
+  const QStringList parts = field->text().trimmed().split(QLatin1Char(','));
+  if (parts.size() != count) return std::nullopt;
+  std::array<double, N> numbers;
+  for (std::size_t i = 0; i < N; ++i) {
+    bool ok = false;
+    numbers[i] = parts[at[i]].trimmed().toDouble(&ok);
+    if (!ok) return std::nullopt;
+  }
+  return numbers;
+}
+
+}  // namespace
+
 void ShapingPanel::SetBoxXy(const QRectF& area, int decimals) {
-  QStringList parts = Box->text().trimmed().split(QLatin1Char(','));
-  if (parts.size() != 6) parts = QStringList(6, QString());
-  const auto number = [decimals](double value) {
-    QString text = QString::number(value, 'f', decimals);
-    if (text.toDouble() == 0) text = QString::number(0.0, 'f', decimals);  // no "-0.00"
-    return text;
-  };
-  parts[0] = number(area.left());
-  parts[1] = number(area.top());
-  parts[3] = number(area.right());
-  parts[4] = number(area.bottom());
+  QStringList parts = Parts(Box, 6);
+  parts[0] = Coordinate(area.left(), decimals);
+  parts[1] = Coordinate(area.top(), decimals);
+  parts[3] = Coordinate(area.right(), decimals);
+  parts[4] = Coordinate(area.bottom(), decimals);
   Box->setText(parts.join(QLatin1Char(',')));
 }
 
 std::optional<QRectF> ShapingPanel::BoxXy() const {
-  const QStringList parts = Box->text().trimmed().split(QLatin1Char(','));
-  if (parts.size() != 6) return std::nullopt;
-  double bounds[4];
-  const int at[4] = {0, 1, 3, 4};
-  for (int i = 0; i < 4; ++i) {
-    bool ok = false;
-    bounds[i] = parts[at[i]].trimmed().toDouble(&ok);
-    if (!ok) return std::nullopt;
-  }
-  return QRectF(QPointF(bounds[0], bounds[1]), QPointF(bounds[2], bounds[3])).normalized();
+  const auto bounds = Numbers(Box, 6, std::array{0, 1, 3, 4});
+  if (!bounds) return std::nullopt;
+  const auto [x0, y0, x1, y1] = *bounds;
+  return QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized();
+}
+
+void ShapingPanel::SetZRange(double low, double high, int decimals) {
+  ZRange->setText(Coordinate(low, decimals) + QLatin1Char(',') + Coordinate(high, decimals));
+}
+
+std::optional<QPointF> ShapingPanel::ZRangeValues() const {
+  const auto range = Numbers(ZRange, 2, std::array{0, 1});
+  if (!range) return std::nullopt;
+  return QPointF((*range)[0], (*range)[1]);
+}
+
+void ShapingPanel::SetSectionLine(const QPointF& from, const QPointF& to, int decimals) {
+  QStringList parts = Parts(Section, 5);
+  parts[0] = Coordinate(from.x(), decimals);
+  parts[1] = Coordinate(from.y(), decimals);
+  parts[2] = Coordinate(to.x(), decimals);
+  parts[3] = Coordinate(to.y(), decimals);
+  Section->setText(parts.join(QLatin1Char(',')));
+}
+
+std::optional<std::array<double, 5>> ShapingPanel::SectionValues() const {
+  const auto line = Numbers(Section, 5, std::array{0, 1, 2, 3});
+  if (!line) return std::nullopt;
+  bool ok = false;
+  const double width = Section->text().trimmed().split(QLatin1Char(','))[4].trimmed().toDouble(&ok);
+  return std::array{(*line)[0], (*line)[1], (*line)[2], (*line)[3], ok ? width : 0.0};
 }
 
 }  // namespace pelmora

@@ -4,8 +4,10 @@
 // and checked by ReadShapingOptions alone.
 #pragma once
 
+#include <QPointF>
 #include <QRectF>
 #include <QWidget>
+#include <array>
 #include <optional>
 
 #include "conversion/shaping/shaping_options.h"
@@ -40,6 +42,12 @@ class ShapingPanel : public QWidget {
   void SetBoxXy(const QRectF& area, int decimals);
   // The box's X and Y bounds in the file's coordinates, when all four are numbers.
   std::optional<QRectF> BoxXy() const;
+  // The same for the height range (low, high) and the section's line, its width kept (0 when
+  // none is typed).
+  void SetZRange(double low, double high, int decimals);
+  std::optional<QPointF> ZRangeValues() const;
+  void SetSectionLine(const QPointF& from, const QPointF& to, int decimals);
+  std::optional<std::array<double, 5>> SectionValues() const;  // X1, Y1, X2, Y2, WIDTH
 
   // The fields, for tests.
   QLineEdit* Box = nullptr;

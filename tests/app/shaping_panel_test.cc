@@ -295,6 +295,64 @@ class ShapingPanelTest : public QObject {
     QCOMPARE(RunCli({"--box", shaping->Box->text(), "-q", "-o", cli_dxf, cloud}), 0);
     QVERIFY(ReadAll(dir_->filePath("scan.dxf")) == ReadAll(cli_dxf));
   }
+
+  // A height range dragged out on the side view with Shift held fills the range (the side view
+  // has Z flipped), and a line dragged on the plan with Ctrl held fills the section's line,
+  // keeping the width typed; the views mark both, and they convert as pelmora-cli converts.
+  void aRangeAndASectionDrawnOnTheViews() {
+    const QString cloud = WriteFile("scan.ply", Cloud(3000));
+    ShapingPanel* shaping = OpenPanel(cloud);
+    QVERIFY(shaping != nullptr);
+    DensityView* side = form_->View()->Side();
+    DensityView* plan = form_->View()->Plan();
+    const auto drawing_point = [](DensityView* view, QPoint at) {
+      const QRectF shown = view->VisibleRange();
+      const double pixel = shown.width() / view->width();
+      return QPointF(shown.left() + at.x() * pixel, shown.bottom() - at.y() * pixel);
+    };
+    const auto near = [](DensityView* view, double value, double expected) {
+      return std::abs(value - expected) <= 2 * view->VisibleRange().width() / view->width();
+    };
+
+    const QPoint top(side->width() / 3, side->height() / 3);
+    const QPoint low(side->width() * 2 / 3, side->height() * 2 / 3);
+    QTest::mousePress(side, Qt::LeftButton, Qt::ShiftModifier, top);
+    QTest::mouseMove(side, low);
+    QTest::mouseRelease(side, Qt::LeftButton, Qt::ShiftModifier, low);
+    const QStringList range = shaping->ZRange->text().split(',');
+    QCOMPARE(range.size(), 2);
+    QVERIFY2(near(side, range[0].toDouble(), -drawing_point(side, top).y()),
+             qPrintable(range.join(',')));
+    QVERIFY2(near(side, range[1].toDouble(), -drawing_point(side, low).y()),
+             qPrintable(range.join(',')));
+    QVERIFY(range[0].toDouble() < range[1].toDouble());
+    QVERIFY(side->MarkedLevels().has_value());
+    QVERIFY(std::abs(side->MarkedLevels()->x() + range[0].toDouble()) < 1e-9);
+
+    QTest::keyClicks(shaping->Section, ",,,,2");
+    const QPoint from(plan->width() / 5, plan->height() / 2);
+    const QPoint to(plan->width() * 4 / 5, plan->height() / 3);
+    QTest::mousePress(plan, Qt::LeftButton, Qt::ControlModifier, from);
+    QTest::mouseMove(plan, to);
+    QTest::mouseRelease(plan, Qt::LeftButton, Qt::ControlModifier, to);
+    const QStringList section = shaping->Section->text().split(',');
+    QCOMPARE(section.size(), 5);
+    QVERIFY(near(plan, section[0].toDouble(), drawing_point(plan, from).x()));
+    QVERIFY(near(plan, section[1].toDouble(), -drawing_point(plan, from).y()));
+    QVERIFY(near(plan, section[2].toDouble(), drawing_point(plan, to).x()));
+    QVERIFY(near(plan, section[3].toDouble(), -drawing_point(plan, to).y()));
+    QCOMPARE(section[4], QStringLiteral("2"));
+    QCOMPARE(plan->MarkedBand().size(), 4);
+    QVERIFY(shaping->Box->text().isEmpty());  // the box was not drawn
+
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.last().text, Q(texts::kDxfWritten));
+    const QString cli_dxf = dir_->filePath("cli.dxf");
+    QCOMPARE(RunCli({"--z-range", shaping->ZRange->text(), "--section", shaping->Section->text(),
+                     "-q", "-o", cli_dxf, cloud}),
+             0);
+    QVERIFY(ReadAll(dir_->filePath("scan.dxf")) == ReadAll(cli_dxf));
+  }
 };
 
 }  // namespace pelmora
