@@ -1,7 +1,7 @@
 // The form's side of the shaping panel (app/view/shaping_panel.h), which the view window holds:
 // "to DXF" takes its options into the run, read as pelmora-cli reads its own; a bad one is said
-// in a message box and nothing is written. Without the view, or with every field empty, the run
-// is what it always was.
+// in a message box and nothing is written. Without the panel on the screen, or with every field
+// empty, the run is what it always was.
 #include <string>
 
 #include "app/background_work.h"
@@ -35,7 +35,9 @@ std::u16string Grouped(std::uint64_t value) {
 
 bool TForm13::TakeShapingOptions(ConversionOptions& options) {
   ShapingPanel* panel = view_ != nullptr ? view_->Shaping() : nullptr;
-  if (panel == nullptr || !panel->AnySet()) return true;
+  // Only options in sight shape the drawing: with the panel or the view closed, the window shows
+  // every setting "to DXF" uses, as it always did.
+  if (panel == nullptr || !panel->isVisible() || !panel->AnySet()) return true;
   shaping::ShapingOptions shaping;
   shaping::ShapingUsageError error;
   if (!shaping::ReadShapingOptions(panel->Texts(), format_settings_.DecimalSeparator, shaping,

@@ -128,13 +128,14 @@ class ShapingPanelTest : public QObject {
     QTest::addColumn<PanelTexts>("panel");
     QTest::addColumn<QStringList>("options");  // pelmora-cli's
     QTest::addColumn<bool>("clearFirst");      // the fields filled, then "すべて消す"
+    QTest::addColumn<QString>("closed");       // then the panel or the view closed, or ""
     QTest::newRow("box, thin, origin")
         << PanelTexts{{"Box", "500121,-1006.5,,500128.5,,8"},
                       {"Thin", "0.5"},
                       {"Origin", "500000,-1000,0"}}
         << QStringList{"--box",         "500121,-1006.5,,500128.5,,8", "--thin", "0.5", "--origin",
                        "500000,-1000,0"}
-        << false;
+        << false << "";
     QTest::newRow("z-range flattened, every, scale, swap")
         << PanelTexts{{"ZRange", "2,6.5"},
                       {"Flatten", "1"},
@@ -143,25 +144,31 @@ class ShapingPanelTest : public QObject {
                       {"SwapXy", "1"}}
         << QStringList{"--z-range", "2,6.5",   "--flatten", "--every",
                        "3",         "--scale", "0.001",     "--swap-xy"}
-        << false;
+        << false << "";
     QTest::newRow("section, thin keeping the lowest (read twice)")
         << PanelTexts{{"Section", "500120,-1004,500129,-1002,3"},
                       {"Thin", "1"},
                       {"ThinKeep", "lowest"}}
         << QStringList{"--section", "500120,-1004,500129,-1002,3", "--thin", "1", "--thin-keep",
                        "lowest"}
-        << false;
+        << false << "";
     QTest::newRow("max points (read twice)")
-        << PanelTexts{{"MaxPoints", "40"}} << QStringList{"--max-points", "40"} << false;
-    QTest::newRow("nothing typed") << PanelTexts{} << QStringList{} << false;
+        << PanelTexts{{"MaxPoints", "40"}} << QStringList{"--max-points", "40"} << false << "";
+    QTest::newRow("nothing typed") << PanelTexts{} << QStringList{} << false << "";
     QTest::newRow("all cleared again")
         << PanelTexts{{"Box", "1,2,3,4,5,6"}, {"SwapXy", "1"}, {"ThinKeep", "highest"}}
-        << QStringList{} << true;
+        << QStringList{} << true << "";
+    // Options out of sight write nothing of themselves: the window shows what "to DXF" uses.
+    QTest::newRow("panel closed") << PanelTexts{{"Box", "1,2,3,4,5,6"}, {"Every", "2"}}
+                                  << QStringList{} << false << "panel";
+    QTest::newRow("view closed") << PanelTexts{{"Box", "1,2,3,4,5,6"}, {"Every", "2"}}
+                                 << QStringList{} << false << "view";
   }
   void toDxfWritesWhatTheCommandLineWrites() {
     QFETCH(PanelTexts, panel);
     QFETCH(QStringList, options);
     QFETCH(bool, clearFirst);
+    QFETCH(QString, closed);
     const QString cloud = WriteFile("scan.ply", Cloud(3000));
     ShapingPanel* shaping = OpenPanel(cloud);
     QVERIFY(shaping != nullptr);
@@ -173,6 +180,8 @@ class ShapingPanelTest : public QObject {
     QVERIFY(dialogs_->boxes.isEmpty());
     QVERIFY(!QFile::exists(dir_->filePath("scan.dxf")));
     const QString figures = shaping->Figures();
+    if (closed == "panel") QTest::mouseClick(form_->View()->ShapingButton(), Qt::LeftButton);
+    if (closed == "view") form_->View()->close();
     // The panel is locked while the run reads its options.
     bool panel_enabled_while_working = true;
     form_->SetWorkObserver([&] { panel_enabled_while_working = shaping->isEnabled(); });
@@ -190,6 +199,7 @@ class ShapingPanelTest : public QObject {
     QCOMPARE(written.size(), expected.size());
     QVERIFY(written == expected);
     // The count said what the drawing holds.
+    if (!closed.isEmpty()) return;
     const QString kept =
         QLocale(QLocale::English).toString(qlonglong(expected.count("\r\nPOINT\r\n")));
     QCOMPARE(figures,
