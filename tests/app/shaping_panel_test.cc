@@ -90,7 +90,7 @@ class ShapingPanelTest : public QObject {
   static void Fill(ShapingPanel& panel, const PanelTexts& texts) {
     for (const auto& [name, text] : texts) {
       if (name == "Flatten" || name == "SwapXy") {
-        QTest::mouseClick(panel.findChild<QCheckBox*>(name), Qt::LeftButton);
+        panel.findChild<QCheckBox*>(name)->setChecked(true);
       } else if (name == "ThinKeep") {
         panel.ThinKeep->setCurrentIndex(text == "lowest" ? 1 : 2);
       } else {
