@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 #include "app/form13.h"
@@ -34,14 +35,16 @@ QByteArray ReadAll(const QString& path) {
 }
 
 // A seven-line cloud of `points` vertices over some metres, several to a thinning cube of 0.5,
-// with coordinates of a few decimals (texts that origin and scale must rewrite exactly).
-QByteArray Cloud(int points) {
+// with coordinates of a few decimals (texts that origin and scale must rewrite exactly): far from
+// the origin, as a survey's are, or beside it (the frame no larger than the cloud, for drawing
+// on the views over the points).
+QByteArray Cloud(int points, bool far = true) {
   QByteArray bytes = "ply\r\nformat ascii 1.0\r\nelement vertex " + QByteArray::number(points) +
                      "\r\nproperty float x\r\nproperty float y\r\nproperty float z\r\n"
                      "end_header\r\n";
   for (int i = 0; i < points; ++i) {
-    bytes += "50012" + QByteArray::number((i * 37) % 100 / 10.0, 'f', 3) + " -" +
-             QByteArray::number(1000 + (i * 7919) % 800 / 100.0, 'f', 2) + " " +
+    bytes += (far ? "50012" : "") + QByteArray::number((i * 37) % 100 / 10.0, 'f', 3) + " -" +
+             QByteArray::number((far ? 1000 : 0) + (i * 7919) % 800 / 100.0, 'f', 2) + " " +
              QByteArray::number((i * 13) % 97 / 10.0, 'f', 1) + "\r\n";
   }
   return bytes;
@@ -85,6 +88,14 @@ class ShapingPanelTest : public QObject {
     if (view == nullptr || !QTest::qWaitForWindowExposed(view)) return nullptr;
     QTest::mouseClick(view->ShapingButton(), Qt::LeftButton);
     return view->Shaping()->isVisible() ? view->Shaping() : nullptr;
+  }
+
+  // Where the view shows the drawing's point (across, up).
+  static QPoint OnScreen(const DensityView* view, double across, double up) {
+    const QRectF shown = view->VisibleRange();
+    const double pixel = shown.width() / view->width();
+    return QPoint(int(std::lround((across - shown.left()) / pixel)),
+                  int(std::lround((shown.bottom() - up) / pixel)));
   }
 
   static void Fill(ShapingPanel& panel, const PanelTexts& texts) {
@@ -258,13 +269,14 @@ class ShapingPanelTest : public QObject {
   // coordinates (the plan has Y flipped) and keeps its Z; the plan outlines the box. A plain
   // drag still pans and fills nothing.
   void aBoxDrawnOnThePlanFillsTheBox() {
-    const QString cloud = WriteFile("scan.ply", Cloud(3000));
+    const QString cloud = WriteFile("scan.ply", Cloud(3000, false));
     ShapingPanel* shaping = OpenPanel(cloud);
     QVERIFY(shaping != nullptr);
     QTest::keyClicks(shaping->Box, ",,1,,,5");
     DensityView* plan = form_->View()->Plan();
-    const QPoint from(plan->width() / 4, plan->height() / 4);
-    const QPoint to(plan->width() * 3 / 4, plan->height() * 3 / 5);
+    // Over the points: x from 0 to 9.9, y (flipped) from 0 to 7.99.
+    const QPoint from = OnScreen(plan, 2, 6);
+    const QPoint to = OnScreen(plan, 8, 1.5);
     const QRectF visible = plan->VisibleRange();
     QTest::mousePress(plan, Qt::LeftButton, Qt::NoModifier, from);
     QTest::mouseMove(plan, to);
@@ -303,14 +315,17 @@ class ShapingPanelTest : public QObject {
     QCOMPARE(dialogs_->boxes.last().text, Q(texts::kDxfWritten));
     const QString cli_dxf = dir_->filePath("cli.dxf");
     QCOMPARE(RunCli({"--box", shaping->Box->text(), "-q", "-o", cli_dxf, cloud}), 0);
-    QVERIFY(ReadAll(dir_->filePath("scan.dxf")) == ReadAll(cli_dxf));
+    const QByteArray written = ReadAll(dir_->filePath("scan.dxf"));
+    QVERIFY(written == ReadAll(cli_dxf));
+    const qsizetype kept = written.count("\r\nPOINT\r\n");
+    QVERIFY2(kept > 100 && kept < 3000, qPrintable(QString::number(kept)));
   }
 
   // A height range dragged out on the side view with Shift held fills the range (the side view
   // has Z flipped), and a line dragged on the plan with Ctrl held fills the section's line,
   // keeping the width typed; the views mark both, and they convert as pelmora-cli converts.
   void aRangeAndASectionDrawnOnTheViews() {
-    const QString cloud = WriteFile("scan.ply", Cloud(3000));
+    const QString cloud = WriteFile("scan.ply", Cloud(3000, false));
     ShapingPanel* shaping = OpenPanel(cloud);
     QVERIFY(shaping != nullptr);
     DensityView* side = form_->View()->Side();
@@ -324,8 +339,9 @@ class ShapingPanelTest : public QObject {
       return std::abs(value - expected) <= 2 * view->VisibleRange().width() / view->width();
     };
 
-    const QPoint top(side->width() / 3, side->height() / 3);
-    const QPoint low(side->width() * 2 / 3, side->height() * 2 / 3);
+    // Over the points: z (flipped) from -9.6 to 0.
+    const QPoint top = OnScreen(side, 3, -2);
+    const QPoint low = OnScreen(side, 6, -7);
     QTest::mousePress(side, Qt::LeftButton, Qt::ShiftModifier, top);
     QTest::mouseMove(side, low);
     QTest::mouseRelease(side, Qt::LeftButton, Qt::ShiftModifier, low);
@@ -340,8 +356,8 @@ class ShapingPanelTest : public QObject {
     QVERIFY(std::abs(side->MarkedLevels()->x() + range[0].toDouble()) < 1e-9);
 
     QTest::keyClicks(shaping->Section, ",,,,2");
-    const QPoint from(plan->width() / 5, plan->height() / 2);
-    const QPoint to(plan->width() * 4 / 5, plan->height() / 3);
+    const QPoint from = OnScreen(plan, 1, 1);
+    const QPoint to = OnScreen(plan, 9, 7);
     QTest::mousePress(plan, Qt::LeftButton, Qt::ControlModifier, from);
     QTest::mouseMove(plan, to);
     QTest::mouseRelease(plan, Qt::LeftButton, Qt::ControlModifier, to);
@@ -361,7 +377,10 @@ class ShapingPanelTest : public QObject {
     QCOMPARE(RunCli({"--z-range", shaping->ZRange->text(), "--section", shaping->Section->text(),
                      "-q", "-o", cli_dxf, cloud}),
              0);
-    QVERIFY(ReadAll(dir_->filePath("scan.dxf")) == ReadAll(cli_dxf));
+    const QByteArray written = ReadAll(dir_->filePath("scan.dxf"));
+    QVERIFY(written == ReadAll(cli_dxf));
+    const qsizetype kept = written.count("\r\nPOINT\r\n");
+    QVERIFY2(kept > 20 && kept < 3000, qPrintable(QString::number(kept)));
   }
 };
 
