@@ -159,6 +159,7 @@ void TForm13::Button2Click() {
   ConversionOptions options;
   options.Choices = choices;
   options.Process = {format_settings_, code_page_, UsableCores()};
+  if (!TakeShapingOptions(options)) return;
 
   const QString& source = OpenTextFileDialog1.FileName();
   if (source.isEmpty()) {

@@ -126,6 +126,13 @@ class TForm13 : public QWidget {
   void ShowView();
   bool ReadTextIntoView();
   ConversionOptions ViewedOptions() const;
+  // The shaping panel of the view (app/view/form13_shaping.cc): its options taken into
+  // `options`, false when one is bad (said in a message box); the panel, or none.
+  bool TakeShapingOptions(ConversionOptions& options);
+  QWidget* ShapingControls() const;
+  // Connects the panel's count, which reads the box's text as "to DXF" would, writing nothing.
+  void ConnectShaping();
+  void CountShaped();
 
   TFormatSettings format_settings_;
   int code_page_;

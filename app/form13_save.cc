@@ -21,6 +21,7 @@
 #include "app/memo_edit.h"
 #include "app/qt_text.h"
 #include "app/user_dialogs.h"
+#include "app/view/box_reads.h"
 #include "app/wait_cursor.h"
 #include "conversion/files/safe_output_file.h"
 #include "conversion/messages/system_error_text.h"
@@ -57,10 +58,14 @@ class OptionsLocked {
  public:
   OptionsLocked(QWidget* window, std::initializer_list<QWidget*> controls)
       : focus_(window->focusWidget()), controls_(controls) {
-    for (QWidget* control : controls_) control->setEnabled(false);
+    for (QWidget* control : controls_) {
+      if (control != nullptr) control->setEnabled(false);
+    }
   }
   ~OptionsLocked() {
-    for (QWidget* control : controls_) control->setEnabled(true);
+    for (QWidget* control : controls_) {
+      if (control != nullptr) control->setEnabled(true);
+    }
     if (focus_ != nullptr && !focus_->hasFocus()) focus_->setFocus();
   }
   OptionsLocked(const OptionsLocked&) = delete;
@@ -76,7 +81,7 @@ class OptionsLocked {
 // The run itself, off the window's thread: the box's text as it stands now, converted. Nothing
 // when it was cancelled (no file written or changed) or the window is closing.
 std::optional<ConversionOutcome> TForm13::Convert(ConversionOptions& options, int& write_error) {
-  BoxLines lines(*Memo1->document());
+  BoxReads lines(*Memo1->document(), options);
   WorkProgress progress(report_observer_);
   progress.SetSubject(PathFromLocal(options.OutputPath));
   progress.OnCancel([&lines] { lines.Cancel(); });
@@ -88,9 +93,9 @@ std::optional<ConversionOutcome> TForm13::Convert(ConversionOptions& options, in
   RunReport report;
   bool ended = false;
   {
-    const OptionsLocked locked(this, {Button1, Button2, CheckBox1, CheckBox2, CheckBox3, Edit1});
-    ended = RunWork(texts::kWritingDxf, progress,
-                    [&] { outcome = RunConversion(lines, options, report); });
+    const OptionsLocked locked(
+        this, {Button1, Button2, CheckBox1, CheckBox2, CheckBox3, Edit1, ShapingControls()});
+    ended = RunWork(texts::kWritingDxf, progress, [&] { outcome = lines.Run(options, report); });
   }
   write_error = report.WriteError;
   options.Observer = nullptr;

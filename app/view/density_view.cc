@@ -30,6 +30,7 @@ const QColor kAxisColour(200, 30, 30);
 const QColor kGridColour(150, 150, 150, 110);
 const QColor kDenseGridColour(150, 150, 150, 50);
 const QColor kCentreColour(230, 120, 0);
+const QColor kMarkedColour(200, 0, 160);  // the shaping's box
 
 QRgb DensityColour(std::uint64_t count, double log_peak) {
   const double t = log_peak > 0 ? std::log1p(double(count)) / log_peak : 1;
@@ -240,6 +241,32 @@ void DensityView::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   if (frame_) DrawFrame(painter);
   DrawScaleBar(painter);
+  if (marked_ || area_from_ || levels_marked_ || !band_.isEmpty()) {
+    QPen pen(kMarkedColour, 1.5, Qt::DashLine);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (marked_) {
+      painter.drawRect(QRectF(ToScreen(marked_->left(), marked_->top()),
+                              ToScreen(marked_->right(), marked_->bottom()))
+                           .normalized());
+    }
+    if (levels_marked_) {
+      for (const double level : {levels_marked_->x(), levels_marked_->y()}) {
+        const double at = ToScreen(0, level).y();
+        painter.drawLine(QPointF(0, at), QPointF(width(), at));
+      }
+    }
+    if (!band_.isEmpty()) {
+      QPolygonF shown;
+      for (const QPointF& corner : band_) shown << ToScreen(corner.x(), corner.y());
+      painter.drawPolygon(shown);
+    }
+    if (area_from_ && drawing_line_) painter.drawLine(*area_from_, area_to_);
+    if (area_from_ && !drawing_line_) {
+      painter.drawRect(QRectF(*area_from_, area_to_).normalized());
+    }
+  }
   if (hasFocus()) {
     painter.setPen(QPen(palette().highlight().color(), 2));
     painter.drawRect(rect().adjusted(1, 1, -1, -1));
@@ -349,19 +376,61 @@ void DensityView::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+void DensityView::SetMarkedArea(const std::optional<QRectF>& area) {
+  if (area == marked_) return;
+  marked_ = area;
+  update();
+}
+
+void DensityView::SetMarkedLevels(const std::optional<QPointF>& low_high) {
+  if (low_high == levels_marked_) return;
+  levels_marked_ = low_high;
+  update();
+}
+
+void DensityView::SetMarkedBand(const QPolygonF& band) {
+  if (band == band_) return;
+  band_ = band;
+  update();
+}
+
 void DensityView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) drag_from_ = event->position();
+  const Qt::KeyboardModifiers drawing = Qt::ShiftModifier | Qt::ControlModifier;
+  if (event->button() == Qt::LeftButton && (event->modifiers() & drawing)) {
+    drawing_line_ = !(event->modifiers() & Qt::ShiftModifier);
+    area_from_ = event->position();
+    area_to_ = event->position();
+  } else if (event->button() == Qt::LeftButton) {
+    drag_from_ = event->position();
+  }
   setFocus();
 }
 
 void DensityView::mouseMoveEvent(QMouseEvent* event) {
+  if (area_from_) {
+    area_to_ = event->position();
+    update();
+    return;
+  }
   if (!drag_from_) return;
   const QPointF moved = event->position() - *drag_from_;
   drag_from_ = event->position();
   PanBy(-moved.x() / std::max(width(), 1), moved.y() / std::max(height(), 1));
 }
 
-void DensityView::mouseReleaseEvent(QMouseEvent*) { drag_from_.reset(); }
+void DensityView::mouseReleaseEvent(QMouseEvent* event) {
+  drag_from_.reset();
+  if (!area_from_) return;
+  const QPointF from = *area_from_;
+  area_from_.reset();
+  update();
+  if (from == event->position()) return;  // a click draws nothing
+  if (drawing_line_) {
+    emit LineDrawn(ToDrawing(from), ToDrawing(event->position()));
+  } else {
+    emit AreaDrawn(QRectF(ToDrawing(from), ToDrawing(event->position())).normalized());
+  }
+}
 
 void DensityView::mouseDoubleClickEvent(QMouseEvent*) { FitAll(); }
 

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QWidget>
 #include <optional>
@@ -45,6 +46,21 @@ class DensityView : public QWidget {
   // The scale bar's length in drawing units, as it is drawn now.
   double ScaleBarLength() const;
 
+  // An area of the drawing outlined over the image (the shaping's box), or none; two heights
+  // drawn across the view (its height range), or none; a band outlined (its section), or none.
+  void SetMarkedArea(const std::optional<QRectF>& area);
+  const std::optional<QRectF>& MarkedArea() const { return marked_; }
+  void SetMarkedLevels(const std::optional<QPointF>& low_high);
+  const std::optional<QPointF>& MarkedLevels() const { return levels_marked_; }
+  void SetMarkedBand(const QPolygonF& band);
+  const QPolygonF& MarkedBand() const { return band_; }
+
+ signals:
+  // A rectangle was dragged out with Shift held (a plain drag pans), or a line with Ctrl held,
+  // in the drawing's coordinates.
+  void AreaDrawn(const QRectF& area);
+  void LineDrawn(const QPointF& from, const QPointF& to);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
@@ -75,6 +91,14 @@ class DensityView : public QWidget {
   double scale_ = 1;
   bool moved_by_user_ = false;
   std::optional<QPointF> drag_from_;
+  // A rectangle or a line being dragged out: where it began and where the mouse is, on the
+  // widget.
+  std::optional<QPointF> area_from_;
+  bool drawing_line_ = false;
+  QPointF area_to_;
+  std::optional<QRectF> marked_;
+  std::optional<QPointF> levels_marked_;
+  QPolygonF band_;
 };
 
 }  // namespace pelmora

@@ -6,9 +6,14 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
 
 #include "app/application_title.h"
 #include "app/view/density_view.h"
+#include "app/view/shaping_panel.h"
 #include "conversion/messages/errors.h"
 #include "conversion/numbers/format_number.h"
 #include "conversion/view/view_texts.h"
@@ -57,6 +62,11 @@ DrawingViewWindow::DrawingViewWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   plan_->setObjectName(QStringLiteral("PlanView"));
   side_ = new DensityView(DensityView::Plane::kSideXZ, this);
   side_->setObjectName(QStringLiteral("SideView"));
+  shaping_button_ = new QPushButton(ToQString(texts::kShapingPanelButton), this);
+  shaping_button_->setObjectName(QStringLiteral("ShapingButton"));
+  shaping_button_->setCheckable(true);
+  shaping_ = new ShapingPanel(this);
+  shaping_->hide();
 
   auto* top = new QHBoxLayout;
   top->addWidget(figures_, 1);
@@ -64,6 +74,7 @@ DrawingViewWindow::DrawingViewWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   outdated_box->addWidget(outdated_);
   outdated_box->addWidget(read_again_, 0, Qt::AlignRight);
   outdated_box->addStretch();
+  outdated_box->addWidget(shaping_button_, 0, Qt::AlignRight);
   top->addLayout(outdated_box);
   auto* plan_box = new QWidget(this);
   auto* plan_layout = new QVBoxLayout(plan_box);
@@ -82,11 +93,19 @@ DrawingViewWindow::DrawingViewWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   views->setStretchFactor(1, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(views, 1);
+  auto* views_and_panel = new QHBoxLayout;
+  views_and_panel->addWidget(views, 1);
+  views_and_panel->addWidget(shaping_);
+  layout->addLayout(views_and_panel, 1);
   SetOutdated(false);
   resize(600, 640);
 
   connect(read_again_, &QPushButton::clicked, this, &DrawingViewWindow::ReadAgainAsked);
+  connect(shaping_button_, &QPushButton::toggled, shaping_, &QWidget::setVisible);
+  connect(shaping_, &ShapingPanel::Changed, this, &DrawingViewWindow::ShowShapingMarks);
+  connect(plan_, &DensityView::AreaDrawn, this, &DrawingViewWindow::TakeDrawnBox);
+  connect(plan_, &DensityView::LineDrawn, this, &DrawingViewWindow::TakeDrawnSection);
+  connect(side_, &DensityView::AreaDrawn, this, &DrawingViewWindow::TakeDrawnRange);
   connect(side_choice_, &QComboBox::currentIndexChanged, this, [this] {
     // A side view of the other axis: a view of its own, fitted afresh.
     auto* old = side_;
@@ -94,6 +113,7 @@ DrawingViewWindow::DrawingViewWindow(QWidget* parent) : QWidget(parent, Qt::Wind
                                                               : DensityView::Plane::kSideYZ,
                             old->parentWidget());
     side_->setObjectName(QStringLiteral("SideView"));
+    connect(side_, &DensityView::AreaDrawn, this, &DrawingViewWindow::TakeDrawnRange);
     static_cast<QVBoxLayout*>(old->parentWidget()->layout())->replaceWidget(old, side_);
     old->deleteLater();
     images_made_ = false;
@@ -132,6 +152,72 @@ void DrawingViewWindow::CountFrameBytes() {
         },
         Qt::QueuedConnection);
   });
+}
+
+namespace {
+
+// The decimals that tell apart what a pixel of `view` shows.
+int DecimalsOfPixel(const DensityView& view) {
+  const double pixel = view.VisibleRange().width() / std::max(view.width(), 1);
+  if (!(pixel > 0) || !std::isfinite(pixel)) return 3;
+  return std::clamp(int(std::ceil(-std::log10(pixel))), 0, 12);
+}
+
+}  // namespace
+
+// The views have the drawing's Y and Z, the panel the file's: negated where the run flips.
+void DrawingViewWindow::ShowShapingMarks() {
+  const double y_sign = options_.Choices.FlipY ? -1 : 1;
+  const double z_sign = options_.Choices.FlipZ ? -1 : 1;
+  std::optional<QRectF> box = shaping_->BoxXy();
+  if (box && y_sign < 0) box = QRectF(box->left(), -box->bottom(), box->width(), box->height());
+  plan_->SetMarkedArea(box);
+  std::optional<QPointF> range = shaping_->ZRangeValues();
+  if (range) range = QPointF(z_sign * range->x(), z_sign * range->y());
+  side_->SetMarkedLevels(range);
+  QPolygonF band;
+  if (const std::optional<std::array<double, 5>> section = shaping_->SectionValues()) {
+    const auto [x1, y1, x2, y2, width] = *section;
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length > 0 && std::isfinite(length)) {
+      // Half the width to either side of the line.
+      const double nx = -(y2 - y1) / length * width / 2;
+      const double ny = (x2 - x1) / length * width / 2;
+      for (const auto& [x, y] : {std::pair{x1 + nx, y1 + ny}, std::pair{x2 + nx, y2 + ny},
+                                 std::pair{x2 - nx, y2 - ny}, std::pair{x1 - nx, y1 - ny}}) {
+        band << QPointF(x, y_sign * y);
+      }
+    }
+  }
+  plan_->SetMarkedBand(band);
+}
+
+// A box drawn on the plan (Shift), a section's line on it (Ctrl), a height range on the side
+// view (Shift): into the file's coordinates, written to the decimals a pixel tells apart. Not
+// while "to DXF" works, which locks the panel.
+void DrawingViewWindow::TakeDrawnBox(const QRectF& area) {
+  if (!shaping_->isEnabled()) return;
+  QRectF box = area.normalized();
+  if (options_.Choices.FlipY) box = QRectF(box.left(), -box.bottom(), box.width(), box.height());
+  shaping_->SetBoxXy(box, DecimalsOfPixel(*plan_));
+  shaping_button_->setChecked(true);
+}
+
+void DrawingViewWindow::TakeDrawnSection(const QPointF& from, const QPointF& to) {
+  if (!shaping_->isEnabled()) return;
+  const double y_sign = options_.Choices.FlipY ? -1 : 1;
+  shaping_->SetSectionLine(QPointF(from.x(), y_sign * from.y()), QPointF(to.x(), y_sign * to.y()),
+                           DecimalsOfPixel(*plan_));
+  shaping_button_->setChecked(true);
+}
+
+void DrawingViewWindow::TakeDrawnRange(const QRectF& area) {
+  if (!shaping_->isEnabled()) return;
+  const QRectF range = area.normalized();  // top() is the lower
+  const bool flipped = options_.Choices.FlipZ;
+  shaping_->SetZRange(flipped ? -range.bottom() : range.top(),
+                      flipped ? -range.top() : range.bottom(), DecimalsOfPixel(*side_));
+  shaping_button_->setChecked(true);
 }
 
 void DrawingViewWindow::SetSummary(std::shared_ptr<const CloudSummary> summary) {
@@ -196,6 +282,7 @@ void DrawingViewWindow::Update() {
   if (preview_.Outcome == ConversionOutcome::kWritten) frame = preview_.Frame;
   plan_->SetFrame(frame, preview_.MakesMesh);
   side_->SetFrame(frame, preview_.MakesMesh);
+  ShowShapingMarks();
   figures_->setText(Figures());
 }
 

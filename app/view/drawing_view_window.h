@@ -20,6 +20,7 @@ class QPushButton;
 namespace pelmora {
 
 class DensityView;
+class ShapingPanel;
 
 class DrawingViewWindow : public QWidget {
   Q_OBJECT
@@ -47,6 +48,9 @@ class DrawingViewWindow : public QWidget {
   QComboBox* SideChoice() const { return side_choice_; }
   QPushButton* ReadAgain() const { return read_again_; }
   const DrawingPreview& Preview() const { return preview_; }
+  // The shaping panel, shown by its button ("整形…"); "to DXF" takes its options.
+  ShapingPanel* Shaping() const { return shaping_; }
+  QPushButton* ShapingButton() const { return shaping_button_; }
 
  signals:
   // The user asks for the box's text to be read again.
@@ -59,6 +63,12 @@ class DrawingViewWindow : public QWidget {
   // on; its answer completes preview_ if the choices are still those it was asked for.
   void CountFrameBytes();
   void StopCounting();
+  // The views show the box, the section's band and the height range the panel holds, where
+  // their bounds are numbers; drawn on the views, they fill the panel's fields.
+  void ShowShapingMarks();
+  void TakeDrawnBox(const QRectF& area);
+  void TakeDrawnSection(const QPointF& from, const QPointF& to);
+  void TakeDrawnRange(const QRectF& area);
 
   std::shared_ptr<const CloudSummary> summary_;
   std::u16string fault_;         // the reading's fault, in place of a summary
@@ -78,6 +88,8 @@ class DrawingViewWindow : public QWidget {
   QComboBox* side_choice_ = nullptr;
   DensityView* plan_ = nullptr;
   DensityView* side_ = nullptr;
+  QPushButton* shaping_button_ = nullptr;
+  ShapingPanel* shaping_ = nullptr;
 };
 
 }  // namespace pelmora

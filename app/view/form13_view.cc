@@ -48,6 +48,7 @@ void TForm13::ShowView() {
       if (!Working()) RunGuarded(this, [this] { ReadTextIntoView(); });
     });
     view_->SetChoices(ViewedOptions());
+    ConnectShaping();
   }
   if (!view_->HasSummary() || Memo1->document() != viewed_document_ ||
       Memo1->document()->revision() != viewed_revision_) {

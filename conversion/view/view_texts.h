@@ -27,4 +27,33 @@ inline constexpr LocalText kViewTextChanged{"kViewTextChanged",
                                             u"テキストボックスが変わりました．"};
 inline constexpr LocalText kViewRefresh{"kViewRefresh", u"読み直す"};
 
+// The shaping panel of the view window: the button that shows it, each option's label with the
+// option of pelmora-cli it is (its errors name that option), and the choices of --thin-keep.
+inline constexpr LocalText kShapingPanelButton{"kShapingPanelButton", u"整形…"};
+inline constexpr LocalText kShapingBox{"kShapingBox", u"範囲 (--box)"};
+inline constexpr LocalText kShapingZRange{"kShapingZRange", u"高さ (--z-range)"};
+inline constexpr LocalText kShapingSection{"kShapingSection", u"断面 (--section)"};
+inline constexpr LocalText kShapingFlatten{"kShapingFlatten", u"平らにする (--flatten)"};
+inline constexpr LocalText kShapingThin{"kShapingThin", u"間引きの立方体 (--thin)"};
+inline constexpr LocalText kShapingThinKeep{"kShapingThinKeep", u"残す点 (--thin-keep)"};
+inline constexpr LocalText kShapingKeepFirst{"kShapingKeepFirst", u"最初の点"};
+inline constexpr LocalText kShapingKeepLowest{"kShapingKeepLowest", u"最も低い点"};
+inline constexpr LocalText kShapingKeepHighest{"kShapingKeepHighest", u"最も高い点"};
+inline constexpr LocalText kShapingEvery{"kShapingEvery", u"N 点ごと (--every)"};
+inline constexpr LocalText kShapingMaxPoints{"kShapingMaxPoints", u"最大点数 (--max-points)"};
+inline constexpr LocalText kShapingOrigin{"kShapingOrigin", u"原点 (--origin)"};
+inline constexpr LocalText kShapingScale{"kShapingScale", u"倍率 (--scale)"};
+inline constexpr LocalText kShapingSwapXy{"kShapingSwapXy", u"X と Y を入れ替える (--swap-xy)"};
+inline constexpr LocalText kShapingClear{"kShapingClear", u"すべて消す"};
+// The panel's count of what its options keep: the box's text read as "to DXF" would read it,
+// nothing written; "{kept}", "{read}" and "{bytes}" are whole numbers.
+inline constexpr LocalText kShapingCount{"kShapingCount", u"数える"};
+inline constexpr LocalText kShapingFigures{"kShapingFigures",
+                                           u"{read} 点のうち {kept} 点，DXF: {bytes} バイト"};
+// Under the fields: how the box is drawn, and what the views and figures show.
+inline constexpr LocalText kShapingHint{
+    "kShapingHint",
+    u"平面図を Shift を押しながらドラッグすると範囲の X と Y が入ります．"
+    u"図と数は整形する前の点のものです．"};
+
 }  // namespace pelmora::texts
