@@ -67,6 +67,7 @@ std::size_t ExcerptBudget(qsizetype capacity) {
 // and `budget` units.
 Excerpt ExcerptOfText(std::u16string_view head, std::size_t budget) {
   Excerpt excerpt;
+  head = head.substr(0, head.find(u'\0'));  // where the box's text would end
   std::size_t begin = 0;
   while (excerpt.count < kExcerptLines) {
     const std::size_t end = head.find_first_of(u"\r\n", begin);
@@ -140,6 +141,18 @@ bool SurelyFits(std::uint64_t file_size, std::uint64_t points, qsizetype capacit
   return most <= (long double)(capacity);
 }
 
+// A seven-line text is judged by its first bytes: one whose text, at the rate of those, would
+// far outrun the box is converted from its file without filling the box first (some 4 GB for
+// 2^31 units). One that comes near the box's capacity is read on, and refused by the box only
+// once it holds more than that.
+constexpr std::uint64_t kJudgedAfterBytes = std::uint64_t{32} << 20;
+bool FarTooLong(std::uint64_t units, std::uint64_t bytes_read, std::uint64_t file_size,
+                qsizetype capacity) {
+  if (bytes_read == 0 || file_size == 0) return false;
+  const long double projected = (long double)(units) / (long double)(bytes_read) * file_size;
+  return projected > 1.05L * (long double)(capacity);
+}
+
 // Ends the probe's reading of a text the box cannot hold once its header is known to be
 // accepted: the text is converted from the file, if at all, and need not be read on.
 struct TooLongForBox {};
@@ -168,10 +181,18 @@ bool TForm13::LoadIntoMemo(const QString& path) {
   const bool ended = RunWork(texts::kLoadingFile, progress, [&] {
     BoxDocumentBuilder builder(capacity);
     ProbeText text;
+    std::uint64_t bytes_read = 0;
+    std::uint64_t units_seen = 0;
+    bool judged = false;
     text.piece = [&](std::u16string_view piece) {
       if (head.size() < kExcerptUnits) head.append(piece.substr(0, kExcerptUnits - head.size()));
       builder.Append(piece);
+      units_seen += piece.size();
       if (builder.TooLong() && builder.HeaderAccepted()) throw TooLongForBox();
+      if (!judged && bytes_read >= kJudgedAfterBytes && builder.HeaderAccepted()) {
+        judged = true;
+        if (FarTooLong(units_seen, bytes_read, progress.Total(), capacity)) throw TooLongForBox();
+      }
     };
     text.accepted = [&] {
       if (builder.TooLong()) throw EInvalidOperation();
@@ -179,7 +200,10 @@ bool TForm13::LoadIntoMemo(const QString& path) {
     };
     text.refused = [&] { return builder.HeaderRefused(); };
     text.checkpoint = [&] { progress.ThrowIfCancelled(); };
-    text.progress = [&](std::uint64_t read, std::uint64_t size) { progress.Report(read, size); };
+    text.progress = [&](std::uint64_t read, std::uint64_t size) {
+      bytes_read = read;
+      progress.Report(read, size);
+    };
     try {
       probe = Probe(local, code_page_, text);
     } catch (const TooLongForBox&) {
