@@ -143,14 +143,14 @@ class TForm13 : public QWidget {
   QSize memo_margins_;             // from the text box to the window's right and bottom edges
   std::function<void()> work_observer_;
   std::function<void()> report_observer_;
-  QString box_file_;        // the file the box's text came from, or empty
+  QString box_file_;  // the file the box's text came from, or empty
   // Where "to DXF" reads the points when the box holds only an excerpt of them.
   struct FileSource {
     std::string path;  // local
     Reading reading;
   };
   std::optional<FileSource> file_source_;
-  QString save_file_name_;  // where a text without a file was saved last
+  QString save_file_name_;        // where a text without a file was saved last
   WorkProgress* work_ = nullptr;  // the work under way
   bool closing_ = false;          // the window was closed while it worked
   DrawingViewWindow* view_ = nullptr;

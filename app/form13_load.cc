@@ -136,8 +136,8 @@ VertexSample SampleVertices(const std::string& path, Reading reading, std::uint6
 bool SurelyFits(std::uint64_t file_size, std::uint64_t points, qsizetype capacity) {
   constexpr long double kHeaderUnits = 256;
   constexpr long double kUnitsPerVertex = 3 * 32 + 2;
-  const long double most = kHeaderUnits + std::max((long double)(file_size) + 2.0L * points,
-                                                   kUnitsPerVertex * points);
+  const long double most =
+      kHeaderUnits + std::max((long double)(file_size) + 2.0L * points, kUnitsPerVertex * points);
   return most <= (long double)(capacity);
 }
 
@@ -149,7 +149,8 @@ constexpr std::uint64_t kJudgedAfterBytes = std::uint64_t{32} << 20;
 bool FarTooLong(std::uint64_t units, std::uint64_t bytes_read, std::uint64_t file_size,
                 qsizetype capacity) {
   if (bytes_read == 0 || file_size == 0) return false;
-  const long double projected = (long double)(units) / (long double)(bytes_read) * file_size;
+  const long double projected =
+      (long double)(units) * (long double)(file_size) / (long double)(bytes_read);
   return projected > 1.05L * (long double)(capacity);
 }
 

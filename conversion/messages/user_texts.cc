@@ -86,10 +86,9 @@ constexpr LocalText kVerticesLeftOutOfBoxForm{
 constexpr LocalText kPointsAndBoxMemoryForm{
     "PointsAndBoxMemory",
     u"点は {count} 個です．テキストボックスに読み込むと，約 {size} のメモリを使います．"};
-constexpr LocalText kExcerptHeadForm{
-    "ExcerptHead",
-    u"［抜粋・編集不可］{file} の先頭 {lines} 行です．"
-    u"「to DXF」はすべての点をこのファイルから読んで変換します．"};
+constexpr LocalText kExcerptHeadForm{"ExcerptHead",
+                                     u"［抜粋・編集不可］{file} の先頭 {lines} 行です．"
+                                     u"「to DXF」はすべての点をこのファイルから読んで変換します．"};
 constexpr LocalText kDxfFolderNotWritableForm{
     "DxfFolderNotWritable", u"{failed}\nこのフォルダには保存できません．{question}"};
 constexpr LocalText kSentenceEnd{"SentenceEnd", u"．"};

@@ -488,13 +488,13 @@ class WindowWorkTest : public QObject {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("question");
-    QTest::addColumn<QStringList>("reading");  // pelmora-cli's options for the same file
+    QTest::addColumn<QStringList>("reading");   // pelmora-cli's options for the same file
     QTest::addColumn<QString>("excerptStart");  // the excerpt's first line after its mark
     constexpr int kPoints = 2000;
     const QString converted = "\n" + Q(texts::kVerticesConvertedFromFile);
-    QTest::newRow("seven-line text") << "big.ply" << Cloud(kPoints)
-                                     << Q(texts::kConvertTooLongTextFromFileQuestion)
-                                     << QStringList{"--read", "window"} << "ply";
+    QTest::newRow("seven-line text")
+        << "big.ply" << Cloud(kPoints) << Q(texts::kConvertTooLongTextFromFileQuestion)
+        << QStringList{"--read", "window"} << "ply";
     QList<std::array<float, 3>> vertices;
     for (int i = 0; i < kPoints; ++i) vertices.push_back({{i * 0.5f, -i * 0.25f, 3.0f + i}});
     QTest::newRow("binary PLY") << "binary.ply" << BinaryPly(vertices)
@@ -508,8 +508,8 @@ class WindowWorkTest : public QObject {
     QTest::newRow("table") << "cloud.csv" << table
                            << Q(texts::kReadTableVerticesQuestion) + "\n" +
                                   Q(texts::PointsAndBoxMemory(
-                                      kPoints, BoxMemoryEstimate(std::uint64_t(table.size()),
-                                                                 kPoints))) +
+                                      kPoints,
+                                      BoxMemoryEstimate(std::uint64_t(table.size()), kPoints))) +
                                   converted
                            << QStringList{"--read", "any"} << "ply";
     testing::LasFileForTest las;
