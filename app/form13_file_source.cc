@@ -11,6 +11,7 @@
 #include "app/local_files.h"
 #include "app/memo_edit.h"
 #include "app/qt_text.h"
+#include "app/view/drawing_view_window.h"
 #include "conversion/messages/user_texts.h"
 #include "conversion/readers/open_input.h"
 #include "conversion/run/conversion_options.h"
@@ -32,6 +33,7 @@ void TForm13::ShowFileExcerpt(const QString& path, Reading reading, std::u16stri
   // view, which reads the box's text, waits for a cloud that is in the box.
   Memo1->setReadOnly(true);
   ViewButton->setEnabled(false);
+  if (view_ != nullptr) view_->hide();  // it showed the box's cloud before
   ShowFileInTitle(path);
 }
 

@@ -25,6 +25,7 @@
 #include "app/box_document.h"
 #include "app/form13.h"
 #include "app/memo_edit.h"
+#include "app/view/drawing_view_window.h"
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
 #include "fake_dialogs.h"
@@ -529,6 +530,11 @@ class WindowWorkTest : public QObject {
     QFETCH(QString, excerptStart);
     constexpr qsizetype kCapacity = 8000;  // units: the header and a few hundred vertices
     constexpr int kPoints = 2000;
+    // The view of the cloud the box held before goes, as its button does.
+    const QString before = WriteFile("before.ply", kWorkedExample);
+    OpenThroughButton(before);
+    QTest::mouseClick(form_->ViewButton, Qt::LeftButton);
+    QVERIFY(form_->View() != nullptr && form_->View()->isVisible());
     form_->Memo1->SetCapacity(kCapacity);
     const QString path = WriteFile(fileName, bytes);
     dialogs_->ask_answers.push_back(true);
@@ -558,6 +564,7 @@ class WindowWorkTest : public QObject {
     // It takes no edit, which would be converted by no one; the view waits for a box's cloud.
     QVERIFY(form_->Memo1->isReadOnly());
     QVERIFY(!form_->ViewButton->isEnabled());
+    QVERIFY(!form_->View()->isVisible());
     form_->Memo1->setFocus();
     QTest::keyClicks(form_->Memo1, "9 9 9");
     QCOMPARE(Q(form_->BoxText()), box);
