@@ -145,7 +145,7 @@ bool SurelyFits(std::uint64_t file_size, std::uint64_t points, qsizetype capacit
 // far outrun the box is converted from its file without filling the box first (some 4 GB for
 // 2^31 units). One that comes near the box's capacity is read on, and refused by the box only
 // once it holds more than that.
-constexpr std::uint64_t kJudgedAfterBytes = std::uint64_t{32} << 20;
+constexpr std::uint64_t kJudgedAfterBytes = std::uint64_t{8} << 20;
 bool FarTooLong(std::uint64_t units, std::uint64_t bytes_read, std::uint64_t file_size,
                 qsizetype capacity) {
   if (bytes_read == 0 || file_size == 0) return false;
