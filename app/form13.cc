@@ -41,7 +41,10 @@ TForm13::TForm13(const TFormatSettings& format_settings, int code_page, QWidget*
 
 TForm13::~TForm13() = default;
 
-void TForm13::FormCreate() { Memo1->SetText(u""); }
+void TForm13::FormCreate() {
+  Memo1->SetText(u"");
+  LeaveFileSource();
+}
 
 void TForm13::Button1Click() {
   const QString file_name = OpenTextFileDialog1.FileName();

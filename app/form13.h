@@ -65,6 +65,8 @@ class TForm13 : public QWidget {
   // Called on the worker each time a load or a run tells how far it is; lets a test slow the
   // work down or hold it.
   void SetReportObserver(std::function<void()> observer) { report_observer_ = std::move(observer); }
+  // Whether "to DXF" reads the points from the file, the box holding an excerpt of them.
+  bool ConvertsFromFile() const { return file_source_.has_value(); }
   // Whether a load or a run is under way.
   bool Working() const { return work_ != nullptr; }
 
@@ -107,6 +109,13 @@ class TForm13 : public QWidget {
   bool ReadVerticesIntoMemo(const QString& path, Reading reading, std::uint64_t counted);
   bool ReadTextAgain(const QString& path, std::unique_ptr<QTextDocument>& loaded);
 
+  // form13_file_source.cc: a cloud larger than the box, converted from its file. The box shows
+  // `lines` (`line_count` lines, each ending in CR LF) between the excerpt's marks, read-only.
+  void ShowFileExcerpt(const QString& path, Reading reading, std::u16string_view lines,
+                       std::uint64_t line_count);
+  void LeaveFileSource();  // the box holds its own text again
+  std::optional<ConversionOutcome> ConvertFromFile(ConversionOptions& options, int& write_error);
+
   // form13_save.cc: the run, and the two ways its drawing is saved.
   std::optional<ConversionOutcome> Convert(ConversionOptions& options, int& write_error);
   void ConvertAndTell(ConversionOptions& options);
@@ -141,8 +150,14 @@ class TForm13 : public QWidget {
   QSize memo_margins_;             // from the text box to the window's right and bottom edges
   std::function<void()> work_observer_;
   std::function<void()> report_observer_;
-  QString box_file_;        // the file the box's text came from, or empty
-  QString save_file_name_;  // where a text without a file was saved last
+  QString box_file_;  // the file the box's text came from, or empty
+  // Where "to DXF" reads the points when the box holds only an excerpt of them.
+  struct FileSource {
+    std::string path;  // local
+    Reading reading;
+  };
+  std::optional<FileSource> file_source_;
+  QString save_file_name_;        // where a text without a file was saved last
   WorkProgress* work_ = nullptr;  // the work under way
   bool closing_ = false;          // the window was closed while it worked
   DrawingViewWindow* view_ = nullptr;

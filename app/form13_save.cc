@@ -81,6 +81,10 @@ class OptionsLocked {
 // The run itself, off the window's thread: the box's text as it stands now, converted. Nothing
 // when it was cancelled (no file written or changed) or the window is closing.
 std::optional<ConversionOutcome> TForm13::Convert(ConversionOptions& options, int& write_error) {
+  if (file_source_) {
+    const OptionsLocked locked(this, {Button1, Button2, CheckBox1, CheckBox2, CheckBox3, Edit1});
+    return ConvertFromFile(options, write_error);
+  }
   BoxReads lines(*Memo1->document(), options);
   WorkProgress progress(report_observer_);
   progress.SetSubject(PathFromLocal(options.OutputPath));

@@ -2,7 +2,8 @@
 # Times the real window beside pelmora-cli on the same generated clouds, in one run: "Open PLY"
 # (from the click until the text is in the box and painted), "to DXF" (from the click until the
 # message box) and the window's peak memory against the cloud file's size; pelmora-cli converts
-# the same file in each turn. Offscreen, and on an X display: a virtual one with a window manager
+# the same file in each turn. A cloud larger than the window's text box (100000000 points) is
+# converted from its file, its question answered "はい". Offscreen, and on an X display: a virtual one with a window manager
 # (--xvfb: Xvfb and openbox, scripts/install-deps.sh --screen) or the one in $DISPLAY (--display).
 #
 # Usage: bench/window_bench.sh [--points "1000000 5000000"] [--runs N]
@@ -75,7 +76,7 @@ window() {
     display) env=(QT_QPA_PLATFORM=xcb DISPLAY="$DISPLAY") ;;
   esac
   rm -f "${cloud%.ply}.dxf"; sync
-  env "${env[@]}" /usr/bin/time -f %M -o "$work/rss" "$timing" "$cloud" >"$work/out" 2>"$work/err" || {
+  env "${env[@]}" /usr/bin/time -f %M -o "$work/rss" "$timing" --any-ply "$cloud" >"$work/out" 2>"$work/err" || {
     cat "$work/out" "$work/err" >&2; return 1; }
   open_s=$(awk '/^open_ply_s/ { print $2 }' "$work/out")
   dxf_s=$(awk '/^to_dxf_s/ { print $2 }' "$work/out")

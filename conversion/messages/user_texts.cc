@@ -86,6 +86,9 @@ constexpr LocalText kVerticesLeftOutOfBoxForm{
 constexpr LocalText kPointsAndBoxMemoryForm{
     "PointsAndBoxMemory",
     u"点は {count} 個です．テキストボックスに読み込むと，約 {size} のメモリを使います．"};
+constexpr LocalText kExcerptHeadForm{"ExcerptHead",
+                                     u"［抜粋・編集不可］{file} の先頭 {lines} 行です．"
+                                     u"「to DXF」はすべての点をこのファイルから読んで変換します．"};
 constexpr LocalText kDxfFolderNotWritableForm{
     "DxfFolderNotWritable", u"{failed}\nこのフォルダには保存できません．{question}"};
 constexpr LocalText kSentenceEnd{"SentenceEnd", u"．"};
@@ -427,6 +430,10 @@ std::u16string PointsAndBoxMemory(std::uint64_t count, std::uint64_t bytes) {
     size = Number(tenths / 10) + u"." + Number(tenths % 10) + u" GB";
   }
   return FillIn(kPointsAndBoxMemoryForm, {{u"count", Number(count)}, {u"size", size}});
+}
+
+std::u16string ExcerptHead(std::u16string_view file, std::uint64_t lines) {
+  return FillIn(kExcerptHeadForm, {{u"file", std::u16string(file)}, {u"lines", Number(lines)}});
 }
 
 std::u16string DxfFolderNotWritable(std::u16string_view reason) {

@@ -223,6 +223,21 @@ std::u16string VerticesLeftOutOfBox(std::uint64_t count);
 // Under the question of a format whose file is read through to be counted: its points, and
 // about how much memory the box takes for their text ("{size}" as "87 MB" or "1.2 GB").
 std::u16string PointsAndBoxMemory(std::uint64_t count, std::uint64_t bytes);
+// A cloud larger than the text box holds, converted by the window from the file itself: the
+// question for a seven-line text, the line under a format's question, and the first and last
+// lines of the excerpt the box then shows, read-only.
+inline constexpr LocalText kConvertTooLongTextFromFileQuestion{
+    "kConvertTooLongTextFromFileQuestion",
+    u"テキストがメモの容量を超えています．"
+    u"テキストボックスには先頭だけを表示し，「to DXF」でファイルから直接変換しますか？"};
+inline constexpr LocalText kVerticesConvertedFromFile{
+    "kVerticesConvertedFromFile",
+    u"点が多すぎてテキストボックスには入りません．「はい」ではテキストボックスに先頭だけを表示し，"
+    u"「to DXF」はファイルから直接変換します．"};
+// "［抜粋・編集不可］<file> の先頭 <lines> 行です．…": the excerpt's first line.
+std::u16string ExcerptHead(std::u16string_view file, std::uint64_t lines);
+inline constexpr LocalText kExcerptEnd{"kExcerptEnd",
+                                       u"［抜粋ここまで．残りの点はファイルにだけあります］"};
 // Asked after a DXF could not be written in a folder that may not be written.
 inline constexpr LocalText kSaveElsewhereQuestion{"kSaveElsewhereQuestion",
                                                   u"別の場所に保存しますか？"};

@@ -519,6 +519,12 @@ class Form13Test : public QObject {
 
     const QString path = bytes.isEmpty() ? dir_->filePath(fileName) : WriteFile(fileName, bytes);
     OpenThroughButton(path, 2);
+    if (!dialogs_->boxes.isEmpty() && dialogs_->boxes[0].question) {
+      // A seven-line text the box cannot hold is offered to be converted from its file;
+      // "いいえ" refuses it as it always was.
+      QCOMPARE(dialogs_->boxes[0].text, Q(texts::kConvertTooLongTextFromFileQuestion));
+      dialogs_->boxes.removeFirst();
+    }
     QCOMPARE(dialogs_->boxes.size(), 1);
     const FakeDialogs::Box& box = dialogs_->boxes[0];
     QVERIFY(box.error);

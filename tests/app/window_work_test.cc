@@ -25,6 +25,7 @@
 #include "app/box_document.h"
 #include "app/form13.h"
 #include "app/memo_edit.h"
+#include "app/view/drawing_view_window.h"
 #include "conversion/messages/system_error_text.h"
 #include "conversion/messages/user_texts.h"
 #include "fake_dialogs.h"
@@ -478,6 +479,122 @@ class WindowWorkTest : public QObject {
     const QByteArray expected = ReadAll(cli_dxf);
     QVERIFY(!expected.isEmpty());
     QVERIFY(ReadAll(dxf) == expected);
+  }
+
+  // A cloud larger than the box (its capacity lowered here) is converted from its file after the
+  // question: the box shows a marked excerpt, read-only, and "to DXF" writes the bytes of
+  // pelmora-cli with the same reading; a cancelled run keeps the DXF. A cloud the box holds then
+  // loads into it as always, editable again.
+  void cloudLargerThanTheBox_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("reading");   // pelmora-cli's options for the same file
+    QTest::addColumn<QString>("excerptStart");  // the excerpt's first line after its mark
+    constexpr int kPoints = 2000;
+    const QString converted = "\n" + Q(texts::kVerticesConvertedFromFile);
+    QTest::newRow("seven-line text")
+        << "big.ply" << Cloud(kPoints) << Q(texts::kConvertTooLongTextFromFileQuestion)
+        << QStringList{"--read", "window"} << "ply";
+    QList<std::array<float, 3>> vertices;
+    for (int i = 0; i < kPoints; ++i) vertices.push_back({{i * 0.5f, -i * 0.25f, 3.0f + i}});
+    QTest::newRow("binary PLY") << "binary.ply" << BinaryPly(vertices)
+                                << Q(texts::kReadVerticesQuestion) + converted
+                                << QStringList{"--any-ply"} << "ply";
+    QByteArray table = "X,Y,Z\n";
+    for (int i = 0; i < kPoints; ++i) {
+      table += QByteArray::number(i) + ".125," + QByteArray::number(-i) + ",7." +
+               QByteArray::number(i % 10) + "\n";
+    }
+    QTest::newRow("table") << "cloud.csv" << table
+                           << Q(texts::kReadTableVerticesQuestion) + "\n" +
+                                  Q(texts::PointsAndBoxMemory(
+                                      kPoints,
+                                      BoxMemoryEstimate(std::uint64_t(table.size()), kPoints))) +
+                                  converted
+                           << QStringList{"--read", "any"} << "ply";
+    testing::LasFileForTest las;
+    las.Scale[0] = las.Scale[1] = las.Scale[2] = 0.01;
+    las.Offset[0] = 5000;
+    las.Points.clear();
+    for (int i = 0; i < kPoints; ++i) las.Points.push_back({150 + i, -225 - i, 30012 + 3 * i});
+    QTest::newRow("LAS") << "cloud.las" << QByteArray::fromStdString(las.Bytes())
+                         << Q(texts::kReadLasVerticesQuestion) + converted
+                         << QStringList{"--read", "any"} << "ply";
+  }
+  void cloudLargerThanTheBox() {
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, question);
+    QFETCH(QStringList, reading);
+    QFETCH(QString, excerptStart);
+    constexpr qsizetype kCapacity = 8000;  // units: the header and a few hundred vertices
+    constexpr int kPoints = 2000;
+    // The view of the cloud the box held before goes, as its button does.
+    const QString before = WriteFile("before.ply", kWorkedExample);
+    OpenThroughButton(before);
+    QTest::mouseClick(form_->ViewButton, Qt::LeftButton);
+    QVERIFY(form_->View() != nullptr && form_->View()->isVisible());
+    form_->Memo1->SetCapacity(kCapacity);
+    const QString path = WriteFile(fileName, bytes);
+    dialogs_->ask_answers.push_back(true);
+    OpenThroughButton(path);
+    QCOMPARE(dialogs_->boxes.size(), 1);
+    QVERIFY(dialogs_->boxes[0].question);
+    QCOMPARE(dialogs_->boxes[0].text, question);
+    QVERIFY(form_->ConvertsFromFile());
+    QCOMPARE(form_->windowTitle(), "Pelmora - " + fileName);
+
+    // The excerpt: its mark, the header and the first thousand vertices, its end; nothing more.
+    // It fits in the box with room to spare.
+    const QString box = Q(form_->BoxText());
+    QVERIFY(box.size() <= kCapacity);
+    const QStringList lines = box.split("\r\n");
+    const qsizetype shown = lines.size() - 2;
+    QVERIFY2(shown > 7 + 50, qPrintable(box));
+    QCOMPARE(lines.front(), Q(texts::ExcerptHead(fileName.toStdU16String(), shown)));
+    QCOMPARE(lines.back(), Q(texts::kExcerptEnd));
+    QCOMPARE(lines[1], excerptStart);
+    if (fileName == "big.ply") {
+      const QStringList file_lines = QString::fromLatin1(bytes).split("\n");
+      QCOMPARE(lines.mid(1, shown), file_lines.mid(0, shown));
+    } else {
+      QCOMPARE(lines[3], "element vertex " + QString::number(kPoints));
+    }
+    // It takes no edit, which would be converted by no one; the view waits for a box's cloud.
+    QVERIFY(form_->Memo1->isReadOnly());
+    QVERIFY(!form_->ViewButton->isEnabled());
+    QVERIFY(!form_->View()->isVisible());
+    form_->Memo1->setFocus();
+    QTest::keyClicks(form_->Memo1, "9 9 9");
+    QCOMPARE(Q(form_->BoxText()), box);
+
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.last().text, Q(texts::kDxfWritten));
+    const QString dxf = dir_->filePath(QFileInfo(fileName).completeBaseName() + ".dxf");
+    const QString cli_dxf = dir_->filePath("cli.dxf");
+    QCOMPARE(Run(PELMORA_CLI, reading + QStringList{"-q", "-o", cli_dxf, path}), 0);
+    const QByteArray expected = ReadAll(cli_dxf);
+    QVERIFY(expected.size() > 2000 * 20);
+    QVERIFY(ReadAll(dxf) == expected);
+    QVERIFY(form_->Memo1->isReadOnly());  // the run gives the box back as it was
+
+    // Cancelled, the run from the file leaves the DXF as it was and says so.
+    HoldTheWork();
+    WhenProgressShows([](FakeDialogs::Progress& shown) { shown.cancel(); });
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(dialogs_->boxes.last().text, Q(texts::kDxfCancelledOldKept));
+    QVERIFY(ReadAll(dxf) == expected);
+    release_ = true;
+    form_->SetReportObserver({});
+
+    // A cloud the box holds loads into it as always, to be edited and converted from the box.
+    const QString small = WriteFile("small.ply", kWorkedExample);
+    OpenThroughButton(small);
+    QVERIFY(!form_->ConvertsFromFile());
+    QVERIFY(!form_->Memo1->isReadOnly());
+    QVERIFY(form_->ViewButton->isEnabled());
+    QCOMPARE(Q(form_->BoxText()), TextOfFile(kWorkedExample));
   }
 
   // A PLY file that breaks its format, in its header or in its body, gets the reader's reason
