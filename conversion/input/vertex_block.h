@@ -88,8 +88,8 @@ struct VertexBlock {
 
   // A pending block, whatever its Contents: while `Maker` is set, a reader's input still to be
   // made into vertices by it, on whichever thread reads the block (see
-  // VertexSource::MakeBlocksLater): a table's whole lines, each ended by "\n", the first of
-  // them line `FirstLine` of the file. Count() is 0 until they are made.
+  // VertexSource::MakeBlocksLater): a table's whole lines, each ended by LF, CR LF or a CR
+  // alone, the last by LF, the first of them line `FirstLine` of the file. Count() is 0 until they are made.
   std::string Raw;
   std::uint64_t FirstLine = 0;
   const PendingVertexMaker* Maker = nullptr;

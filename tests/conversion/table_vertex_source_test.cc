@@ -258,7 +258,8 @@ TEST(TableVertexSourceTest, GivesTheDxfOfItsSevenLineText) {
 
 // Past its first block a table's lines are cut and read on the run's workers: comments, blank
 // lines, vertices left out, decimal commas, texts and a line that breaks the table give there
-// what one thread gives, the error's line number and the vertices left out before it included.
+// what one thread gives, the error's line number and the vertices left out before it included,
+// whatever ends the lines (a CR alone before an LF ends a blank line of its own).
 TEST(TableVertexSourceTest, LinesReadOnTheWorkersGiveWhatOneThreadGives) {
   const testing::InLanguage english(texts::Language::kEnglish);
   auto table = [](const char* separator, const char* point, const char* end, int broken_line) {
@@ -285,7 +286,8 @@ TEST(TableVertexSourceTest, LinesReadOnTheWorkersGiveWhatOneThreadGives) {
   ScratchFolder folder;
   for (const int broken_line : {0, 31234}) {
     for (const auto& [separator, point, end] :
-         {std::tuple{";", ",", "\r\n"}, std::tuple{" ", ".", "\r"}, std::tuple{",", ".", "\n"}}) {
+         {std::tuple{";", ",", "\r\n"}, std::tuple{" ", ".", "\r"}, std::tuple{",", ".", "\n"},
+          std::tuple{" ", ".", "\r\r\n"}}) {
       SCOPED_TRACE(std::string(separator) + std::to_string(broken_line));
       WriteFile(folder / "t.csv", table(separator, point, end, broken_line));
       TableVertexSource alone(folder / "t.csv", 4093);

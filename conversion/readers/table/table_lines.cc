@@ -103,4 +103,33 @@ bool TableLines::Next(std::string_view& line, std::size_t max_length) {
   }
 }
 
+std::size_t TableLines::NextLines(std::string& out, std::size_t max_lines, std::size_t max_bytes) {
+  if (!started_) Start();
+  for (bool tried_more = false;; tried_more = true) {
+    const char* data = Data();
+    const std::size_t held = Held();
+    const std::size_t limit = held < max_bytes ? held : max_bytes;
+    std::size_t end = 0;
+    std::size_t lines = 0;
+    while (lines < max_lines) {
+      const void* lf = std::memchr(data + end, '\n', limit - end);
+      if (lf == nullptr) break;
+      end = static_cast<const char*>(lf) - data + 1;
+      ++lines;
+    }
+    if (lines > 0) {
+      // A CR before an LF is followed by a byte of the run: alone, it ends a line of its own.
+      for (const char* cr = data;
+           (cr = static_cast<const char*>(std::memchr(cr, '\r', data + end - cr))) != nullptr;
+           ++cr) {
+        if (cr[1] != '\n') ++lines;
+      }
+      out.append(data, end);
+      Consume(end);
+      return lines;
+    }
+    if (tried_more || held >= max_bytes || !More()) return 0;
+  }
+}
+
 }  // namespace pelmora

@@ -23,6 +23,12 @@ class TableLines {
   // true; false at the end of the text. A last line without a break counts. A line longer than
   // `max_length` comes out as its first max_length + 1 bytes: the caller refuses it.
   bool Next(std::string_view& line, std::size_t max_length);
+  // Appends to `out` the next whole lines held, each with its break as the text has it, ending
+  // at an LF: at most `max_lines` of them (more only where a CR alone ends one) in at most
+  // `max_bytes` bytes. Returns how many lines it appended; 0, appending nothing, where the
+  // next line is not so held (its end not yet read, ended by a CR alone, or too long), which
+  // Next then cuts.
+  std::size_t NextLines(std::string& out, std::size_t max_lines, std::size_t max_bytes);
 
  private:
   // Tells a UTF-16 file by its mark.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,6 +129,14 @@ void TableVertexSource::TakeLines(VertexBlock& block, std::size_t max_lines) {
   block.FirstLine = line_number_ + 1;
   for (std::size_t lines = 0; !ended_ && lines < max_lines && block.Raw.size() < kBlockTextBytes;
        ++lines) {
+    // Runs of whole lines straight from the buffer; a line it cannot hand out so, one at a time.
+    const std::size_t run =
+        lines_.NextLines(block.Raw, max_lines - lines, kBlockTextBytes - block.Raw.size());
+    if (run > 0) {
+      lines += run - 1;
+      line_number_ += run;
+      continue;
+    }
     std::string_view line;
     if (!lines_.Next(line, kMaxLine)) {
       ended_ = true;
@@ -148,9 +157,14 @@ void TableVertexSource::Make(VertexBlock& block, std::uint64_t& left_out) const 
   std::string pointed[3];
   std::uint64_t number = first_line;
   for (std::size_t at = 0; at < raw.size(); ++number) {
-    const std::size_t end = raw.find('\n', at);
-    const std::string_view line(raw.data() + at, end - at);
-    at = end + 1;
+    // Lines end as TableLines cuts them: at LF, CR LF or a CR alone.
+    const char* begin = raw.data() + at;
+    const char* lf = static_cast<const char*>(std::memchr(begin, '\n', raw.size() - at));
+    const char* cr = static_cast<const char*>(std::memchr(begin, '\r', lf - begin));
+    const char* end = cr != nullptr ? cr : lf;
+    const std::string_view line(begin, end - begin);
+    at = end - raw.data() + 1;
+    if (cr != nullptr && raw[at] == '\n') ++at;
     // As ReadLine passes over lines once the header is behind.
     std::size_t first = 0;
     while (first < line.size() && IsBlank(line[first])) ++first;
