@@ -13,6 +13,7 @@
 
 #include "app/application_title.h"
 #include "app/view/density_view.h"
+#include "app/view/grouped_number.h"
 #include "app/view/shaping_panel.h"
 #include "conversion/messages/errors.h"
 #include "conversion/numbers/format_number.h"
@@ -23,17 +24,6 @@ namespace {
 
 QString ToQString(std::u16string_view text) {
   return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-// A whole number with its thousands set apart by commas, as both languages write them.
-std::u16string Grouped(std::uint64_t value) {
-  const std::string digits = std::to_string(value);
-  std::u16string text;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += u',';
-    text += static_cast<char16_t>(digits[i]);
-  }
-  return text;
 }
 
 // A coordinate in the general format the drawing writes numbers in.

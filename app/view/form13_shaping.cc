@@ -11,6 +11,7 @@
 #include "app/qt_text.h"
 #include "app/view/box_reads.h"
 #include "app/view/drawing_view_window.h"
+#include "app/view/grouped_number.h"
 #include "app/view/shaping_panel.h"
 #include "conversion/messages/errors.h"
 #include "conversion/run/conversion_options.h"
@@ -18,20 +19,6 @@
 #include "conversion/view/view_texts.h"
 
 namespace pelmora {
-namespace {
-
-// A whole number with its thousands set apart by commas, as the view's figures write them.
-std::u16string Grouped(std::uint64_t value) {
-  const std::string digits = std::to_string(value);
-  std::u16string text;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += u',';
-    text += static_cast<char16_t>(digits[i]);
-  }
-  return text;
-}
-
-}  // namespace
 
 bool TForm13::TakeShapingOptions(ConversionOptions& options) {
   ShapingPanel* panel = view_ != nullptr ? view_->Shaping() : nullptr;
