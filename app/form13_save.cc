@@ -97,8 +97,8 @@ std::optional<ConversionOutcome> TForm13::Convert(ConversionOptions& options, in
   RunReport report;
   bool ended = false;
   {
-    const OptionsLocked locked(
-        this, {Button1, Button2, CheckBox1, CheckBox2, CheckBox3, Edit1, ShapingControls()});
+    const OptionsLocked locked(this, {Button1, Button2, CheckBox1, CheckBox2, CheckBox3, Edit1,
+                                      ViewButton, ShapingControls()});
     ended = RunWork(texts::kWritingDxf, progress, [&] { outcome = lines.Run(options, report); });
   }
   write_error = report.WriteError;

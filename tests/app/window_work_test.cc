@@ -306,9 +306,9 @@ class WindowWorkTest : public QObject {
     HoldTheWork();
     QList<bool> enabled_while_held;
     WhenTheWorkIsHeld([&] {
-      for (QWidget* control :
-           std::initializer_list<QWidget*>{form_->Button1, form_->Button2, form_->CheckBox1,
-                                           form_->CheckBox2, form_->CheckBox3, form_->Edit1}) {
+      for (QWidget* control : std::initializer_list<QWidget*>{
+               form_->Button1, form_->Button2, form_->CheckBox1, form_->CheckBox2, form_->CheckBox3,
+               form_->Edit1, form_->ViewButton}) {
         enabled_while_held << control->isEnabled();
       }
       QTest::mouseClick(form_->CheckBox1, Qt::LeftButton);
@@ -318,12 +318,12 @@ class WindowWorkTest : public QObject {
       release_ = true;
     });
     QTest::keyClick(form_->Button2, Qt::Key_Space);
-    QCOMPARE(enabled_while_held, QList<bool>(6, false));
+    QCOMPARE(enabled_while_held, QList<bool>(7, false));
     QCOMPARE(dialogs_->boxes.size(), 1);
     QCOMPARE(dialogs_->boxes[0].text, Q(texts::kDxfWritten));
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{form_->Button1, form_->Button2, form_->CheckBox1,
-                                         form_->CheckBox2, form_->CheckBox3, form_->Edit1}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             form_->Button1, form_->Button2, form_->CheckBox1, form_->CheckBox2, form_->CheckBox3,
+             form_->Edit1, form_->ViewButton}) {
       QVERIFY(control->isEnabled());
     }
     QVERIFY(form_->CheckBox1->isChecked());
