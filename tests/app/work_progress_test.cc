@@ -5,8 +5,9 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <QtTest>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "app/application_title.h"
 #include "app/background_work.h"
@@ -104,23 +105,27 @@ class WorkProgressTest : public QObject {
     window.show();
     WorkProgress progress;
     progress.SetSubject(QStringLiteral("/data/site/cloud.ply"));
-    std::atomic<bool> seen{false};
+    // The work waits, at most kPatienceMs, until the window thread has seen the three lines.
+    std::mutex mutex;
+    std::condition_variable shown_lines;
+    bool seen = false;
     QTimer look;
     look.setInterval(10);
     connect(&look, &QTimer::timeout, [&] {
       if (!dialogs.progress.isEmpty() && dialogs.progress.back()->details.size() == 3) {
+        const std::lock_guard lock(mutex);
         seen = true;
+        shown_lines.notify_all();
       }
     });
     look.start();
-    const bool ended = RunOffTheWindowThread(&window, ApplicationTitle(),
-                                             QStringLiteral("読み込んでいます…"), progress, [&] {
-                                               progress.ReportPoints(250, 1000);
-                                               progress.Report(1, 4);
-                                               QDeadlineTimer patience(kPatienceMs);
-                                               while (!seen && !patience.hasExpired())
-                                                 QThread::msleep(5);
-                                             });
+    const bool ended = RunOffTheWindowThread(
+        &window, ApplicationTitle(), QStringLiteral("読み込んでいます…"), progress, [&] {
+          progress.ReportPoints(250, 1000);
+          progress.Report(1, 4);
+          std::unique_lock lock(mutex);
+          shown_lines.wait_for(lock, std::chrono::milliseconds(kPatienceMs), [&] { return seen; });
+        });
     QVERIFY(ended);
     QVERIFY(seen);
     QCOMPARE(dialogs.progress.size(), 1);
