@@ -351,8 +351,7 @@ bool ParseCommandLine(int argc, char** argv, const TFormatSettings& format,
   }
   // The first read that --extents and the class or return layers make would take the
   // thinning's choices before the drawing's own read could.
-  const shaping::ShapingOptions& shaping = command_line.Shaping;
-  if (command_line.Look.NeedsSurvey() && (shaping.ThinCell || shaping.Every || shaping.MaxPoints)) {
+  if (command_line.Look.NeedsSurvey() && command_line.Shaping.Thins()) {
     return UsageError(std::string(command_line.Look.Extents ? "--extents" : "--layers") +
                           ": it cannot be combined with --thin, --every or --max-points",
                       exit_status);

@@ -68,7 +68,7 @@ void SourcesOf(const shaping::ShapingOptions& options, int (&sources)[3]) {
 
 RunShaping::RunShaping(const shaping::ShapingOptions& options, bool surveys)
     : options_(options),
-      thins_(options_.ThinCell || options_.Every != 0 || options_.MaxPoints != 0),
+      thins_(options_.Thins()),
       crops_(options_.Box[0].Bounded() || options_.Box[1].Bounded() || options_.Box[2].Bounded() ||
              options_.ZRange.Bounded() || options_.Band),
       needs_values_(options_.Band ||

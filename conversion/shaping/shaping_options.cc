@@ -133,7 +133,7 @@ std::optional<std::int64_t> PowerOfTen(const DecimalView& decimal) {
 
 bool ShapingOptions::Any() const {
   return Box[0].Bounded() || Box[1].Bounded() || Box[2].Bounded() || ZRange.Bounded() || Section ||
-         Flatten || ThinCell || Every != 0 || MaxPoints != 0 || Origin || ScalePower || SwapXy;
+         Flatten || Thins() || Origin || ScalePower || SwapXy;
 }
 
 bool ShapingOptions::NeedsTwoReads() const {

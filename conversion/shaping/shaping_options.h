@@ -68,6 +68,8 @@ struct ShapingOptions {
 
   // Whether any option was given: without one, a run is what it always was.
   bool Any() const;
+  // Whether a thinning is asked for (--thin, --every or --max-points).
+  bool Thins() const { return ThinCell || Every != 0 || MaxPoints != 0; }
   // Whether the points must be read twice (a keeper by height, or a budget of N points).
   bool NeedsTwoReads() const;
 };
